@@ -1,0 +1,9 @@
+# Speed is measured here, never asserted in tests. Each bench/*.cpp is its own program.
+find_package(benchmark REQUIRED)
+file(GLOB BENCH_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/bench/*.cpp")
+foreach(src IN LISTS BENCH_SOURCES)
+  get_filename_component(stem "${src}" NAME_WE)
+  add_executable(bench_${stem} ${src})
+  target_include_directories(bench_${stem} PRIVATE tests/support)
+  target_link_libraries(bench_${stem} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,zd_game>" zd_platform zd_engine benchmark::benchmark_main)
+endforeach()

@@ -1,0 +1,37 @@
+# Test suites: one GoogleTest executable per folder, every test registered with CTest.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+zd_sources(SUPPORT_SOURCES tests/support)
+add_library(zd_test_support STATIC ${SUPPORT_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+target_include_directories(zd_test_support PUBLIC tests/support)
+target_link_libraries(zd_test_support PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,zd_game>" zd_platform zd_engine GTest::gtest)
+target_compile_definitions(zd_test_support PUBLIC
+  ZD_TEST_ASSET_DIR="${ZD_ASSET_DIR}"
+  ZD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  ZD_BINARY_DIR="${CMAKE_BINARY_DIR}"
+  ZD_PROGRAM="$<TARGET_FILE:zombie-defence>")
+
+set(ZD_TEST_ENV
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "SDL_VIDEODRIVER=dummy" "SDL_AUDIODRIVER=dummy")
+
+function(zd_test_suite name dir)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+  if(NOT found)
+    return()
+  endif()
+  add_executable(${name} ${found})
+  target_link_libraries(${name} PRIVATE zd_test_support GTest::gtest_main)
+  if(TARGET zd_assets)
+    add_dependencies(${name} zd_assets)
+  endif()
+  add_dependencies(${name} zombie-defence)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${ZD_TEST_ENV}")
+endfunction()
+
+zd_test_suite(zd_engine_tests tests/engine)
+zd_test_suite(zd_game_tests tests/game)
+zd_test_suite(zd_e2e_tests tests/e2e)

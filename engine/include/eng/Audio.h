@@ -1,0 +1,89 @@
+#pragma once
+// Sound effects and background music by file name. The sound itself goes to a backend: the
+// window build's mixer, or a recorder that keeps every call (headless runs and tests). With
+// no audio device the game runs silent.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// What the audio engine asks of a backend.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    // Paths are resolved already (empty when the file is missing: play silence).
+    virtual void playEffect(unsigned id, const std::string& name, const std::string& path, bool loop) = 0;
+    virtual void stopEffect(unsigned id) = 0;
+    virtual void preloadEffect(const std::string& name, const std::string& path) = 0;
+    // Stops every instance of the effect and frees it.
+    virtual void unloadEffect(const std::string& name) = 0;
+    virtual void stopAllEffects() = 0;
+    virtual void playMusic(const std::string& name, const std::string& path, bool loop) = 0;
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    virtual void stopMusic(bool releaseData) = 0;
+    virtual bool isMusicPlaying() const = 0;
+};
+
+// Keeps every call as a line such as "playEffect button.mp3 loop=0"; music state is tracked.
+class RecordingAudioBackend : public AudioBackend {
+public:
+    struct Call {
+        std::string what;  // playEffect, stopEffect, preloadEffect, unloadEffect, stopAllEffects,
+                           // playMusic, pauseMusic, resumeMusic, stopMusic
+        std::string name;
+        bool loop = false;
+        unsigned id = 0;
+    };
+    void playEffect(unsigned id, const std::string& name, const std::string& path, bool loop) override;
+    void stopEffect(unsigned id) override;
+    void preloadEffect(const std::string& name, const std::string& path) override;
+    void unloadEffect(const std::string& name) override;
+    void stopAllEffects() override;
+    void playMusic(const std::string& name, const std::string& path, bool loop) override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void stopMusic(bool releaseData) override;
+    bool isMusicPlaying() const override { return musicPlaying_; }
+
+    const std::vector<Call>& calls() const { return calls_; }
+    void clear() { calls_.clear(); }
+    // Names of effects that are playing looped now (started and not stopped or unloaded).
+    std::vector<std::string> loopingEffects() const;
+    const std::string& currentMusic() const { return music_; }
+
+private:
+    std::vector<Call> calls_;
+    struct Playing { unsigned id; std::string name; bool loop; };
+    std::vector<Playing> playing_;
+    std::string music_;
+    bool musicPlaying_ = false;
+};
+
+class Audio {
+public:
+    static Audio& getInstance();
+    // Replaces the backend (the engine starts with a recording one).
+    void setBackend(std::unique_ptr<AudioBackend> backend);
+    AudioBackend& backend() { return *backend_; }
+
+    // Returns an id for stopEffect.
+    unsigned playEffect(const std::string& name, bool loop = false);
+    void stopEffect(unsigned id);
+    void preloadEffect(const std::string& name);
+    void unloadEffect(const std::string& name);
+    void stopAllEffects();
+    void playBackgroundMusic(const std::string& name, bool loop = true);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    void stopBackgroundMusic(bool releaseData = false);
+    bool isBackgroundMusicPlaying() const;
+
+private:
+    Audio();
+    std::unique_ptr<AudioBackend> backend_;
+    unsigned nextId_ = 1;
+};
+
+}  // namespace eng

@@ -1,0 +1,231 @@
+#pragma once
+// The scene-graph node: transform, children in z-order, life cycle, and the actions and timers
+// that run on it while it is in the running scene.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "eng/Geometry.h"
+#include "eng/Ref.h"
+
+namespace eng {
+
+class Action;
+class Renderer;
+class Scene;
+
+// A timer callback receives the time since it last fired (the interval, or the frame delta).
+using TimerCallback = std::function<void(float dt)>;
+
+class Node : public Ref {
+public:
+    // Sentinel tag for "no tag".
+    static constexpr int INVALID_TAG = -1;
+
+    static RefPtr<Node> create();
+    Node();
+    ~Node() override;
+    virtual bool init();
+
+    // --- identity -----------------------------------------------------------------------
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+    const std::string& getName() const { return name_; }
+    void setName(const std::string& name) { name_ = name; }
+    // Any engine object the game wants to hang on the node (retained).
+    void setUserObject(Ref* object);
+    Ref* getUserObject() const { return userObject_.get(); }
+    void setUserData(void* data) { userData_ = data; }
+    void* getUserData() const { return userData_; }
+
+    // --- transform ----------------------------------------------------------------------
+    virtual void setPosition(const Vec2& position);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    const Vec2& getPosition() const { return position_; }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+
+    // Normalised anchor: (0,0) bottom-left of the content, (0.5,0.5) its centre.
+    virtual void setAnchorPoint(const Vec2& anchor);
+    const Vec2& getAnchorPoint() const { return anchor_; }
+    Vec2 getAnchorPointInPoints() const;
+    // When set, the position places the node's bottom-left corner whatever its anchor
+    // (rotation and scale still pivot round the anchor). Layers and scenes start with it set.
+    void ignoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
+
+    virtual void setContentSize(const Size& size);
+    const Size& getContentSize() const { return contentSize_; }
+
+    void setScale(float scale) { setScaleX(scale); setScaleY(scale); }
+    // The x scale; asking for one scale of a node scaled unevenly gives x.
+    float getScale() const { return scaleX_; }
+    virtual void setScaleX(float sx);
+    virtual void setScaleY(float sy);
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+
+    // Degrees, clockwise positive (a sprite rotated by 90 points its right side down).
+    virtual void setRotation(float degrees);
+    float getRotation() const { return rotation_; }
+
+    // --- appearance ---------------------------------------------------------------------
+    virtual void setVisible(bool visible) { visible_ = visible; }
+    bool isVisible() const { return visible_; }
+    virtual void setOpacity(uint8_t opacity);
+    uint8_t getOpacity() const { return opacity_; }
+    // When on, children draw with their opacity multiplied by this node's (off by default).
+    void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    virtual void setColor(const Color3B& color);
+    const Color3B& getColor() const { return color_; }
+
+    // --- tree ---------------------------------------------------------------------------
+    void addChild(Node* child);
+    void addChild(Node* child, int localZOrder);
+    void addChild(Node* child, int localZOrder, int tag);
+    // Detaches the node from its parent; with cleanup its actions and timers are dropped.
+    void removeFromParent() { removeFromParentAndCleanup(true); }
+    void removeFromParentAndCleanup(bool cleanup);
+    void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeAllChildren() { removeAllChildrenWithCleanup(true); }
+    void removeAllChildrenWithCleanup(bool cleanup);
+    // First child with the tag, or null.
+    Node* getChildByTag(int tag) const;
+    Node* getChildByName(const std::string& name) const;
+    // Children sorted by z-order; equal z keep the order they were added in.
+    const std::vector<RefPtr<Node>>& getChildren() const;
+    size_t getChildrenCount() const { return children_.size(); }
+    Node* getParent() const { return parent_; }
+    int getLocalZOrder() const { return localZOrder_; }
+    // Shorthand for setLocalZOrder, kept because callers speak of "z-order".
+    void setZOrder(int z) { setLocalZOrder(z); }
+    int getZOrder() const { return localZOrder_; }
+    virtual void setLocalZOrder(int z);
+    void reorderChild(Node* child, int localZOrder);
+    // The scene this node is in, or null.
+    Scene* getScene() const;
+
+    // --- life cycle ---------------------------------------------------------------------
+    // Called when the node (or an ancestor) enters the running scene.
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    // Called when it leaves the running scene.
+    virtual void onExit();
+    // Stops every action and timer of this node and its descendants.
+    virtual void cleanup();
+    bool isRunning() const { return running_; }
+
+    // --- spaces -------------------------------------------------------------------------
+    AffineTransform getNodeToParentTransform() const;
+    AffineTransform getParentToNodeTransform() const;
+    AffineTransform getNodeToWorldTransform() const;
+    AffineTransform getWorldToNodeTransform() const;
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    // The same, measured from the anchor point instead of the bottom-left corner.
+    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    // The content rectangle in the parent's space.
+    Rect getBoundingBox() const;
+
+    // --- actions ------------------------------------------------------------------------
+    // Starts the action on this node; returns it (owned by the action manager while it runs).
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    void stopAllActionsByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    size_t getNumberOfRunningActions() const;
+
+    // --- timers -------------------------------------------------------------------------
+    // Calls update(dt) every frame.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    virtual void update(float dt) { (void)dt; }
+    // Calls the callback every interval seconds (0 = every frame), under a key unique per node.
+    // repeat = number of extra firings after the first (REPEAT_FOREVER for no end); delay before
+    // the first firing. Scheduling an existing key again only changes its interval.
+    static constexpr unsigned REPEAT_FOREVER = 0xfffffffeu;
+    void schedule(TimerCallback callback, const std::string& key);
+    void schedule(TimerCallback callback, float interval, const std::string& key);
+    void schedule(TimerCallback callback, float interval, unsigned repeat, float delay,
+                  const std::string& key);
+    void scheduleOnce(TimerCallback callback, float delay, const std::string& key);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    void unscheduleAllCallbacks();  // timers and the per-frame update
+
+    // Pauses or resumes this node's actions and timers (not its children's).
+    virtual void pause();
+    virtual void resume();
+    // Old names kept for callers written against them.
+    void pauseSchedulerAndActions() { pause(); }
+    void resumeSchedulerAndActions() { resume(); }
+    bool isPaused() const { return paused_; }
+
+    // --- drawing ------------------------------------------------------------------------
+    // Draws this node alone (not its children) with the given node-to-screen transform and
+    // the opacity it inherits (0..1). The renderer walks the tree and calls it.
+    virtual void draw(Renderer& renderer, const AffineTransform& transform, float alpha);
+    // Draws the subtree: children below z 0, self, then the rest.
+    virtual void visit(Renderer& renderer, const AffineTransform& parentTransform,
+                       float parentAlpha);
+
+    // --- inspection (for dumps and tests) ----------------------------------------------
+    // The C++ class name of the object as written in the code (demangled, no namespace).
+    std::string getClassName() const;
+    // The image file a sprite or image button shows now, a label's text, a skeleton's
+    // current animation; empty when the node has none.
+    virtual std::string describeImage() const { return {}; }
+    virtual std::string describeText() const { return {}; }
+    virtual std::string describeAnimation() const { return {}; }
+
+protected:
+    // Marks the cached transform stale after any change of position, anchor, size, scale or
+    // rotation.
+    void transformChanged();
+    // Called when the content size changes so subclasses can re-layout.
+    virtual void onContentSizeChanged() {}
+    void sortChildrenIfNeeded() const;
+
+private:
+    void detachChild(size_t index, bool cleanup);
+    void enterTree();
+    void exitTree();
+
+    int tag_ = INVALID_TAG;
+    std::string name_;
+    RefPtr<Ref> userObject_;
+    void* userData_ = nullptr;
+
+    Vec2 position_;
+    Vec2 anchor_;
+    bool ignoreAnchor_ = false;
+    Size contentSize_;
+    float scaleX_ = 1.f;
+    float scaleY_ = 1.f;
+    float rotation_ = 0.f;
+
+    bool visible_ = true;
+    uint8_t opacity_ = 255;
+    bool cascadeOpacity_ = false;
+    Color3B color_;
+
+    Node* parent_ = nullptr;
+    mutable std::vector<RefPtr<Node>> children_;
+    mutable bool childrenDirty_ = false;
+    int localZOrder_ = 0;
+    unsigned orderOfArrival_ = 0;
+
+    bool running_ = false;
+    bool paused_ = false;
+    mutable bool transformDirty_ = true;
+    mutable AffineTransform transform_;
+};
+
+}  // namespace eng

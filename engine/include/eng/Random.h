@@ -1,0 +1,23 @@
+#pragma once
+// The one seeded generator behind every random number of the game, so that a seeded run
+// repeats exactly.
+#include <cstdint>
+
+namespace eng {
+
+class Random {
+public:
+    static Random& getInstance();
+    void seed(uint64_t seed);
+    uint64_t getSeed() const { return seed_; }
+    // A non-negative 31-bit integer, like the C library's rand().
+    int32_t next31();
+    // Uniform in [0, 1).
+    double nextDouble();
+
+private:
+    uint64_t seed_ = 1;
+    uint64_t state_ = 1;
+};
+
+}  // namespace eng
