@@ -16,6 +16,7 @@
 #include "eng/MenuItem.h"
 #include "eng/MessageBox.h"
 #include "eng/Node.h"
+#include "eng/Notice.h"
 #include "eng/ProgressTimer.h"
 #include "eng/Random.h"
 #include "eng/Ref.h"
