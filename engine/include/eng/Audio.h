@@ -3,6 +3,7 @@
 // window build's mixer, or a recorder that keeps every call (headless runs and tests). With
 // no audio device the game runs silent.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@ private:
     std::vector<Playing> playing_;
     std::string music_;
     bool musicPlaying_ = false;
+    bool musicPaused_ = false;
 };
 
 class Audio {
@@ -82,8 +84,11 @@ public:
 
 private:
     Audio();
+    // The sound's path; empty (logged once per name) when it is missing.
+    std::string resolve(const std::string& name);
     std::unique_ptr<AudioBackend> backend_;
     unsigned nextId_ = 1;
+    std::set<std::string> reportedMissing_;
 };
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 #pragma once
 // Asset look-up: the search paths the game sets, then the asset root. A name that is missing
-// is tried by its stem with the other extensions of its kind (images .png/.jpg, sounds
-// .wav/.ogg/.mp3), so art and sound may be stored in another format than the game names.
+// is tried by its stem with the other extensions of its kind (images .png/.jpg/.jpeg,
+// sounds .wav/.ogg/.mp3), so art and sound may be stored in another format than the game names.
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,0 +1,121 @@
+#include "eng/Audio.h"
+
+#include <algorithm>
+
+#include "eng/Files.h"
+#include "eng/Log.h"
+
+namespace eng {
+
+// --- recording backend ---------------------------------------------------------------------
+
+void RecordingAudioBackend::playEffect(unsigned id, const std::string& name, const std::string&,
+                                       bool loop) {
+    calls_.push_back({"playEffect", name, loop, id});
+    // Effects played once end by themselves; only loops stay "playing" until stopped.
+    if (loop) playing_.push_back({id, name, loop});
+}
+
+void RecordingAudioBackend::stopEffect(unsigned id) {
+    calls_.push_back({"stopEffect", "", false, id});
+    std::erase_if(playing_, [id](const Playing& p) { return p.id == id; });
+}
+
+void RecordingAudioBackend::preloadEffect(const std::string& name, const std::string&) {
+    calls_.push_back({"preloadEffect", name, false, 0});
+}
+
+void RecordingAudioBackend::unloadEffect(const std::string& name) {
+    calls_.push_back({"unloadEffect", name, false, 0});
+    std::erase_if(playing_, [&name](const Playing& p) { return p.name == name; });
+}
+
+void RecordingAudioBackend::stopAllEffects() {
+    calls_.push_back({"stopAllEffects", "", false, 0});
+    playing_.clear();
+}
+
+void RecordingAudioBackend::playMusic(const std::string& name, const std::string&, bool loop) {
+    calls_.push_back({"playMusic", name, loop, 0});
+    music_ = name;
+    musicPlaying_ = true;
+    musicPaused_ = false;
+}
+
+void RecordingAudioBackend::pauseMusic() {
+    calls_.push_back({"pauseMusic", music_, false, 0});
+    if (!musicPlaying_) return;
+    musicPlaying_ = false;
+    musicPaused_ = true;
+}
+
+void RecordingAudioBackend::resumeMusic() {
+    calls_.push_back({"resumeMusic", music_, false, 0});
+    // Only paused music comes back; stopped music stays stopped.
+    if (!musicPaused_) return;
+    musicPlaying_ = true;
+    musicPaused_ = false;
+}
+
+void RecordingAudioBackend::stopMusic(bool) {
+    calls_.push_back({"stopMusic", music_, false, 0});
+    music_.clear();
+    musicPlaying_ = false;
+    musicPaused_ = false;
+}
+
+std::vector<std::string> RecordingAudioBackend::loopingEffects() const {
+    std::vector<std::string> names;
+    for (const Playing& p : playing_) names.push_back(p.name);
+    return names;
+}
+
+// --- audio engine --------------------------------------------------------------------------
+
+Audio& Audio::getInstance() {
+    static Audio instance;
+    return instance;
+}
+
+Audio::Audio() : backend_(std::make_unique<RecordingAudioBackend>()) {}
+
+void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
+    if (!backend) backend = std::make_unique<RecordingAudioBackend>();
+    backend_ = std::move(backend);
+}
+
+std::string Audio::resolve(const std::string& name) {
+    std::string path = Files::getInstance().fullPathForFilename(name);
+    if (path.empty() && reportedMissing_.insert(name).second)
+        log("Audio: sound \"%s\" not found; playing silence", name.c_str());
+    return path;
+}
+
+unsigned Audio::playEffect(const std::string& name, bool loop) {
+    unsigned id = nextId_++;
+    if (nextId_ == 0) nextId_ = 1;  // 0 never names a playing effect
+    backend_->playEffect(id, name, resolve(name), loop);
+    return id;
+}
+
+void Audio::stopEffect(unsigned id) { backend_->stopEffect(id); }
+
+void Audio::preloadEffect(const std::string& name) { backend_->preloadEffect(name, resolve(name)); }
+
+void Audio::unloadEffect(const std::string& name) { backend_->unloadEffect(name); }
+
+void Audio::stopAllEffects() { backend_->stopAllEffects(); }
+
+void Audio::playBackgroundMusic(const std::string& name, bool loop) {
+    backend_->playMusic(name, resolve(name), loop);
+}
+
+void Audio::pauseBackgroundMusic() { backend_->pauseMusic(); }
+
+void Audio::resumeBackgroundMusic() { backend_->resumeMusic(); }
+
+void Audio::stopBackgroundMusic(bool releaseData) { backend_->stopMusic(releaseData); }
+
+bool Audio::isBackgroundMusicPlaying() const { return backend_->isMusicPlaying(); }
+
+}  // namespace eng

@@ -1,0 +1,328 @@
+#include "eng/Settings.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "TempFolder.h"
+#include "eng/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::Settings;
+
+// Collects the engine's log lines while a test runs.
+class LogCapture {
+public:
+    LogCapture() {
+        eng::setLogSink([this](const std::string& line) { lines_.push_back(line); });
+    }
+    ~LogCapture() { eng::resetLogSink(); }
+    bool contains(const std::string& text) const {
+        for (const std::string& line : lines_)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    std::string path = folder / "profile.db";
+};
+
+TEST_F(SettingsTest, EachTypeReadsBackWhatWasWritten) {
+    Settings store;
+    ASSERT_TRUE(store.open(path));
+    store.setIntegerForKey("gold_score", 2147483647);
+    store.setIntegerForKey("negative", -2147483647 - 1);
+    store.setBoolForKey("isDemoStart", true);
+    store.setDoubleForKey("ratio", 1.3333333333333333);
+    store.setStringForKey("selected_weapons", ",1,3,");
+    store.setStringForKey("unicode", "K\xC3\xBCrbis\n\ttab");
+
+    EXPECT_EQ(store.getIntegerForKey("gold_score"), 2147483647);
+    EXPECT_EQ(store.getIntegerForKey("negative"), -2147483647 - 1);
+    EXPECT_TRUE(store.getBoolForKey("isDemoStart"));
+    EXPECT_DOUBLE_EQ(store.getDoubleForKey("ratio"), 1.3333333333333333);
+    EXPECT_EQ(store.getStringForKey("selected_weapons"), ",1,3,");
+    EXPECT_EQ(store.getStringForKey("unicode"), "K\xC3\xBCrbis\n\ttab");
+    EXPECT_EQ(store.typeOfKey("isDemoStart"), Settings::Type::Bool);
+}
+
+TEST_F(SettingsTest, MissingKeysReadAsTheDefault) {
+    Settings store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.getIntegerForKey("nothing"), 0);
+    EXPECT_EQ(store.getIntegerForKey("nothing", 7), 7);
+    EXPECT_FALSE(store.getBoolForKey("nothing"));
+    EXPECT_TRUE(store.getBoolForKey("nothing", true));
+    EXPECT_EQ(store.getDoubleForKey("nothing", 2.5), 2.5);
+    EXPECT_EQ(store.getStringForKey("nothing"), "");
+    EXPECT_EQ(store.getStringForKey("nothing", "x"), "x");
+    EXPECT_FALSE(store.hasKey("nothing"));
+    EXPECT_EQ(store.typeOfKey("nothing"), std::nullopt);
+}
+
+// A key written as one type and read as another reads as the caller's default.
+TEST_F(SettingsTest, AKeyReadWithAnotherTypeReadsAsTheDefault) {
+    Settings store;
+    ASSERT_TRUE(store.open(path));
+    store.setIntegerForKey("int", 5);
+    store.setBoolForKey("bool", true);
+    store.setDoubleForKey("double", 5.0);
+    store.setStringForKey("string", "5");
+
+    for (const char* key : {"bool", "double", "string"}) EXPECT_EQ(store.getIntegerForKey(key, -1), -1) << key;
+    for (const char* key : {"int", "double", "string"}) EXPECT_FALSE(store.getBoolForKey(key, false)) << key;
+    for (const char* key : {"int", "bool", "string"}) EXPECT_EQ(store.getDoubleForKey(key, -1.0), -1.0) << key;
+    for (const char* key : {"int", "bool", "double"}) EXPECT_EQ(store.getStringForKey(key, "d"), "d") << key;
+}
+
+TEST_F(SettingsTest, WritingAnotherTypeReplacesTheKeyAndRemoveDeletesIt) {
+    Settings store;
+    ASSERT_TRUE(store.open(path));
+    store.setIntegerForKey("k", 3);
+    store.setStringForKey("k", "three");
+    EXPECT_EQ(store.typeOfKey("k"), Settings::Type::String);
+    EXPECT_EQ(store.getIntegerForKey("k", -1), -1);
+    EXPECT_EQ(store.getStringForKey("k"), "three");
+    store.removeKey("k");
+    EXPECT_FALSE(store.hasKey("k"));
+}
+
+TEST_F(SettingsTest, ValuesSurviveClosingAndReopening) {
+    {
+        Settings store;
+        ASSERT_TRUE(store.open(path));
+        store.setIntegerForKey("level", 4);
+        store.setStringForKey("name", "Kitty");
+    }
+    Settings store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.getIntegerForKey("level"), 4);
+    EXPECT_EQ(store.getStringForKey("name"), "Kitty");
+}
+
+TEST_F(SettingsTest, AWriteIsVisibleAtOnceToAnotherConnection) {
+    Settings writer, reader;
+    ASSERT_TRUE(writer.open(path));
+    ASSERT_TRUE(reader.open(path));
+    writer.setIntegerForKey("gems", 12);
+    EXPECT_EQ(reader.getIntegerForKey("gems"), 12);
+}
+
+// After flush the main database file alone holds the values (nothing left only in the log).
+TEST_F(SettingsTest, FlushPutsEverythingIntoTheDatabaseFile) {
+    Settings store;
+    ASSERT_TRUE(store.open(path));
+    store.setIntegerForKey("gold_score", 900);
+    store.flush();
+    std::string copy = folder / "copy.db";
+    fs::copy_file(path, copy);
+    Settings fromCopy;
+    ASSERT_TRUE(fromCopy.open(copy));
+    EXPECT_EQ(fromCopy.getIntegerForKey("gold_score"), 900);
+}
+
+TEST_F(SettingsTest, AllEntriesAreSortedByKeyWithTheirTypes) {
+    Settings store;
+    ASSERT_TRUE(store.open(path));
+    store.setStringForKey("zeta", "z");
+    store.setIntegerForKey("GAME_PLAYED_COUNT", 2);
+    store.setBoolForKey("alpha", true);
+    store.setDoubleForKey("mid", 0.5);
+
+    std::vector<Settings::Entry> entries = store.allEntries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].key, "GAME_PLAYED_COUNT");
+    EXPECT_EQ(entries[1].key, "alpha");
+    EXPECT_EQ(entries[2].key, "mid");
+    EXPECT_EQ(entries[3].key, "zeta");
+    EXPECT_EQ(entries[0].type, Settings::Type::Int);
+    EXPECT_EQ(std::get<int32_t>(entries[0].value), 2);
+    EXPECT_EQ(std::get<bool>(entries[1].value), true);
+    EXPECT_EQ(std::get<double>(entries[2].value), 0.5);
+    EXPECT_EQ(std::get<std::string>(entries[3].value), "z");
+}
+
+TEST_F(SettingsTest, MemoryStoreKeepsValuesOnlyWhileOpen) {
+    Settings store;
+    ASSERT_TRUE(store.open(":memory:"));
+    EXPECT_EQ(store.getPath(), ":memory:");
+    store.setIntegerForKey("gold_score", 10);
+    store.flush();
+    EXPECT_EQ(store.getIntegerForKey("gold_score"), 10);
+    ASSERT_TRUE(store.open(":memory:"));
+    EXPECT_FALSE(store.hasKey("gold_score"));
+    EXPECT_FALSE(fs::exists(":memory:"));
+}
+
+TEST_F(SettingsTest, ANewStoreStartsInMemory) {
+    Settings store;
+    EXPECT_EQ(store.getPath(), ":memory:");
+    store.setBoolForKey("b", true);
+    EXPECT_TRUE(store.getBoolForKey("b"));
+}
+
+TEST_F(SettingsTest, OpenCreatesMissingFolders) {
+    std::string nested = folder / "a/b/zombie-defence/profile.db";
+    Settings store;
+    ASSERT_TRUE(store.open(nested));
+    store.setIntegerForKey("x", 1);
+    EXPECT_TRUE(fs::exists(nested));
+}
+
+struct CorruptCase {
+    const char* name;
+    void (*make)(const std::string& path);
+};
+
+void PrintTo(const CorruptCase& c, std::ostream* out) { *out << c.name; }
+
+void writeFile(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+const CorruptCase CORRUPT_CASES[] = {
+    {"NotADatabase", [](const std::string& p) { writeFile(p, "gold_score=100\nthis is no database\n"); }},
+    {"HeaderGarbage",
+     [](const std::string& p) {
+         // A real store whose header fields after the magic text are overwritten.
+         {
+             Settings s;
+             s.open(p);
+             s.setIntegerForKey("gold_score", 5);
+             s.flush();
+         }
+         std::string bytes = readAll(p);
+         for (size_t i = 16; i < 100 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
+         fs::remove(p + "-wal");
+         fs::remove(p + "-shm");
+         writeFile(p, bytes);
+     }},
+    {"FolderInTheWay", [](const std::string& p) { fs::create_directory(p); }},
+};
+
+class SettingsCorruptTest : public ::testing::TestWithParam<CorruptCase> {};
+
+TEST_P(SettingsCorruptTest, TheFileIsMovedAsideAndAFreshStoreStarts) {
+    TempFolder folder;
+    std::string path = folder / "profile.db";
+    GetParam().make(path);
+    LogCapture logs;
+
+    Settings store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.getPath(), path);
+    EXPECT_TRUE(fs::exists(path + ".corrupt-1"));
+    EXPECT_TRUE(logs.contains(".corrupt-1"));
+    EXPECT_TRUE(store.allEntries().empty());
+    store.setIntegerForKey("gold_score", 42);
+
+    Settings again;
+    ASSERT_TRUE(again.open(path));
+    EXPECT_EQ(again.getIntegerForKey("gold_score"), 42);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsCorruptTest, ::testing::ValuesIn(CORRUPT_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, ASecondCorruptFileGetsTheNextNumberAndTheFirstIsKept) {
+    writeFile(path, "first garbage");
+    { Settings s; s.open(path); }
+    fs::remove(path);
+    fs::remove(path + "-wal");
+    fs::remove(path + "-shm");
+    writeFile(path, "second garbage");
+    Settings store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(readAll(path + ".corrupt-1"), "first garbage");
+    EXPECT_EQ(readAll(path + ".corrupt-2"), "second garbage");
+}
+
+TEST_F(SettingsTest, WhenNoFileCanBeMadeTheProfileLivesInMemory) {
+    writeFile(folder / "blocker", "a file where a folder should be");
+    LogCapture logs;
+    Settings store;
+    EXPECT_FALSE(store.open(folder / "blocker/profile.db"));
+    EXPECT_EQ(store.getPath(), ":memory:");
+    EXPECT_TRUE(logs.contains("memory"));
+    store.setIntegerForKey("gold_score", 3);
+    EXPECT_EQ(store.getIntegerForKey("gold_score"), 3);
+}
+
+// The program may die at any moment after a write (killed, crashed): the write is kept.
+TEST_F(SettingsTest, ValuesWrittenBeforeTheProgramIsKilledAreThereAfterReopening) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Settings store;
+        store.open(path);
+        store.setIntegerForKey("gold_score", 1234);
+        store.setStringForKey("selected_weapons", "1,2,3");
+        store.setBoolForKey("isDemoStart", true);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+    Settings store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.getIntegerForKey("gold_score"), 1234);
+    EXPECT_EQ(store.getStringForKey("selected_weapons"), "1,2,3");
+    EXPECT_TRUE(store.getBoolForKey("isDemoStart"));
+}
+
+// Restores an environment variable when the test ends.
+class EnvOverride {
+public:
+    EnvOverride(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        if (old) old_ = old;
+        hadOld_ = old != nullptr;
+        if (value) setenv(name, value, 1); else unsetenv(name);
+    }
+    ~EnvOverride() {
+        if (hadOld_) setenv(name_.c_str(), old_.c_str(), 1); else unsetenv(name_.c_str());
+    }
+
+private:
+    std::string name_, old_;
+    bool hadOld_ = false;
+};
+
+TEST(SettingsDefaultPath, FollowsXdgDataHomeThenHome) {
+    EnvOverride home("HOME", "/home/player");
+    {
+        EnvOverride xdg("XDG_DATA_HOME", "/data");
+        EXPECT_EQ(Settings::defaultPath(), "/data/zombie-defence/profile.db");
+    }
+    {
+        EnvOverride xdg("XDG_DATA_HOME", "");
+        EXPECT_EQ(Settings::defaultPath(), "/home/player/.local/share/zombie-defence/profile.db");
+    }
+    EnvOverride xdg("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(Settings::defaultPath(), "/home/player/.local/share/zombie-defence/profile.db");
+}
+
+}  // namespace
