@@ -48,6 +48,8 @@ public:
 
 private:
     void relayout();
+    // Draws the text into a texture at `scale` pixels per design unit.
+    void renderTexture(float scale);
 
     std::string text_;
     std::string fontFile_;
@@ -64,6 +66,9 @@ private:
     float shadowBlur_ = 0.f;
     RefPtr<Texture> rendered_;  // rebuilt when text, font, box or style changes
     bool dirty_ = true;
+    float renderedScale_ = 0.f;
+    Vec2 textureOrigin_;  // where the texture sits relative to the content's bottom-left
+    Size textureSize_;    // in design units (the texture holds stroke and shadow too)
 };
 
 }  // namespace eng

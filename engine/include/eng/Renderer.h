@@ -11,6 +11,7 @@ struct SDL_Renderer;
 namespace eng {
 
 class Texture;
+class View;
 
 class Renderer {
 public:
@@ -21,7 +22,13 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // Design units (world, y up) to the pixels of a frame the view describes: the visible
+    // origin lands on the bottom-left pixel corner.
+    static AffineTransform designToPixelsFor(const View& view);
+
     void setDesignToPixels(const AffineTransform& t) { designToPixels_ = t; }
+    // Pixels per design unit along x (the view's scale); labels render their text at it.
+    float pixelScale() const;
     const AffineTransform& getDesignToPixels() const { return designToPixels_; }
 
     void clear(Color4B color);
@@ -39,6 +46,10 @@ public:
     SDL_Renderer* sdl() const { return sdl_; }
     // Writes what has been drawn as a PNG; false (and a log line) on failure.
     bool saveScreenshot(const std::string& path);
+
+    // Forgets the renderer-side copy of a texture that is going away (Texture's destructor
+    // calls it). Copies of textures still alive are freed when their renderer goes.
+    static void releaseTexture(Texture* texture);
 
 private:
     struct Impl;

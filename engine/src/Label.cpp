@@ -1,0 +1,303 @@
+#include "eng/Label.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "FontCache.h"
+#include "eng/Renderer.h"
+
+namespace eng {
+
+namespace {
+
+int textWidth(TTF_Font* font, const std::string& text) {
+    int w = 0, h = 0;
+    if (!font || text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+// Length in bytes of the UTF-8 sequence that starts with the byte.
+size_t codePointLength(unsigned char lead) {
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+// The longest prefix of the word (at least one character) that fits the width.
+size_t fittingPrefix(TTF_Font* font, const std::string& word, float width) {
+    size_t fit = codePointLength(static_cast<unsigned char>(word[0]));
+    size_t next = fit;
+    while (next < word.size()) {
+        next += codePointLength(static_cast<unsigned char>(word[next]));
+        if (static_cast<float>(textWidth(font, word.substr(0, next))) > width) break;
+        fit = next;
+    }
+    return std::min(fit, word.size());
+}
+
+void wrapParagraph(TTF_Font* font, const std::string& paragraph, float width, std::vector<std::string>& lines) {
+    std::string line;
+    size_t pos = 0;
+    while (pos <= paragraph.size()) {
+        size_t end = paragraph.find(' ', pos);
+        if (end == std::string::npos) end = paragraph.size();
+        std::string word = paragraph.substr(pos, end - pos);
+        pos = end + 1;
+        std::string candidate = line.empty() ? word : line + " " + word;
+        if (static_cast<float>(textWidth(font, candidate)) <= width) {
+            line = candidate;
+            continue;
+        }
+        if (!line.empty()) lines.push_back(line);
+        line = word;
+        // A word wider than the box is broken between characters.
+        while (!line.empty() && static_cast<float>(textWidth(font, line)) > width) {
+            size_t cut = fittingPrefix(font, line, width);
+            lines.push_back(line.substr(0, cut));
+            line = line.substr(cut);
+        }
+    }
+    lines.push_back(line);
+}
+
+// The text as lines: broken at line feeds and, with a box width, wrapped at word gaps.
+std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, float wrapWidth) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (true) {
+        size_t end = text.find('\n', pos);
+        std::string paragraph = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        if (wrapWidth > 0.f) wrapParagraph(font, paragraph, wrapWidth, lines);
+        else lines.push_back(paragraph);
+        if (end == std::string::npos) break;
+        pos = end + 1;
+    }
+    return lines;
+}
+
+float blockHeight(TTF_Font* font, size_t lineCount) {
+    if (!font) return 0.f;
+    return static_cast<float>(TTF_FontHeight(font)) +
+           static_cast<float>(TTF_FontLineSkip(font)) * static_cast<float>(lineCount - 1);
+}
+
+// src over dst with straight (not premultiplied) alpha, both ARGB8888; the source alpha is
+// further scaled by `alpha`.
+void compositeOver(SDL_Surface* src, SDL_Surface* dst, int x, int y, uint8_t alpha) {
+    SDL_LockSurface(src);
+    SDL_LockSurface(dst);
+    for (int sy = 0; sy < src->h; ++sy) {
+        int dy = y + sy;
+        if (dy < 0 || dy >= dst->h) continue;
+        auto* srow = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
+        auto* drow = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
+        for (int sx = 0; sx < src->w; ++sx) {
+            int dx = x + sx;
+            if (dx < 0 || dx >= dst->w) continue;
+            Uint32 s = srow[sx];
+            float sa = static_cast<float>((s >> 24) & 0xff) / 255.f * static_cast<float>(alpha) / 255.f;
+            if (sa <= 0.f) continue;
+            Uint32 d = drow[dx];
+            float da = static_cast<float>((d >> 24) & 0xff) / 255.f;
+            float oa = sa + da * (1.f - sa);
+            auto channel = [&](int shift) {
+                float sc = static_cast<float>((s >> shift) & 0xff);
+                float dc = static_cast<float>((d >> shift) & 0xff);
+                float oc = (sc * sa + dc * da * (1.f - sa)) / oa;
+                return static_cast<Uint32>(std::lround(std::clamp(oc, 0.f, 255.f))) << shift;
+            };
+            Uint32 a = static_cast<Uint32>(std::lround(oa * 255.f)) << 24;
+            drow[dx] = a | channel(16) | channel(8) | channel(0);
+        }
+    }
+    SDL_UnlockSurface(dst);
+    SDL_UnlockSurface(src);
+}
+
+// One line of text drawn in a colour, converted to ARGB8888; null for an empty line.
+SDL_Surface* renderLine(TTF_Font* font, const std::string& line, Color3B color) {
+    if (!font || line.empty()) return nullptr;
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{color.r, color.g, color.b, 255});
+    if (!glyphs) return nullptr;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(glyphs);
+    return converted;
+}
+
+void stamp(SDL_Surface* target, TTF_Font* font, const std::string& line, Color3B color, int x, int y,
+           uint8_t alpha) {
+    SDL_Surface* s = renderLine(font, line, color);
+    if (!s) return;
+    compositeOver(s, target, x, y, alpha);
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
+
+RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                                   const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+    RefPtr<Label> label(new Label());
+    if (!label->initWithTTF(text, fontFile, fontSize, dimensions, hAlign, vAlign)) return nullptr;
+    return label;
+}
+
+bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                        const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+    if (!Node::init()) return false;
+    text_ = text;
+    fontFile_ = fontFile;
+    fontSize_ = fontSize > 0.f ? fontSize : 1.f;
+    dimensions_ = dimensions;
+    hAlign_ = hAlign;
+    vAlign_ = vAlign;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    relayout();
+    return true;
+}
+
+Label::~Label() = default;
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    relayout();
+}
+
+void Label::setDimensions(const Size& dimensions) {
+    dimensions_ = dimensions;
+    relayout();
+}
+
+void Label::setHorizontalAlignment(TextHAlignment a) {
+    hAlign_ = a;
+    dirty_ = true;
+}
+
+void Label::setVerticalAlignment(TextVAlignment a) {
+    vAlign_ = a;
+    dirty_ = true;
+}
+
+void Label::enableStroke(const Color3B& color, float size) {
+    stroke_ = size > 0.f;
+    strokeColor_ = color;
+    strokeSize_ = size;
+    dirty_ = true;
+}
+
+void Label::disableStroke() {
+    stroke_ = false;
+    dirty_ = true;
+}
+
+void Label::enableShadow(const Vec2& offset, uint8_t opacity, float blur) {
+    shadow_ = true;
+    shadowOffset_ = offset;
+    shadowOpacity_ = opacity;
+    shadowBlur_ = blur;
+    dirty_ = true;
+}
+
+void Label::disableShadow() {
+    shadow_ = false;
+    dirty_ = true;
+}
+
+void Label::setColor(const Color3B& color) {
+    Node::setColor(color);
+    dirty_ = true;
+}
+
+// The content size comes from the font at the design size, whatever the screen's scale, so
+// that a label measures the same in every run.
+void Label::relayout() {
+    FontCache& fonts = FontCache::getInstance();
+    TTF_Font* font = fonts.font(fonts.resolve(fontFile_), fontSize_);
+    std::vector<std::string> lines = layoutLines(font, text_, dimensions_.width);
+    float widest = 0.f;
+    for (const std::string& line : lines) widest = std::max(widest, static_cast<float>(textWidth(font, line)));
+    Size measured(widest, blockHeight(font, lines.size()));
+    Size size(dimensions_.width > 0.f ? dimensions_.width : measured.width,
+              dimensions_.height > 0.f ? dimensions_.height : measured.height);
+    setContentSize(size);
+    dirty_ = true;
+}
+
+void Label::renderTexture(float scale) {
+    FontCache& fonts = FontCache::getInstance();
+    std::string path = fonts.resolve(fontFile_);
+    TTF_Font* measure = fonts.font(path, fontSize_);
+    TTF_Font* fill = fonts.font(path, fontSize_ * scale);
+    int outline = stroke_ ? std::max(1, static_cast<int>(std::lround(strokeSize_ * scale))) : 0;
+    TTF_Font* outlined = outline > 0 ? fonts.font(path, fontSize_ * scale, outline) : nullptr;
+    rendered_ = nullptr;
+    renderedScale_ = scale;
+    dirty_ = false;
+    if (!fill) return;
+
+    // Lines break where they break at the design size; only the pixels are finer.
+    std::vector<std::string> lines = layoutLines(measure, text_, dimensions_.width);
+    float boxW = getContentSize().width * scale;
+    float boxH = getContentSize().height * scale;
+    float lineSkip = static_cast<float>(TTF_FontLineSkip(fill));
+    float textH = blockHeight(fill, lines.size());
+    float top = vAlign_ == TextVAlignment::Top ? 0.f
+                : vAlign_ == TextVAlignment::Center ? (boxH - textH) / 2.f
+                                                    : boxH - textH;
+    std::vector<float> xs;
+    float minX = 0.f, maxX = boxW;
+    for (const std::string& line : lines) {
+        float w = static_cast<float>(textWidth(fill, line));
+        float x = hAlign_ == TextHAlignment::Left ? 0.f : hAlign_ == TextHAlignment::Center ? (boxW - w) / 2.f : boxW - w;
+        xs.push_back(x);
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x + w);
+    }
+    Vec2 shadowPx = shadow_ ? Vec2(shadowOffset_.x * scale, -shadowOffset_.y * scale) : Vec2();
+    int margin = outline + static_cast<int>(std::ceil(std::max(std::fabs(shadowPx.x), std::fabs(shadowPx.y)))) + 1;
+    float minY = std::min(0.f, top), maxY = std::max(boxH, top + textH);
+    int left = static_cast<int>(std::floor(minX)) - margin;
+    int upper = static_cast<int>(std::floor(minY)) - margin;
+    int width = static_cast<int>(std::ceil(maxX)) + margin - left;
+    int height = static_cast<int>(std::ceil(maxY)) + margin - upper;
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!canvas) return;
+    SDL_FillRect(canvas, nullptr, 0);
+
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int x = static_cast<int>(std::lround(xs[i])) - left;
+        int y = static_cast<int>(std::lround(top + lineSkip * static_cast<float>(i))) - upper;
+        if (shadow_) {
+            TTF_Font* shape = outlined ? outlined : fill;
+            int off = outlined ? outline : 0;
+            stamp(canvas, shape, lines[i], Color3B::BLACK, x - off + static_cast<int>(std::lround(shadowPx.x)),
+                  y - off + static_cast<int>(std::lround(shadowPx.y)), shadowOpacity_);
+        }
+        if (outlined) stamp(canvas, outlined, lines[i], strokeColor_, x - outline, y - outline, 255);
+        stamp(canvas, fill, lines[i], getColor(), x, y, 255);
+    }
+    rendered_ = TextureCache::getInstance().addSurface(canvas, "text:" + text_);
+    // Back to design units: the canvas's top-left pixel is (left, upper) below the box's top.
+    textureSize_ = Size(static_cast<float>(width) / scale, static_cast<float>(height) / scale);
+    textureOrigin_ = Vec2(static_cast<float>(left) / scale,
+                          getContentSize().height - static_cast<float>(upper + height) / scale);
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& transform, float alpha) {
+    float scale = renderer.pixelScale();
+    if (scale <= 0.f) return;
+    if (dirty_ || std::fabs(scale - renderedScale_) > 1e-4f) renderTexture(scale);
+    if (!rendered_) return;
+    float opacity = static_cast<float>(getOpacity()) * alpha;
+    auto a = static_cast<uint8_t>(std::lround(std::clamp(opacity, 0.f, 255.f)));
+    AffineTransform place = transform * AffineTransform::translation(textureOrigin_.x, textureOrigin_.y);
+    Rect src(0.f, 0.f, static_cast<float>(rendered_->getPixelsWide()), static_cast<float>(rendered_->getPixelsHigh()));
+    renderer.drawTexture(rendered_.get(), src, textureSize_, place, Color4B(255, 255, 255, a));
+}
+
+}  // namespace eng
