@@ -293,8 +293,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform, float alp
     if (scale <= 0.f) return;
     if (dirty_ || std::fabs(scale - renderedScale_) > 1e-4f) renderTexture(scale);
     if (!rendered_) return;
-    float opacity = static_cast<float>(getOpacity()) * alpha;
-    auto a = static_cast<uint8_t>(std::lround(std::clamp(opacity, 0.f, 255.f)));
+    // alpha already holds this node's own opacity.
+    auto a = static_cast<uint8_t>(std::lround(std::clamp(alpha, 0.f, 1.f) * 255.f));
     AffineTransform place = transform * AffineTransform::translation(textureOrigin_.x, textureOrigin_.y);
     Rect src(0.f, 0.f, static_cast<float>(rendered_->getPixelsWide()), static_cast<float>(rendered_->getPixelsHigh()));
     renderer.drawTexture(rendered_.get(), src, textureSize_, place, Color4B(255, 255, 255, a));

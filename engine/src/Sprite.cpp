@@ -72,8 +72,8 @@ void Sprite::setTextureRect(const Rect& rect) {
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform, float alpha) {
     if (!texture_) return;
-    float opacity = static_cast<float>(getOpacity()) * alpha;
-    auto a = static_cast<uint8_t>(std::lround(std::fmin(255.f, std::fmax(0.f, opacity))));
+    // alpha already holds this node's own opacity.
+    auto a = static_cast<uint8_t>(std::lround(std::fmin(1.f, std::fmax(0.f, alpha)) * 255.f));
     renderer.drawTexture(texture_.get(), textureRect_, getContentSize(), transform, Color4B(getColor(), a),
                          flippedX_, flippedY_);
 }
