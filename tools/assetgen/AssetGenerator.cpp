@@ -1,0 +1,67 @@
+#include "AssetGenerator.h"
+
+#include "ImagePainter.h"
+#include "PngWriter.h"
+#include "SkeletonWriter.h"
+#include "SoundSynth.h"
+#include "TextRenderer.h"
+#include "WavWriter.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace assetgen {
+
+namespace {
+
+std::string stem(const std::string& name) { return std::filesystem::path(name).stem().string(); }
+
+std::string joined(const std::string& root, const std::string& folder, const std::string& file) {
+    return folder.empty() ? root + "/" + file : root + "/" + folder + "/" + file;
+}
+
+}  // namespace
+
+std::string AssetGenerator::imagePath(const std::string& root, const ImageSpec& spec) {
+    return joined(root, spec.folder, stem(spec.name) + ".png");
+}
+
+std::string AssetGenerator::soundPath(const std::string& root, const SoundSpec& spec) {
+    return joined(root, spec.folder.empty() ? "audios" : spec.folder, stem(spec.name) + ".wav");
+}
+
+int AssetGenerator::run(const Manifest& manifest) const {
+    const TextRenderer text(fontPath_);
+    if (!text.ok()) {
+        std::fprintf(stderr, "assetgen: cannot open the font %s\n", fontPath_.c_str());
+        return 1;
+    }
+    int failures = 0;
+    const ImagePainter painter(text);
+    for (const ImageSpec& spec : manifest.images) {
+        if (!PngWriter::save(painter.paint(spec), imagePath(outDir_, spec))) {
+            std::fprintf(stderr, "assetgen: cannot write %s\n", spec.name.c_str());
+            ++failures;
+        }
+    }
+    const SkeletonWriter skeletons(text);
+    for (const SkeletonSpec& spec : manifest.skeletons) {
+        std::string error;
+        if (!skeletons.write(spec, outDir_ + "/skeleton", error)) {
+            std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+            ++failures;
+        }
+    }
+    const SoundSynth synth;
+    for (const SoundSpec& spec : manifest.sounds) {
+        if (!WavWriter::save(synth.make(spec), SoundSynth::kRate, soundPath(outDir_, spec))) {
+            std::fprintf(stderr, "assetgen: cannot write %s\n", spec.name.c_str());
+            ++failures;
+        }
+    }
+    std::printf("assetgen: %zu images, %zu skeletons, %zu sounds into %s (%d failed)\n", manifest.images.size(),
+                manifest.skeletons.size(), manifest.sounds.size(), outDir_.c_str(), failures);
+    return failures;
+}
+
+}  // namespace assetgen

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Manifest.h"
+
+#include <string>
+
+namespace assetgen {
+
+// Generates every asset of the manifest into an output folder and reports what failed.
+class AssetGenerator {
+public:
+    AssetGenerator(std::string outDir, std::string fontPath) : outDir_(std::move(outDir)), fontPath_(std::move(fontPath)) {}
+
+    // Returns the number of assets that could not be made (0 on success).
+    int run(const Manifest& manifest) const;
+
+    // Where a manifest name lands: its folder, its stem, and PNG for pictures, WAV for sounds.
+    static std::string imagePath(const std::string& root, const ImageSpec& spec);
+    static std::string soundPath(const std::string& root, const SoundSpec& spec);
+
+private:
+    std::string outDir_;
+    std::string fontPath_;
+};
+
+}  // namespace assetgen

@@ -1,0 +1,228 @@
+#include "ImagePainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace assetgen {
+
+namespace {
+
+const Colour kInk{30, 24, 20, 255};
+const Colour kWhite{255, 255, 255, 255};
+
+}  // namespace
+
+void ImagePainter::label(Canvas& c, const std::string& text, float cx, float cy, float w, float h) const {
+    text_.draw(c, text, cx, cy, w, h, kWhite, kInk);
+}
+
+Canvas ImagePainter::paint(const ImageSpec& s) const {
+    Canvas c(s.width, s.height);
+    const Colour col = Colour::fromHex(s.colour);
+    const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    const std::string& k = s.kind;
+    if (k == "button" || k == "tab") {
+        button(c, s, col);
+    } else if (k == "roundbutton" || k == "powerup" || k == "ring") {
+        const float m = std::min(w, h);
+        if (k == "ring") {
+            c.ellipseOutline(w / 2, h / 2, m * 0.48f, m * 0.48f, m * 0.08f, col);
+        } else {
+            c.ellipse(w / 2, h / 2, m * 0.47f, m * 0.47f,
+                      Paint::vertical(col.shade(0.4f), col.shade(-0.3f), 0, h));
+            c.ellipseOutline(w / 2, h / 2, m * 0.47f, m * 0.47f, m * 0.05f, col.shade(-0.6f));
+            if (k == "powerup") shapes_.draw(c, s.shape, w * 0.18f, h * 0.18f, w * 0.64f, h * 0.64f,
+                                             s.shape == "cross" ? Colour{220, 40, 40, 255} : col.shade(0.15f));
+        }
+    } else if (k == "icon" || k == "level" || k == "gore" || k == "projectile") {
+        shapes_.draw(c, s.shape, 0, 0, w, h, col, s.label);
+    } else if (k == "gunicon") {
+        if (s.opaque) c.rect(0, 0, w, h, Paint::vertical(col.shade(0.3f), col.shade(-0.4f), 0, h));
+        else c.roundRect(2, 2, w - 4, h - 4, w * 0.15f, Paint::vertical(col.shade(0.4f), col.shade(-0.2f), 0, h));
+        shapes_.gun(c, s.gun, w * 0.08f, h * 0.15f, w * 0.84f, h * 0.5f, Colour{90, 95, 105, 255});
+        label(c, s.label, w / 2, h * 0.82f, w * 0.9f, h * 0.22f);
+    } else if (k == "portrait") {
+        c.roundRect(2, 2, w - 4, h - 4, w * 0.15f, Paint::vertical(Colour{80, 90, 100, 255}, Colour{40, 45, 50, 255}, 0, h));
+        c.roundRectOutline(2, 2, w - 4, h - 4, w * 0.15f, 3, col);
+        shapes_.face(c, s.hero, w * 0.1f, 0, w * 0.8f, h * 0.8f, col);
+        label(c, s.label, w / 2, h * 0.86f, w * 0.9f, h * 0.2f);
+    } else if (k == "progress") {
+        c.roundRect(1, 1, w - 2, h - 2, h / 2, Paint::vertical(col.shade(0.35f), col.shade(-0.3f), 0, h));
+        if (!s.filled) c.roundRectOutline(0, 0, w, h, h / 2, std::max(1.5f, h * 0.12f), Colour{10, 10, 10, 255});
+    } else if (k == "overlay") {
+        c.rect(0, 0, w, h, Paint::vertical(col.withAlpha(150), col.withAlpha(90), 0, h));
+    } else if (k == "shadow") {
+        for (int i = 0; i < 6; ++i)
+            c.ellipse(w / 2, h / 2, w * (0.5f - i * 0.05f), h * (0.5f - i * 0.05f),
+                      Paint::solid(col.shade(-0.7f).withAlpha(40)));
+    } else if (k == "rays") {
+        for (int i = 0; i < 16; ++i) {
+            const float a0 = i * std::numbers::pi_v<float> / 8, a1 = a0 + 0.12f;
+            c.polygon({{w / 2, h / 2}, {w / 2 + w * 0.5f * std::cos(a0), h / 2 + h * 0.5f * std::sin(a0)},
+                       {w / 2 + w * 0.5f * std::cos(a1), h / 2 + h * 0.5f * std::sin(a1)}},
+                      Paint::solid(col.withAlpha(120)));
+        }
+        c.ellipse(w / 2, h / 2, w * 0.25f, h * 0.25f, Paint::solid(col.shade(0.5f).withAlpha(130)));
+    } else if (k == "bubble" || k == "paper" || k == "message" || k == "plate" || k == "board" || k == "bar" ||
+               k == "card" || k == "banner") {
+        panel(c, s, col);
+    } else if (k == "popup") {
+        popup(c, s, col);
+    } else if (k == "frame") {
+        frame(c, s, col);
+    } else if (k == "weaponcard") {
+        weaponCard(c, s, col);
+    } else if (k == "ammo") {
+        ammo(c, s, col);
+    } else if (k == "hud") {
+        hud(c, s, col);
+    } else if (k == "day") {
+        day(c, s, col);
+    } else if (k == "background") {
+        scenes_.paint(c, s.scene, col);
+        if (s.caption) {
+            c.rect(0, h * 0.78f, w, h * 0.22f, Paint::solid(Colour{0, 0, 0, 150}));
+            label(c, s.label, w / 2, h * 0.89f, w * 0.9f, h * 0.18f);
+            c.roundRectOutline(0, 0, w, h, 0, 5, Colour{110, 70, 30, 255});
+        }
+    } else {
+        c.clear(col);
+        label(c, s.label.empty() ? s.name : s.label, w / 2, h / 2, w * 0.9f, h * 0.5f);
+    }
+    return c;
+}
+
+void ImagePainter::button(Canvas& c, const ImageSpec& s, Colour col) const {
+    const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    const Colour base = s.pressed ? col.shade(-0.3f) : col;
+    const float r = h * 0.3f, border = std::max(2.0f, h * 0.06f);
+    c.roundRect(0, 2, w, h - 2, r, Paint::solid(Colour{0, 0, 0, 110}));
+    c.roundRect(0, 0, w, h - 3, r, Paint::vertical(base.shade(0.45f), base.shade(-0.25f), 0, h));
+    c.roundRect(border * 2, border * 1.5f, w - border * 4, h * 0.35f, r * 0.6f, Paint::solid(Colour{255, 255, 255, 60}));
+    c.roundRectOutline(0, 0, w, h - 3, r, border, base.shade(-0.6f));
+    float textLeft = w * 0.08f;
+    if (!s.shape.empty()) {
+        shapes_.draw(c, s.shape, w * 0.06f, h * 0.2f, h * 0.55f, h * 0.55f,
+                     s.shape == "gem" ? Colour{48, 208, 160, 255} : Colour{240, 192, 32, 255});
+        textLeft = w * 0.06f + h * 0.6f;
+    }
+    const float textWidth = w * 0.92f - textLeft;
+    label(c, s.label, textLeft + textWidth / 2, h * 0.47f, textWidth, h * 0.55f);
+}
+
+void ImagePainter::panel(Canvas& c, const ImageSpec& s, Colour col) const {
+    const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    const float r = std::min(w, h) * (s.kind == "paper" ? 0.05f : 0.2f);
+    if (s.kind == "paper") {
+        c.rect(0, 0, w, h, Paint::vertical(col, col.shade(-0.1f), 0, h));
+        for (float y = h * 0.2f; y < h; y += h * 0.16f) c.rect(w * 0.05f, y, w * 0.9f, 1.5f, Paint::solid(Colour{150, 170, 200, 160}));
+        c.roundRectOutline(0, 0, w, h, 0, 3, col.shade(-0.4f));
+        return;
+    }
+    if (s.kind == "bubble") {
+        c.polygon({{w * 0.1f, h * 0.75f}, {w * 0.25f, h * 0.75f}, {w * 0.05f, h}}, Paint::solid(col));
+        c.roundRect(0, 0, w, h * 0.82f, r, Paint::solid(col));
+        c.roundRectOutline(0, 0, w, h * 0.82f, r, 3, col.shade(-0.6f));
+        return;
+    }
+    if (s.kind == "message") {
+        label(c, s.label, w / 2, h / 2, w * 0.95f, h * 0.9f);
+        text_.draw(c, s.label, w / 2, h / 2, w * 0.95f, h * 0.9f, col.shade(0.2f), kInk);
+        return;
+    }
+    const bool opaque = s.opaque;
+    if (opaque) c.rect(0, 0, w, h, Paint::vertical(col.shade(0.3f), col.shade(-0.4f), 0, h));
+    else c.roundRect(0, 0, w, h, r, Paint::vertical(col.shade(0.25f).withAlpha(235), col.shade(-0.3f).withAlpha(235), 0, h));
+    c.roundRectOutline(0, 0, w, h, opaque ? 0 : r, std::max(2.0f, std::min(w, h) * 0.05f), col.shade(-0.6f));
+    if (s.kind == "board" || s.kind == "card")
+        c.roundRectOutline(w * 0.02f, h * 0.02f, w * 0.96f, h * 0.96f, r * 0.8f, 3, Colour{230, 190, 90, 200});
+    if (s.shape == "coin") shapes_.draw(c, "coin", h * 0.1f, h * 0.15f, h * 0.7f, h * 0.7f, Colour{240, 192, 32, 255});
+    if (s.kind == "card") {
+        label(c, s.label, w / 2, h * 0.1f, w * 0.85f, h * 0.12f);
+        c.rect(w * 0.08f, h * 0.2f, w * 0.84f, h * 0.45f, Paint::solid(Colour{0, 0, 0, 70}));
+    } else if (!s.label.empty()) {
+        label(c, s.label, w / 2, h / 2, w * 0.9f, h * 0.7f);
+    }
+}
+
+void ImagePainter::popup(Canvas& c, const ImageSpec& s, Colour col) const {
+    const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    const Colour wood{70, 50, 30, 255};
+    if (s.opaque) c.rect(0, 0, w, h, Paint::solid(s.dim ? Colour{20, 20, 25, 255} : wood.shade(-0.3f)));
+    const float inset = s.dim ? w * 0.12f : 0.0f;
+    const float bx = inset, by = s.dim ? h * 0.12f : 0.0f, bw = w - 2 * inset, bh = h - 2 * by;
+    c.roundRect(bx, by, bw, bh, bh * 0.06f, Paint::vertical(wood.shade(0.25f), wood.shade(-0.2f), by, by + bh));
+    c.roundRectOutline(bx, by, bw, bh, bh * 0.06f, std::max(4.0f, bh * 0.02f), Colour{230, 180, 80, 255});
+    c.roundRect(bx + bw * 0.2f, by + bh * 0.03f, bw * 0.6f, bh * 0.15f, bh * 0.05f,
+                Paint::vertical(col.shade(0.3f), col.shade(-0.3f), by, by + bh * 0.18f));
+    label(c, s.label, bx + bw / 2, by + bh * 0.105f, bw * 0.55f, bh * 0.12f);
+    c.roundRect(bx + bw * 0.06f, by + bh * 0.22f, bw * 0.88f, bh * 0.55f, bh * 0.04f, Paint::solid(Colour{0, 0, 0, 60}));
+}
+
+void ImagePainter::frame(Canvas& c, const ImageSpec& s, Colour col) const {
+    const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    const float t = std::max(4.0f, std::min(w, h) * 0.07f), r = std::min(w, h) * 0.15f;
+    if (s.glow)
+        for (int i = 0; i < 3; ++i) c.roundRectOutline(i * 2.0f, i * 2.0f, w - i * 4.0f, h - i * 4.0f, r, t, col.withAlpha(90));
+    c.roundRectOutline(t, t, w - 2 * t, h - 2 * t, r, t, col);
+    c.roundRectOutline(t, t, w - 2 * t, h - 2 * t, r, 2, col.shade(-0.6f));
+    if (!s.label.empty()) {
+        c.roundRect(2 * t, 2 * t, w - 4 * t, h - 4 * t, r, Paint::solid(Colour{0, 0, 0, 90}));
+        label(c, s.label, w / 2, h / 2, w * 0.6f, h * 0.25f);
+    }
+}
+
+void ImagePainter::weaponCard(Canvas& c, const ImageSpec& s, Colour col) const {
+    const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    c.roundRect(0, 0, w, h, w * 0.08f, Paint::vertical(col.shade(0.3f), col.shade(-0.4f), 0, h));
+    c.roundRectOutline(0, 0, w, h, w * 0.08f, 5, Colour{230, 180, 80, 255});
+    label(c, s.label, w / 2, h * 0.1f, w * 0.85f, h * 0.12f);
+    c.rect(w * 0.06f, h * 0.2f, w * 0.88f, h * 0.36f, Paint::solid(Colour{0, 0, 0, 70}));
+    shapes_.gun(c, s.gun, w * 0.1f, h * 0.24f, w * 0.8f, h * 0.28f, Colour{100, 105, 115, 255});
+}
+
+void ImagePainter::ammo(Canvas& c, const ImageSpec& s, Colour col) const {
+    const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    // More boxes for the bigger packs.
+    for (int i = 0; i < s.packs; ++i) {
+        const float bx = w * (0.12f + 0.22f * i), by = h * (0.45f - 0.08f * i);
+        c.roundRect(bx, by, w * 0.5f, h * 0.4f, 6, Paint::vertical(Colour{110, 120, 70, 255}, Colour{70, 80, 40, 255}, by, by + h * 0.4f));
+        c.roundRectOutline(bx, by, w * 0.5f, h * 0.4f, 6, 3, Colour{40, 45, 20, 255});
+        c.rect(bx + w * 0.05f, by + h * 0.15f, w * 0.4f, h * 0.08f, Paint::solid(col.shade(0.3f)));
+    }
+    for (int i = 0; i < 3 + s.packs; ++i)
+        shapes_.draw(c, "bullet", w * (0.08f + 0.1f * i), h * 0.05f, w * 0.09f, h * 0.35f, Colour{224, 176, 64, 255});
+}
+
+void ImagePainter::hud(Canvas& c, const ImageSpec& s, Colour col) const {
+    const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    c.roundRect(0, 0, w, h, h * 0.2f, Paint::vertical(col.shade(0.25f).withAlpha(230), col.shade(-0.3f).withAlpha(230), 0, h));
+    c.roundRectOutline(0, 0, w, h, h * 0.2f, 3, Colour{230, 180, 80, 255});
+    if (s.slots) {
+        // The armoury's upper panel: gold and gems at the left, the chosen kit in the middle.
+        shapes_.draw(c, "coin", w * 0.02f, h * 0.25f, h * 0.5f, h * 0.5f, Colour{240, 192, 32, 255});
+        shapes_.draw(c, "gem", w * 0.15f, h * 0.25f, h * 0.5f, h * 0.5f, Colour{48, 208, 160, 255});
+        for (int i = 0; i < 3; ++i)
+            c.roundRect(w * (0.31f + 0.124f * i), h * 0.12f, w * 0.1f, h * 0.76f, 8, Paint::solid(Colour{0, 0, 0, 80}));
+        c.roundRect(w * 0.7f, h * 0.12f, w * 0.09f, h * 0.76f, 8, Paint::solid(Colour{0, 0, 0, 80}));
+        return;
+    }
+    // The battle's top bar: portrait corner at the left, gold and gems icons before their numbers.
+    c.roundRect(0, h * 0.3f, h * 0.7f, h * 0.7f, 8, Paint::solid(Colour{0, 0, 0, 80}));
+    shapes_.draw(c, "coin", w * 0.3f, h * 0.12f, h * 0.2f, h * 0.2f, Colour{240, 192, 32, 255});
+    shapes_.draw(c, "gem", w * 0.3f, h * 0.28f, h * 0.2f, h * 0.2f, Colour{48, 208, 160, 255});
+}
+
+void ImagePainter::day(Canvas& c, const ImageSpec& s, Colour col) const {
+    const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    c.roundRect(0, 0, w, h, w * 0.12f, Paint::vertical(col.shade(0.3f), col.shade(-0.3f), 0, h));
+    c.roundRectOutline(0, 0, w, h, w * 0.12f, 4, s.pressed ? kWhite : col.shade(-0.6f));
+    label(c, s.label, w / 2, h * 0.14f, w * 0.85f, h * 0.2f);
+    const int coins = std::clamp(s.day, 1, 7);
+    for (int i = 0; i < std::min(coins, 3); ++i)
+        shapes_.draw(c, "coin", w * (0.12f + 0.2f * i), h * (0.55f - 0.12f * i), w * 0.45f, w * 0.45f, Colour{240, 192, 32, 255});
+    if (coins > 3) shapes_.draw(c, "gem", w * 0.5f, h * 0.55f, w * 0.4f, w * 0.4f, Colour{48, 208, 160, 255});
+}
+
+}  // namespace assetgen

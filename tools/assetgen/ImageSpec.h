@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace assetgen {
+
+// One picture of the manifest: where it goes, how big, and what it shows.
+struct ImageSpec {
+    std::string name;
+    std::string folder;
+    int width = 64;
+    int height = 64;
+    std::string kind;
+    std::string colour;
+    std::string label;
+    std::string shape;
+    std::string scene;
+    std::string gun;
+    std::string hero;
+    int packs = 0;
+    int day = 0;
+    bool pressed = false;
+    bool glow = false;
+    bool opaque = false;
+    bool dim = false;
+    bool filled = false;
+    bool caption = false;
+    bool slots = false;
+};
+
+}  // namespace assetgen

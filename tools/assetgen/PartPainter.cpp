@@ -1,0 +1,98 @@
+#include "PartPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace assetgen {
+
+namespace {
+const Colour kInk{30, 24, 20, 255};
+const Colour kWhite{255, 255, 255, 255};
+}  // namespace
+
+Canvas PartPainter::paint(const FigurePart& p, bool facesLeft) const {
+    const int iw = std::max(2, static_cast<int>(std::ceil(p.width)));
+    const int ih = std::max(2, static_cast<int>(std::ceil(p.height)));
+    Canvas c(iw, ih);
+    const auto w = static_cast<float>(iw), h = static_cast<float>(ih);
+    const float t = std::max(2.0f, std::min(w, h) * 0.06f);
+    const Colour edge = p.fill.shade(-0.65f);
+    const Paint body = Paint::vertical(p.fill.shade(0.2f), p.fill.shade(-0.2f), 0, h);
+    const std::string& s = p.shape;
+    // Faces look the way the figure walks: the eye side is the front.
+    const float front = facesLeft ? 0.3f : 0.7f;
+    if (s == "rect") {
+        c.rect(0, 0, w, h, body);
+        c.roundRectOutline(0, 0, w, h, 0, t, edge);
+    } else if (s == "round" || s == "plate") {
+        c.roundRect(0, 0, w, h, std::min(w, h) * 0.35f, body);
+        c.roundRectOutline(0, 0, w, h, std::min(w, h) * 0.35f, t, edge);
+    } else if (s == "ellipse" || s == "dome") {
+        if (s == "dome") {
+            c.fill(0, 0, w, h, [=](float x, float y) {
+                const float dx = (x - w / 2) / (w / 2), dy = (y - h) / h;
+                return dx * dx + dy * dy <= 1.0f;
+            }, body);
+            for (float y = h * 0.3f; y < h; y += h * 0.2f) c.rect(0, y, w, 2, Paint::solid(edge.withAlpha(120)));
+        } else {
+            c.ellipse(w / 2, h / 2, w / 2, h / 2, body);
+            c.ellipseOutline(w / 2, h / 2, w / 2, h / 2, t, edge);
+        }
+    } else if (s == "ring") {
+        c.ellipseOutline(w / 2, h / 2, w / 2, h / 2, std::max(t * 1.5f, std::min(w, h) * 0.12f), p.fill);
+    } else if (s == "dress") {
+        const std::vector<Point> pts{{w * 0.3f, 0}, {w * 0.7f, 0}, {w, h}, {0, h}};
+        c.polygon(pts, body);
+        c.polygonOutline(pts, t, edge);
+    } else if (s == "zombie_head" || s == "robot_head") {
+        if (s == "robot_head") c.roundRect(0, 0, w, h, w * 0.1f, body);
+        else c.ellipse(w / 2, h / 2, w / 2, h / 2, body);
+        if (s == "zombie_head") c.ellipseOutline(w / 2, h / 2, w / 2, h / 2, t, edge);
+        c.ellipse(w * front, h * 0.4f, w * 0.12f, h * 0.12f, Paint::solid(Colour{250, 240, 120, 255}));
+        c.ellipse(w * front, h * 0.4f, w * 0.05f, h * 0.05f, Paint::solid(Colour{200, 20, 20, 255}));
+        c.rect(w * (facesLeft ? 0.1f : 0.5f), h * 0.68f, w * 0.4f, h * 0.08f, Paint::solid(kInk));
+    } else if (s.starts_with("hero_head:")) {
+        shapes_.face(c, s.substr(10), 0, -h * 0.05f, w, h, p.fill);
+    } else if (s.starts_with("gun:")) {
+        shapes_.gun(c, s.substr(4), 0, 0, w, h, p.fill);
+    } else if (s == "horns") {
+        c.polygon({{0, h}, {w * 0.1f, 0}, {w * 0.3f, h}}, Paint::solid(p.fill));
+        c.polygon({{w * 0.7f, h}, {w * 0.9f, 0}, {w, h}}, Paint::solid(p.fill));
+    } else if (s == "guitar") {
+        c.ellipse(w / 2, h * 0.72f, w / 2, h * 0.26f, body);
+        c.ellipse(w / 2, h * 0.72f, w * 0.12f, w * 0.12f, Paint::solid(kInk));
+        c.rect(w * 0.42f, 0, w * 0.16f, h * 0.5f, Paint::solid(Colour{90, 50, 20, 255}));
+    } else if (s == "chain") {
+        for (float y = 0; y + w < h; y += w * 0.8f) c.ellipseOutline(w / 2, y + w / 2, w / 2, w / 2, t, p.fill);
+    } else if (s == "claw") {
+        c.ellipse(w / 2, h * 0.6f, w / 2, h * 0.4f, body);
+        c.polygon({{w * 0.3f, h * 0.3f}, {w * 0.5f, 0}, {w * 0.7f, h * 0.3f}}, Paint::solid(edge));
+    } else if (s == "jet_body") {
+        const std::vector<Point> pts{{0, h * 0.5f}, {w * 0.2f, 0}, {w, h * 0.1f}, {w, h * 0.9f}, {w * 0.2f, h}};
+        c.polygon(pts, body);
+        c.polygonOutline(pts, t, edge);
+    } else if (s == "wheel") {
+        c.ellipse(w / 2, h / 2, w / 2, h / 2, body);
+        c.ellipseOutline(w / 2, h / 2, w / 2, h / 2, t, edge);
+        c.line({w * 0.15f, h / 2}, {w * 0.85f, h / 2}, t, edge);
+        c.line({w / 2, h * 0.15f}, {w / 2, h * 0.85f}, t, edge);
+    } else if (s == "eyes") {
+        c.ellipse(w * 0.2f, h / 2, w * 0.12f, h * 0.45f, Paint::solid(p.fill));
+        c.ellipse(w * 0.8f, h / 2, w * 0.12f, h * 0.45f, Paint::solid(p.fill));
+    } else if (s == "text") {
+        text_.draw(c, p.label, w / 2, h / 2, w, h, p.fill, kWhite);
+        return c;
+    } else if (s == "bubble") {
+        c.roundRect(0, 0, w, h * 0.85f, h * 0.3f, Paint::solid(p.fill));
+        c.polygon({{w * 0.2f, h * 0.8f}, {w * 0.35f, h * 0.8f}, {w * 0.15f, h}}, Paint::solid(p.fill));
+        c.roundRectOutline(0, 0, w, h * 0.85f, h * 0.3f, t, edge);
+        return c;
+    } else if (!shapes_.draw(c, s, 0, 0, w, h, p.fill, p.label)) {
+        c.rect(0, 0, w, h, body);
+    }
+    if (!p.label.empty() && s != "plate") text_.draw(c, p.label, w / 2, h / 2, w * 0.9f, std::min(h * 0.3f, w * 0.35f), kWhite, kInk);
+    else if (!p.label.empty()) text_.draw(c, p.label, w / 2, h / 2, w * 0.9f, h * 0.6f, Colour{255, 220, 60, 255}, kInk);
+    return c;
+}
+
+}  // namespace assetgen

@@ -1,0 +1,187 @@
+#include "ScenePainter.h"
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace assetgen {
+
+namespace {
+
+// A fixed-seed generator so that every build paints the same scene.
+struct Dice {
+    std::uint32_t state;
+    float next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state % 10000u) / 10000.0f;
+    }
+    float range(float lo, float hi) { return lo + (hi - lo) * next(); }
+};
+
+void tree(Canvas& c, float x, float base, float h, Colour leaves) {
+    c.rect(x - h * 0.04f, base - h * 0.3f, h * 0.08f, h * 0.3f, Paint::solid(Colour{90, 60, 30, 255}));
+    for (int i = 0; i < 3; ++i) {
+        const float top = base - h * (0.45f + 0.2f * i) - h * 0.15f;
+        const float half = h * (0.32f - 0.07f * i);
+        c.polygon({{x, top}, {x + half, top + h * 0.4f}, {x - half, top + h * 0.4f}}, Paint::solid(leaves.shade(0.08f * i)));
+    }
+}
+
+void cactus(Canvas& c, float x, float base, float h) {
+    const Colour green{60, 130, 60, 255};
+    const float t = h * 0.16f;
+    c.roundRect(x - t / 2, base - h, t, h, t / 2, Paint::solid(green));
+    c.roundRect(x - t * 1.8f, base - h * 0.7f, t * 0.7f, h * 0.35f, t / 3, Paint::solid(green));
+    c.rect(x - t * 1.8f, base - h * 0.4f, t * 1.5f, t * 0.6f, Paint::solid(green));
+    c.roundRect(x + t * 1.1f, base - h * 0.85f, t * 0.7f, h * 0.4f, t / 3, Paint::solid(green));
+    c.rect(x, base - h * 0.5f, t * 1.5f, t * 0.6f, Paint::solid(green));
+}
+
+}  // namespace
+
+bool ScenePainter::paint(Canvas& c, const std::string& scene, Colour base) const {
+    if (scene == "city") city(c);
+    else if (scene == "desert") desert(c);
+    else if (scene == "snow") snow(c);
+    else if (scene == "forest") forest(c);
+    else if (scene == "home") home(c);
+    else if (scene == "armoury") armoury(c);
+    else if (scene == "map") map(c);
+    else {
+        sky(c, base.shade(0.3f), base.shade(-0.3f), 1.0f);
+        return false;
+    }
+    return true;
+}
+
+void ScenePainter::sky(Canvas& c, Colour top, Colour bottom, float horizon) const {
+    c.rect(0, 0, static_cast<float>(c.width()), static_cast<float>(c.height()),
+           Paint::vertical(top, bottom, 0, horizon * static_cast<float>(c.height())));
+}
+
+void ScenePainter::ground(Canvas& c, float top, Colour nearColour, Colour farColour) const {
+    const auto w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    c.rect(0, top, w, h - top, Paint::vertical(farColour, nearColour, top, h));
+}
+
+void ScenePainter::city(Canvas& c) const {
+    const auto w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    sky(c, Colour{40, 60, 100, 255}, Colour{200, 120, 90, 255}, 0.55f);
+    Dice dice{12345u};
+    // Two rows of towers, the far one paler, windows lit at random.
+    for (int row = 0; row < 2; ++row) {
+        const Colour wall = row == 0 ? Colour{90, 90, 120, 255} : Colour{50, 50, 70, 255};
+        for (float x = -20; x < w; x += dice.range(60, 130)) {
+            const float bw = dice.range(50, 120), bh = h * dice.range(0.15f, row == 0 ? 0.45f : 0.35f);
+            const float top = h * 0.5f - bh;
+            c.rect(x, top, bw, bh, Paint::solid(wall));
+            for (float wy = top + 10; wy < h * 0.48f; wy += 18)
+                for (float wx = x + 8; wx < x + bw - 10; wx += 16)
+                    if (dice.next() < 0.45f) c.rect(wx, wy, 7, 9, Paint::solid(Colour{250, 220, 120, 255}));
+        }
+    }
+    ground(c, h * 0.5f, Colour{60, 60, 60, 255}, Colour{100, 100, 100, 255});
+    c.rect(0, h * 0.5f, w, h * 0.03f, Paint::solid(Colour{150, 150, 150, 255}));
+    // Lane markings across the street where the battle rows run.
+    for (int lane = 1; lane < 10; ++lane)
+        for (float x = w * 0.2f; x < w; x += 80)
+            c.rect(x, h * 0.2f + lane * h * 0.06f + h * 0.33f - h * 0.06f * 5, 40, 4, Paint::solid(Colour{200, 200, 90, 120}));
+    for (float x = 30; x < w; x += 260) {
+        c.rect(x, h * 0.32f, 6, h * 0.2f, Paint::solid(Colour{40, 40, 40, 255}));
+        c.ellipse(x + 14, h * 0.32f, 14, 6, Paint::solid(Colour{255, 230, 150, 255}));
+    }
+}
+
+void ScenePainter::desert(Canvas& c) const {
+    const auto w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    sky(c, Colour{80, 150, 220, 255}, Colour{250, 220, 170, 255}, 0.45f);
+    c.ellipse(w * 0.8f, h * 0.15f, h * 0.07f, h * 0.07f, Paint::solid(Colour{255, 240, 180, 255}));
+    ground(c, h * 0.42f, Colour{220, 170, 100, 255}, Colour{240, 200, 140, 255});
+    Dice dice{777u};
+    for (int i = 0; i < 6; ++i) {
+        const float cx = dice.range(0, w), ry = h * dice.range(0.04f, 0.09f);
+        c.ellipse(cx, h * 0.44f, w * dice.range(0.15f, 0.3f), ry, Paint::solid(Colour{230, 185, 120, 255}));
+    }
+    for (int i = 0; i < 5; ++i) cactus(c, dice.range(0.05f, 0.95f) * w, h * dice.range(0.45f, 0.5f), h * dice.range(0.1f, 0.16f));
+    for (int i = 0; i < 30; ++i)
+        c.ellipse(dice.range(0, w), dice.range(h * 0.5f, h), dice.range(4, 12), dice.range(2, 5),
+                  Paint::solid(Colour{180, 130, 80, 200}));
+}
+
+void ScenePainter::snow(Canvas& c) const {
+    const auto w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    sky(c, Colour{120, 160, 210, 255}, Colour{220, 235, 250, 255}, 0.5f);
+    for (int i = 0; i < 4; ++i) {
+        const float x = w * (0.1f + 0.27f * i);
+        c.polygon({{x, h * 0.18f}, {x + w * 0.18f, h * 0.5f}, {x - w * 0.18f, h * 0.5f}}, Paint::solid(Colour{170, 190, 220, 255}));
+        c.polygon({{x, h * 0.18f}, {x + w * 0.05f, h * 0.27f}, {x - w * 0.05f, h * 0.27f}}, Paint::solid(Colour{255, 255, 255, 255}));
+    }
+    ground(c, h * 0.48f, Colour{230, 240, 250, 255}, Colour{250, 252, 255, 255});
+    Dice dice{4242u};
+    for (int i = 0; i < 6; ++i) tree(c, dice.range(0, w), h * 0.52f, h * 0.2f, Colour{40, 90, 70, 255});
+    for (int i = 0; i < 120; ++i)
+        c.ellipse(dice.range(0, w), dice.range(0, h), 2.5f, 2.5f, Paint::solid(Colour{255, 255, 255, 220}));
+}
+
+void ScenePainter::forest(Canvas& c) const {
+    const auto w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    sky(c, Colour{60, 80, 60, 255}, Colour{150, 170, 120, 255}, 0.5f);
+    ground(c, h * 0.5f, Colour{50, 80, 40, 255}, Colour{90, 120, 60, 255});
+    Dice dice{99u};
+    for (int i = 0; i < 12; ++i) tree(c, dice.range(0, w), h * dice.range(0.5f, 0.6f), h * dice.range(0.2f, 0.35f), Colour{30, 70, 40, 255});
+}
+
+void ScenePainter::home(Canvas& c) const {
+    const auto w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    city(c);
+    c.rect(0, 0, w, h, Paint::vertical(Colour{20, 0, 0, 60}, Colour{60, 0, 0, 160}, 0, h));
+    // A moon and a graveyard hill behind the title.
+    c.ellipse(w * 0.82f, h * 0.18f, h * 0.09f, h * 0.09f, Paint::solid(Colour{250, 250, 220, 230}));
+    c.ellipse(w * 0.5f, h * 1.05f, w * 0.6f, h * 0.35f, Paint::solid(Colour{40, 50, 30, 255}));
+    Dice dice{31u};
+    for (int i = 0; i < 9; ++i) {
+        const float x = dice.range(0.15f, 0.85f) * w, y = h * dice.range(0.8f, 0.9f);
+        c.roundRect(x, y - 40, 30, 50, 12, Paint::solid(Colour{120, 120, 130, 255}));
+    }
+}
+
+void ScenePainter::armoury(Canvas& c) const {
+    const auto w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    sky(c, Colour{70, 60, 50, 255}, Colour{30, 25, 20, 255}, 1.0f);
+    // Wall planks and a few hanging lamps.
+    for (float x = 0; x < w; x += 90) c.rect(x, 0, 4, h, Paint::solid(Colour{20, 15, 10, 160}));
+    for (float x = w * 0.15f; x < w; x += w * 0.35f) {
+        c.line({x, 0}, {x, h * 0.08f}, 3, Colour{20, 20, 20, 255});
+        c.ellipse(x, h * 0.1f, 26, 18, Paint::solid(Colour{255, 220, 140, 255}));
+    }
+    c.rect(0, h * 0.88f, w, h * 0.12f, Paint::vertical(Colour{60, 45, 30, 255}, Colour{35, 25, 15, 255}, h * 0.88f, h));
+}
+
+void ScenePainter::map(Canvas& c) const {
+    const auto w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    sky(c, Colour{210, 190, 140, 255}, Colour{190, 160, 110, 255}, 1.0f);
+    c.roundRectOutline(6, 6, w - 12, h - 12, 20, 10, Colour{110, 70, 30, 255});
+    Dice dice{2024u};
+    for (int i = 0; i < 14; ++i)
+        c.ellipse(dice.range(0.1f, 0.9f) * w, dice.range(0.1f, 0.9f) * h, dice.range(20, 60), dice.range(14, 40),
+                  Paint::solid(Colour{120, 160, 90, 150}));
+    c.ellipse(w * 0.75f, h * 0.25f, w * 0.12f, h * 0.06f, Paint::solid(Colour{90, 150, 200, 200}));
+    // The trail joins the level spots (image y runs down, the level table's y runs up).
+    const Point spots[] = {{190, 130}, {311, 275}, {155, 417}, {342, 605}, {524, 524}};
+    for (int i = 0; i + 1 < 5; ++i) {
+        const Point a{spots[i].x, h - spots[i].y}, b{spots[i + 1].x, h - spots[i + 1].y};
+        for (int s = 0; s < 12; ++s) {
+            const float t0 = s / 12.0f, t1 = t0 + 0.05f;
+            c.line({a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0}, {a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1}, 8,
+                   Colour{130, 80, 40, 255});
+        }
+    }
+    for (int i = 0; i < 6; ++i) {
+        const float x = dice.range(0.1f, 0.9f) * w, y = dice.range(0.1f, 0.9f) * h;
+        c.polygon({{x, y - 30}, {x + 18, y}, {x - 18, y}}, Paint::solid(Colour{60, 110, 50, 255}));
+    }
+}
+
+}  // namespace assetgen

@@ -1,0 +1,42 @@
+// Generates the placeholder pictures, skeletons and sounds listed in the art manifest.
+// Usage: zd_assetgen MANIFEST.json OUTPUT_DIR [FONT.ttf]
+
+#include "AssetGenerator.h"
+#include "Manifest.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <string>
+
+#ifndef ZD_ASSETGEN_FONT
+#define ZD_ASSETGEN_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+#endif
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s MANIFEST.json OUTPUT_DIR [FONT.ttf]\n", argv[0]);
+        return 2;
+    }
+    assetgen::Manifest manifest;
+    if (!manifest.load(argv[1])) {
+        std::fprintf(stderr, "assetgen: %s\n", manifest.error().c_str());
+        return 1;
+    }
+    if (SDL_Init(0) != 0 || TTF_Init() != 0) {
+        std::fprintf(stderr, "assetgen: SDL set-up failed: %s\n", SDL_GetError());
+        return 1;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    int failures = 0;
+    {
+        const assetgen::AssetGenerator generator(argv[2], argc > 3 ? argv[3] : ZD_ASSETGEN_FONT);
+        failures = generator.run(manifest);
+    }
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
+    return failures == 0 ? 0 : 1;
+}
