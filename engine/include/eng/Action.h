@@ -69,6 +69,9 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     size_t totalRunningActions() const;
+    // Marks the start of a frame (the director calls it first thing): actions added from here
+    // on are first stepped in the next frame. update() begins a frame itself if none is open.
+    void beginFrame();
     void update(float dt);
 
 private:

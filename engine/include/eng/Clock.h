@@ -30,6 +30,8 @@ public:
 private:
     bool fixed_ = false;
     double fixedNow_ = 0.0;
+    // setNow() on the real clock keeps following it, shifted by this much.
+    double realOffset_ = 0.0;
 };
 
 }  // namespace eng

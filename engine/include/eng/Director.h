@@ -95,6 +95,8 @@ public:
 private:
     Director();
     ~Director();
+    // The deferred swap at the start of a frame.
+    void swapScenes();
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<View> view_;

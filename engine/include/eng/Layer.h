@@ -12,6 +12,7 @@ public:
     enum class TouchMode { AllAtOnce, OneByOne };
 
     static RefPtr<Layer> create();
+    ~Layer() override;
     bool init() override;
 
     // Registration happens while the layer is running; these may be called at any time.

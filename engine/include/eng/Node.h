@@ -197,6 +197,10 @@ private:
     void detachChild(size_t index, bool cleanup);
     void enterTree();
     void exitTree();
+    // Whether the scheduler and action manager should let this node's work run now.
+    bool managersPaused() const { return !running_ || paused_; }
+    void pauseInManagers();
+    void resumeInManagers();
 
     int tag_ = INVALID_TAG;
     std::string name_;
@@ -224,6 +228,8 @@ private:
 
     bool running_ = false;
     bool paused_ = false;
+    // Set once the node has timers or actions, so that destruction knows to drop them.
+    bool usesManagers_ = false;
     mutable bool transformDirty_ = true;
     mutable AffineTransform transform_;
 };

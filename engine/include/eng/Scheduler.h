@@ -30,6 +30,9 @@ public:
     bool isTargetPaused(const Node* target) const;
     size_t timerCount() const;
 
+    // Marks the start of a frame (the director calls it first thing): whatever is scheduled
+    // from here on starts in the next frame. update() begins a frame itself if none is open.
+    void beginFrame();
     // First every per-frame update (in the order scheduled), then the interval timers.
     void update(float dt);
 
