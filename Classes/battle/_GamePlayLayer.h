@@ -8,6 +8,7 @@
 
 #include <box2d/box2d.h>
 
+#include "actors/BattleActorHost.h"
 #include "eng/ColorLayer.h"
 #include "eng/Geometry.h"
 #include "eng/Ref.h"
@@ -32,7 +33,7 @@ class WeaponIconMenuItemImage;
 class WeaponLayer;
 class ZombieLayer;
 
-class _GamePlayLayer : public eng::ColorLayer, public b2ContactListener {
+class _GamePlayLayer : public eng::ColorLayer, public b2ContactListener, public BattleActorHost {
 public:
     // --- tags and fixed numbers other classes and tests refer to ---------------------------
     static constexpr int FIRST_ZOMBIE_TAG = 3000;
@@ -88,7 +89,7 @@ public:
     void zombiesAreaDamage(eng::Node* bomb);
     void zombiesAreaFreeze(eng::Node* nitro);
     // mode 0: the cell it lands in; mode 1: the three-by-three cells around it.
-    void barrudaWeaponAreaAttack(WeaponLayer* projectile, int mode);
+    void barrudaWeaponAreaAttack(WeaponLayer* projectile, int mode) override;
     void airMissileAttackToZombies(ZombieLayer* zombie);
     void startFreezActionOnZombie(ZombieLayer* zombie, float seconds, bool extend);
     void showIceBlockSpriteOnZombie(ZombieLayer* zombie);
@@ -96,7 +97,7 @@ public:
     // A ranged zombie's fire timer asks here whether it may shoot.
     void fireZombieWeaponOnHuman(ZombieLayer* zombie);
     // The target of a zombie's shot: always the hero (the row is ignored).
-    ArjunLayer* getFirstFriendlyUnitInRow(ZombieLayer* zombie, int row);
+    eng::Node* getFirstFriendlyUnitInRow(ZombieLayer* zombie, int row) override;
     void innocentZombiesAttackMethod(ZombieLayer* zombie);
     void specialZombiesFuncationality(eng::Node* node);
     void playExplosionAnimation(eng::Node* parent, const eng::Vec2& point);
@@ -107,7 +108,7 @@ public:
     void addCommandoWeaponIcons();
     void clickOnWeaponIcons(eng::Ref* sender);
     // The hero calls this once per shot, after all of its projectiles left.
-    void decreaseWeaponCount();
+    void decreaseWeaponCount() override;
     void showWeaponClipSize();
     void reloadCommandoGun();
 
