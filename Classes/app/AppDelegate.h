@@ -1,10 +1,31 @@
 #pragma once
-// The application object: launch, background and foreground sequences.
+// The application object: the launch, background and foreground sequences, and the first-run
+// defaults of the player profile.
 #include "eng/Application.h"
+#include "eng/Geometry.h"
+
+namespace eng {
+class Settings;
+}
 
 class AppDelegate : public eng::Application {
 public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // Writes every first-run value of the player profile, in order, and flushes.
+    static void createUserDefaultValues();
+    // A new analytics session with the key the platform side gives now (never logged).
+    static void startFlurrySession();
+    static void endFlurrySession();
+    // The design resolution for a screen ratio (width / height in single precision).
+    static eng::Size designResolutionForAspectRatio(float ratio);
+
+private:
+    void ensureProfile();
+    void fixDesignResolution();
+    void runFirstScene();
+
+    eng::Settings* settings_ = nullptr;
 };

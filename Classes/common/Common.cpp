@@ -1,0 +1,472 @@
+#include "common/Common.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <numbers>
+
+#include "app/ProfileKeys.h"
+#include "eng/Actions.h"
+#include "eng/Audio.h"
+#include "eng/ColorLayer.h"
+#include "eng/Director.h"
+#include "eng/Files.h"
+#include "eng/Label.h"
+#include "eng/Log.h"
+#include "eng/Random.h"
+#include "eng/Settings.h"
+#include "eng/Skeleton.h"
+#include "eng/Sprite.h"
+#include "platform/AnalyticsSink.h"
+#include "platform/PlatformSide.h"
+// TODO: plain includes once both headers are in the tree; until then the two functions that
+// need them are left out of the build.
+#if __has_include("actors/ZombieLayer.h")
+#include "actors/ZombieLayer.h"
+#define ZD_HAVE_ZOMBIE_LAYER 1
+#endif
+#if __has_include("screens/LoadingLayer.h")
+#include "screens/LoadingLayer.h"
+#define ZD_HAVE_LOADING_LAYER 1
+#endif
+
+int Common::isSoundOn = 1;
+bool Common::isBackgroundMusic = false;
+float Common::applicationViewAspectRatio = 1.33f;
+std::optional<std::vector<eng::RefPtr<eng::Node>>> Common::arrayOfWeapon;
+std::optional<std::vector<std::string>> Common::zombieComingSoundPlayNameArray;
+bool Common::isSceneQuitpopUpShow = false;
+bool Common::isQuitPopupOpen = false;
+bool Common::isRewardPopupOpen = false;
+bool Common::hasComeFromLevelToHome = false;
+bool Common::hasComeFromLevelToPreparation = false;
+
+// --- sound -------------------------------------------------------------------------------------
+
+unsigned Common::playEffectSound(const std::string& name) {
+    if (isSoundOn != 1) return 0;
+    return eng::Audio::getInstance().playEffect(name, false);
+}
+
+unsigned Common::playLoopEffectSound(const std::string& name) {
+    if (isSoundOn != 1) return 0;
+    return eng::Audio::getInstance().playEffect(name, true);
+}
+
+void Common::stopLoopEffectSound(const std::string& name) {
+    if (isSoundOn != 1) return;
+    eng::Audio::getInstance().unloadEffect(name);
+}
+
+void Common::unloadEffectSound(const std::string& name) { eng::Audio::getInstance().unloadEffect(name); }
+
+void Common::playBackGroundSound(const std::string& name, bool loop) {
+    if (isSoundOn != 1) return;
+    isBackgroundMusic = true;
+    eng::Audio::getInstance().playBackgroundMusic(name, loop);
+}
+
+void Common::stopBackGroundMusic() {
+    eng::Audio::getInstance().stopBackgroundMusic(true);
+    isBackgroundMusic = false;
+}
+
+void Common::pauseBackGroundMusic() { eng::Audio::getInstance().pauseBackgroundMusic(); }
+
+void Common::resumeBackGroundMusic() {
+    if (isSoundOn == 0 || !isBackgroundMusic) return;
+    eng::Audio::getInstance().resumeBackgroundMusic();
+}
+
+// --- labels ------------------------------------------------------------------------------------
+
+eng::RefPtr<eng::Label> Common::makeLabel(const std::string& text, const std::string& font,
+                                          float size, const eng::Vec2& position,
+                                          const eng::Color3B& colour, bool shadow) {
+    eng::RefPtr<eng::Label> label = eng::Label::createWithTTF(text, font, size);
+    if (!label) return nullptr;
+    label->setColor(colour);
+    label->setPosition(position);
+    if (shadow) label->enableShadow(eng::Vec2(3.f, 3.f), 255, 1.f);
+    return label;
+}
+
+// --- popup and button animations -------------------------------------------------------------
+
+void Common::openPopupAnimation(eng::Node* node) {
+    if (!node) return;
+    auto pop = eng::Sequence::create({eng::ScaleTo::create(0.f, 1.f).get(), eng::ScaleTo::create(0.1f, 1.1f).get(),
+                                      eng::ScaleTo::create(0.05f, 1.f).get()});
+    node->runAction(eng::EaseOut::create(pop, 0.9f));
+}
+
+void Common::fadeOutAnimation(eng::Node* node) {
+    if (!node) return;
+    // Popup dimmers are colour layers; they stay until the popup is removed.
+    if (!dynamic_cast<eng::ColorLayer*>(node)) {
+        node->runAction(eng::Sequence::create({eng::DelayTime::create(0.05f).get(), eng::FadeOut::create(0.15f).get()}));
+    }
+    // A copy: running actions never changes the children, but the list is the node's own.
+    const std::vector<eng::RefPtr<eng::Node>> children = node->getChildren();
+    for (const auto& child : children) fadeOutAnimation(child.get());
+}
+
+void Common::closePopupAnimation(eng::Node* node) {
+    if (!node) return;
+    fadeOutAnimation(node);
+    auto bounce = eng::Sequence::create({eng::ScaleTo::create(0.1f, 1.1f).get(), eng::ScaleTo::create(0.08f, 1.f).get()});
+    node->runAction(eng::EaseOut::create(bounce, 0.9f));
+}
+
+void Common::buttonBezierAnimation(float duration, eng::Node* node) {
+    if (!node) return;
+    eng::BezierConfig config;
+    config.endPosition = eng::Vec2(20.f, 10.f);
+    config.controlPoint1 = eng::Vec2(20.f, 10.f);
+    config.controlPoint2 = eng::Vec2(10.f, -10.f);
+    auto there = eng::BezierBy::create(duration, config);
+    auto back = there->reverse();
+    node->runAction(eng::RepeatForever::create(eng::Sequence::create({there.get(), back.get()}).get()));
+}
+
+void Common::removeNodeFromParentWithCleanUp(eng::Node* node) {
+    if (node && node->getParent()) node->removeFromParentAndCleanup(true);
+}
+
+// --- pausing a node tree -------------------------------------------------------------------------
+
+void Common::pauseActionAndScheduler(eng::Node* node) {
+    if (!node) return;
+    node->pause();
+    for (const auto& child : node->getChildren()) pauseActionAndScheduler(child.get());
+}
+
+#ifdef ZD_HAVE_ZOMBIE_LAYER
+void Common::resumeActionAndSchedulerForNode(eng::Node* node) {
+    if (!node) return;
+    // A zombie knows whether it is frozen; it resumes itself and what belongs to it.
+    if (auto* zombie = dynamic_cast<ZombieLayer*>(node)) {
+        zombie->resumeSchedulerAndActions();
+        return;
+    }
+    node->resume();
+    for (const auto& child : node->getChildren()) resumeActionAndSchedulerForNode(child.get());
+}
+#endif
+
+// --- geometry ------------------------------------------------------------------------------------
+
+float Common::findAngleToRotate(const eng::Vec2& a, const eng::Vec2& b) {
+    if (a.x == b.x) return 90.f;
+    float angle = std::atan((b.y - a.y) / (b.x - a.x)) * 180.f / std::numbers::pi_v<float>;
+    if (b.x < a.x) angle += 180.f;
+    return angle;
+}
+
+eng::Rect Common::getBoundingBoxToNodeSpace(eng::Node* parent, eng::Node* node, eng::Node* target) {
+    if (!node) return eng::Rect();
+    const eng::Vec2 world = parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+    const eng::Vec2 local = target ? target->convertToNodeSpace(world) : world;
+    const eng::Size size = node->getBoundingBox().size;
+    const eng::Vec2 anchor = node->getAnchorPoint();
+    return eng::Rect(eng::Vec2(local.x - anchor.x * size.width, local.y - anchor.y * size.height), size);
+}
+
+// --- skeletons -------------------------------------------------------------------------------------
+
+eng::RefPtr<eng::SkeletonAnimation> Common::getSkeletonAnimationObject(
+    const std::string& json, const std::string& atlas, const std::string& animation, float timeScale,
+    const eng::Vec2& position, const eng::Size& contentSize, bool loop) {
+    eng::RefPtr<eng::SkeletonAnimation> skeleton = eng::SkeletonAnimation::createWithFile(json, atlas, 1.f);
+    if (!skeleton) return nullptr;
+    skeleton->setContentSize(contentSize);
+    skeleton->setPosition(position);
+    skeleton->setTimeScale(timeScale);
+    skeleton->setAnimation(0, animation, loop);
+    return skeleton;
+}
+
+// --- texts -------------------------------------------------------------------------------------------
+
+namespace {
+// "%02d %s : " for a leading part, "%02d %s" for the last.
+std::string timePart(int amount, const std::string& word, bool last) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d ", amount);
+    return number + word + (last ? "" : " : ");
+}
+}  // namespace
+
+std::string Common::getTimeInStringFormat(int seconds, const std::string& dayWord, const std::string& hourWord,
+                                          const std::string& minuteWord, const std::string& secondWord) {
+    // An unlock whose time has passed (or a clock set back) must not show negative parts.
+    seconds = std::max(seconds, 0);
+    const int days = seconds / 86400;
+    const int hours = (seconds % 86400) / 3600;
+    const int minutes = (seconds % 3600) / 60;
+    const int rest = seconds % 60;
+    std::string text;
+    if (days > 0) text += timePart(days, dayWord, false);
+    if (days > 0 || hours > 0) {
+        text += timePart(hours, hourWord, false);
+        text += timePart(minutes, minuteWord, false);
+    } else if (minutes > 0) {
+        text += timePart(minutes, minuteWord, false);
+    }
+    text += timePart(rest, secondWord, true);
+    return text;
+}
+
+std::string Common::getTripleDigitStringForValue(int value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%03d", value);
+    return buffer;
+}
+
+std::vector<std::string> Common::splitString(const std::string& text, char delimiter) {
+    return splitString(text, std::string(1, delimiter));
+}
+
+std::vector<std::string> Common::splitString(const std::string& text, const std::string& delimiter) {
+    std::vector<std::string> pieces;
+    if (text.empty()) return pieces;
+    if (delimiter.empty()) return {text};
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t at = text.find(delimiter, start);
+        if (at == std::string::npos) {
+            pieces.push_back(text.substr(start));
+            break;
+        }
+        pieces.push_back(text.substr(start, at - start));
+        start = at + delimiter.size();
+    }
+    return pieces;
+}
+
+std::vector<std::string> Common::fileReader(const std::string& fileName) {
+    const std::optional<std::string> text = eng::Files::getInstance().getStringFromFile(fileName);
+    if (!text) {
+        eng::log("Cannot read %s", fileName.c_str());
+        return {};
+    }
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text->find('\n', start);
+        std::string line = text->substr(start, end == std::string::npos ? std::string::npos : end - start);
+        // Files saved with Windows line ends read the same.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// --- random numbers -------------------------------------------------------------------------------
+
+float Common::getRandomNumber(float low, float high) {
+    const float span = high - low;
+    // Guards the modulo: bounds less than 1 apart (or not numbers) would divide by zero.
+    if (!(span >= 1.f)) return low;
+    const int32_t range = span >= 2147483647.f ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(span);
+    return low + static_cast<float>(eng::Random::getInstance().next31() % range);
+}
+
+// --- analytics ---------------------------------------------------------------------------------------
+
+void Common::logFlurryEventWithParameters(const std::string& key, const std::string& value,
+                                          const std::string& eventName) {
+    AnalyticsSink& sink = AnalyticsSink::getInstance();
+    sink.setDebugLogEnabled(true);
+    sink.logEvent(eventName, key, value);
+}
+
+void Common::logFlurryEventWithParameters(const std::string& key, int value, const std::string& eventName) {
+    logFlurryEventWithParameters(key, std::to_string(value), eventName);
+}
+
+// --- tutorial spotlight -----------------------------------------------------------------------------
+
+eng::ColorLayer* Common::addBlackCoverForDemo(eng::Node* node, int pulse) {
+    if (!node) return nullptr;
+    const eng::Size visible = eng::Director::getInstance().getVisibleSize();
+    eng::RefPtr<eng::ColorLayer> cover =
+        eng::ColorLayer::create(eng::Color4B(0, 0, 0, 150), visible.width * 3.f, visible.height * 3.f);
+    if (!cover) return nullptr;
+    cover->setPosition(eng::Vec2(-1.5f * visible.width, -1.5f * visible.height));
+    const float scale = node->getScale();
+    if (scale < 1.f && scale > 0.f) cover->setScale(1.f / scale);
+    node->addChild(cover, -1);
+    if (pulse == 1) {
+        auto beat = eng::Sequence::create({eng::ScaleTo::create(0.5f, scale).get(),
+                                           eng::ScaleTo::create(0.5f, scale * 0.9f).get()});
+        auto forever = eng::RepeatForever::create(beat.get());
+        forever->setTag(DEMO_COVER_PULSE_ACTION_TAG);
+        node->runAction(forever);
+    }
+    return cover.get();
+}
+
+eng::Sprite* Common::animationStartHere(eng::Node* node, const eng::Vec2& position, float rotation) {
+    if (!node) return nullptr;
+    eng::RefPtr<eng::Sprite> arrow = eng::Sprite::create("arrow_indicator.png");
+    arrow->setRotation(rotation);
+    arrow->setPosition(position);
+    auto beat = eng::Sequence::create({eng::ScaleTo::create(0.5f, 1.f).get(), eng::ScaleTo::create(0.5f, 0.9f).get()});
+    auto forever = eng::RepeatForever::create(beat.get());
+    forever->setTag(DEMO_ARROW_PULSE_ACTION_TAG);
+    arrow->runAction(forever);
+    node->addChild(arrow, 20001);
+    return arrow.get();
+}
+
+eng::Sprite* Common::getDemoPopUp(eng::Node* node, const eng::Vec2& position, const std::string& message) {
+    if (!node) return nullptr;
+    eng::RefPtr<eng::Sprite> popup = eng::Sprite::create("demo_start_here.png");
+    popup->setPosition(position);
+    node->addChild(popup, 20001);
+    const eng::Size size = popup->getContentSize();
+    const float fontSize = eng::Director::getInstance().getVisibleSize().height / 700.f * 22.f;
+    const eng::Size box(size.width * 0.62f, size.height);
+    eng::RefPtr<eng::Label> label = eng::Label::createWithTTF(message, FONT_NAME, fontSize, box,
+                                                              eng::TextHAlignment::Left, eng::TextVAlignment::Center);
+    if (label) {
+        label->setColor(eng::Color3B::BLACK);
+        label->setAnchorPoint(eng::Vec2(0.f, 0.5f));
+        label->setPosition(eng::Vec2(size.width * 0.08f, size.height * 0.5f));
+        label->setContentSize(box);
+        popup->addChild(label);
+    }
+    return popup.get();
+}
+
+// --- loading overlay ------------------------------------------------------------------------------
+
+#ifdef ZD_HAVE_LOADING_LAYER
+void Common::showLoadingLayerScreen(eng::Node* node) {
+    if (!node) return;
+    eng::RefPtr<LoadingLayer> loading = LoadingLayer::create();
+    if (!loading) {
+        eng::log("The loading screen could not be built");
+        return;
+    }
+    loading->setTag(LOADING_LAYER_TAG);
+    node->addChild(loading, 100);
+}
+#endif
+
+// --- player profile helpers ---------------------------------------------------------------------------
+
+int32_t Common::saturatingAdd(int32_t a, int64_t b) {
+    constexpr int64_t lowest = std::numeric_limits<int32_t>::min();
+    constexpr int64_t highest = std::numeric_limits<int32_t>::max();
+    // b is clamped first so the sum itself cannot overflow 64 bits.
+    const int64_t sum = static_cast<int64_t>(a) + std::clamp(b, lowest - highest, highest - lowest);
+    return static_cast<int32_t>(std::clamp(sum, lowest, highest));
+}
+
+int32_t Common::addToIntegerKeySaturating(const std::string& key, int64_t amount) {
+    const int32_t before = getProfileInteger(key, 0);
+    const int32_t after = saturatingAdd(before, amount);
+    if (static_cast<int64_t>(after) != static_cast<int64_t>(before) + amount) {
+        eng::log("Profile: \"%s\" would pass the 32-bit limit; it holds at %d", key.c_str(), after);
+    }
+    eng::Settings::getInstance().setIntegerForKey(key, after);
+    return after;
+}
+
+namespace {
+const char* typeName(eng::Settings::Type type) {
+    switch (type) {
+        case eng::Settings::Type::Int: return "an integer";
+        case eng::Settings::Type::Bool: return "a boolean";
+        case eng::Settings::Type::Double: return "a double";
+        case eng::Settings::Type::String: return "a text";
+    }
+    return "a value";
+}
+
+// True when the key holds a value of the wanted type or nothing; logs the mismatch otherwise.
+bool holdsTypeOrNothing(const std::string& key, eng::Settings::Type wanted) {
+    const std::optional<eng::Settings::Type> stored = eng::Settings::getInstance().typeOfKey(key);
+    if (!stored || *stored == wanted) return true;
+    eng::log("Profile: \"%s\" holds %s where %s was expected; reading the default", key.c_str(),
+             typeName(*stored), typeName(wanted));
+    return false;
+}
+}  // namespace
+
+int32_t Common::getProfileInteger(const std::string& key, int32_t defaultValue) {
+    if (!holdsTypeOrNothing(key, eng::Settings::Type::Int)) return defaultValue;
+    return eng::Settings::getInstance().getIntegerForKey(key, defaultValue);
+}
+
+bool Common::getProfileBool(const std::string& key, bool defaultValue) {
+    if (!holdsTypeOrNothing(key, eng::Settings::Type::Bool)) return defaultValue;
+    return eng::Settings::getInstance().getBoolForKey(key, defaultValue);
+}
+
+double Common::getProfileDouble(const std::string& key, double defaultValue) {
+    if (!holdsTypeOrNothing(key, eng::Settings::Type::Double)) return defaultValue;
+    return eng::Settings::getInstance().getDoubleForKey(key, defaultValue);
+}
+
+std::string Common::getProfileString(const std::string& key, const std::string& defaultValue) {
+    if (!holdsTypeOrNothing(key, eng::Settings::Type::String)) return defaultValue;
+    return eng::Settings::getInstance().getStringForKey(key, defaultValue);
+}
+
+// --- the app's platform side ------------------------------------------------------------------------------
+
+void Common::registerOnBrightwall() { PlatformSide::current().registerOnBrightwall(); }
+void Common::loadBrightwallAds() { PlatformSide::current().loadBrightwallAds(); }
+bool Common::showBrightwallAds() { return PlatformSide::current().showBrightwallAds(); }
+void Common::openOtherApplicationLinkToDownload() { PlatformSide::current().openPlayStoreOurGameDownloadLink(); }
+void Common::showVideoAdOnDemand() { PlatformSide::current().showVideoAdOnDemand(); }
+void Common::openFacebookLink() { PlatformSide::current().openFacebookLink(); }
+void Common::openGooglePlayLink() { PlatformSide::current().openGooglePlayLink(); }
+
+void Common::scheduleUnlockItemNotification(const std::string& text) {
+    PlatformSide::current().scheduleUnlockItemNotification(text);
+}
+
+void Common::setNotification(int day) { PlatformSide::current().setNotification(day); }
+int Common::getElapsedTime() { return PlatformSide::current().getElapsedTime(); }
+std::string Common::getFlurryId() { return PlatformSide::current().getFlurryId(); }
+
+namespace {
+// Whole decimal number clamped to 32 bits; anything that is not a number reads as 0.
+int32_t parseReward(const std::string& text) {
+    errno = 0;
+    char* end = nullptr;
+    const long long parsed = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str()) return 0;
+    return static_cast<int32_t>(std::clamp<long long>(parsed, std::numeric_limits<int32_t>::min(),
+                                                      std::numeric_limits<int32_t>::max()));
+}
+}  // namespace
+
+void Common::callOurMethodAfterGCM(const std::string& s1, const std::string& s2, const std::string& s3,
+                                   const std::string& s4, const std::string& s5, const std::string& s6,
+                                   const std::string& s7) {
+    (void)s1;
+    (void)s2;
+    if (s7 != "GOODIE") return;
+    eng::Settings& profile = eng::Settings::getInstance();
+    profile.setIntegerForKey(ProfileKeys::RN_VALUE, parseReward(s4));
+    profile.setStringForKey(ProfileKeys::RN_KEY, s3);
+    profile.setStringForKey(ProfileKeys::RN_IS_TITLE, s5);
+    profile.setStringForKey(ProfileKeys::RN_IS_MESSAGE, s6);
+    profile.setIntegerForKey(ProfileKeys::RN_IS_ENABLE, 1);
+    profile.flush();
+}
+
+void Common::giveRewardOnVideoAd() {
+    addToIntegerKeySaturating(ProfileKeys::GOLD_SCORE, VIDEO_AD_REWARD_GOLD);
+    eng::Settings::getInstance().flush();
+}
