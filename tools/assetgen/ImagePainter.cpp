@@ -79,6 +79,17 @@ Canvas ImagePainter::paint(const ImageSpec& s) const {
         hud(c, s, col);
     } else if (k == "day") {
         day(c, s, col);
+    } else if (k == "freeze") {
+        // An ice block with the frozen zombie's shape inside.
+        c.roundRect(2, 2, w - 4, h - 4, w * 0.1f, Paint::vertical(col.withAlpha(230), col.shade(-0.25f).withAlpha(230), 0, h));
+        c.ellipse(w / 2, h * 0.22f, w * 0.18f, w * 0.18f, Paint::solid(Colour{90, 130, 90, 150}));
+        c.roundRect(w * 0.3f, h * 0.3f, w * 0.4f, h * 0.35f, w * 0.08f, Paint::solid(Colour{90, 110, 140, 150}));
+        c.rect(w * 0.33f, h * 0.65f, w * 0.12f, h * 0.3f, Paint::solid(Colour{70, 90, 120, 150}));
+        c.rect(w * 0.55f, h * 0.65f, w * 0.12f, h * 0.3f, Paint::solid(Colour{70, 90, 120, 150}));
+        c.line({w * 0.15f, h * 0.1f}, {w * 0.35f, h * 0.3f}, 4, Colour{255, 255, 255, 170});
+        c.line({w * 0.7f, h * 0.6f}, {w * 0.85f, h * 0.8f}, 4, Colour{255, 255, 255, 170});
+        c.roundRectOutline(2, 2, w - 4, h - 4, w * 0.1f, 4, Colour{230, 250, 255, 255});
+        label(c, s.label, w / 2, h * 0.5f, w * 0.9f, h * 0.1f);
     } else if (k == "background") {
         scenes_.paint(c, s.scene, col);
         if (s.caption) {

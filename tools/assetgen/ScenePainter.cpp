@@ -8,6 +8,9 @@ namespace assetgen {
 
 namespace {
 
+// Where sky meets ground in the battle scenes: the field's rows run from 0.2 to 0.8 of the height.
+constexpr float kHorizon = 0.3f;
+
 // A fixed-seed generator so that every build paints the same scene.
 struct Dice {
     std::uint32_t state;
@@ -68,59 +71,59 @@ void ScenePainter::ground(Canvas& c, float top, Colour nearColour, Colour farCol
 
 void ScenePainter::city(Canvas& c) const {
     const auto w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
-    sky(c, Colour{40, 60, 100, 255}, Colour{200, 120, 90, 255}, 0.55f);
+    sky(c, Colour{40, 60, 100, 255}, Colour{200, 120, 90, 255}, 0.3f);
     Dice dice{12345u};
     // Two rows of towers, the far one paler, windows lit at random.
     for (int row = 0; row < 2; ++row) {
         const Colour wall = row == 0 ? Colour{90, 90, 120, 255} : Colour{50, 50, 70, 255};
         for (float x = -20; x < w; x += dice.range(60, 130)) {
-            const float bw = dice.range(50, 120), bh = h * dice.range(0.15f, row == 0 ? 0.45f : 0.35f);
-            const float top = h * 0.5f - bh;
+            const float bw = dice.range(50, 120), bh = h * dice.range(0.08f, row == 0 ? 0.24f : 0.18f);
+            const float top = kHorizon * h - bh;
             c.rect(x, top, bw, bh, Paint::solid(wall));
             for (float wy = top + 10; wy < h * 0.48f; wy += 18)
                 for (float wx = x + 8; wx < x + bw - 10; wx += 16)
                     if (dice.next() < 0.45f) c.rect(wx, wy, 7, 9, Paint::solid(Colour{250, 220, 120, 255}));
         }
     }
-    ground(c, h * 0.5f, Colour{60, 60, 60, 255}, Colour{100, 100, 100, 255});
-    c.rect(0, h * 0.5f, w, h * 0.03f, Paint::solid(Colour{150, 150, 150, 255}));
-    // Lane markings across the street where the battle rows run.
+    ground(c, kHorizon * h, Colour{60, 60, 60, 255}, Colour{100, 100, 100, 255});
+    c.rect(0, kHorizon * h, w, h * 0.03f, Paint::solid(Colour{150, 150, 150, 255}));
+    // Lane markings across the street where the battle rows run (0.2 to 0.8 of the height).
     for (int lane = 1; lane < 10; ++lane)
         for (float x = w * 0.2f; x < w; x += 80)
-            c.rect(x, h * 0.2f + lane * h * 0.06f + h * 0.33f - h * 0.06f * 5, 40, 4, Paint::solid(Colour{200, 200, 90, 120}));
+            c.rect(x, h * 0.2f + lane * h * 0.06f, 40, 3, Paint::solid(Colour{200, 200, 90, 90}));
     for (float x = 30; x < w; x += 260) {
-        c.rect(x, h * 0.32f, 6, h * 0.2f, Paint::solid(Colour{40, 40, 40, 255}));
-        c.ellipse(x + 14, h * 0.32f, 14, 6, Paint::solid(Colour{255, 230, 150, 255}));
+        c.rect(x, h * 0.12f, 6, h * 0.16f, Paint::solid(Colour{40, 40, 40, 255}));
+        c.ellipse(x + 14, h * 0.12f, 14, 6, Paint::solid(Colour{255, 230, 150, 255}));
     }
 }
 
 void ScenePainter::desert(Canvas& c) const {
     const auto w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
-    sky(c, Colour{80, 150, 220, 255}, Colour{250, 220, 170, 255}, 0.45f);
-    c.ellipse(w * 0.8f, h * 0.15f, h * 0.07f, h * 0.07f, Paint::solid(Colour{255, 240, 180, 255}));
-    ground(c, h * 0.42f, Colour{220, 170, 100, 255}, Colour{240, 200, 140, 255});
+    sky(c, Colour{80, 150, 220, 255}, Colour{250, 220, 170, 255}, kHorizon);
+    c.ellipse(w * 0.8f, h * 0.1f, h * 0.06f, h * 0.06f, Paint::solid(Colour{255, 240, 180, 255}));
+    ground(c, h * (kHorizon - 0.02f), Colour{220, 170, 100, 255}, Colour{240, 200, 140, 255});
     Dice dice{777u};
     for (int i = 0; i < 6; ++i) {
         const float cx = dice.range(0, w), ry = h * dice.range(0.04f, 0.09f);
-        c.ellipse(cx, h * 0.44f, w * dice.range(0.15f, 0.3f), ry, Paint::solid(Colour{230, 185, 120, 255}));
+        c.ellipse(cx, h * kHorizon, w * dice.range(0.15f, 0.3f), ry, Paint::solid(Colour{230, 185, 120, 255}));
     }
-    for (int i = 0; i < 5; ++i) cactus(c, dice.range(0.05f, 0.95f) * w, h * dice.range(0.45f, 0.5f), h * dice.range(0.1f, 0.16f));
+    for (int i = 0; i < 5; ++i) cactus(c, dice.range(0.05f, 0.95f) * w, h * dice.range(0.3f, 0.34f), h * dice.range(0.08f, 0.12f));
     for (int i = 0; i < 30; ++i)
-        c.ellipse(dice.range(0, w), dice.range(h * 0.5f, h), dice.range(4, 12), dice.range(2, 5),
+        c.ellipse(dice.range(0, w), dice.range(h * 0.35f, h), dice.range(4, 12), dice.range(2, 5),
                   Paint::solid(Colour{180, 130, 80, 200}));
 }
 
 void ScenePainter::snow(Canvas& c) const {
     const auto w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
-    sky(c, Colour{120, 160, 210, 255}, Colour{220, 235, 250, 255}, 0.5f);
+    sky(c, Colour{120, 160, 210, 255}, Colour{220, 235, 250, 255}, kHorizon);
     for (int i = 0; i < 4; ++i) {
         const float x = w * (0.1f + 0.27f * i);
-        c.polygon({{x, h * 0.18f}, {x + w * 0.18f, h * 0.5f}, {x - w * 0.18f, h * 0.5f}}, Paint::solid(Colour{170, 190, 220, 255}));
-        c.polygon({{x, h * 0.18f}, {x + w * 0.05f, h * 0.27f}, {x - w * 0.05f, h * 0.27f}}, Paint::solid(Colour{255, 255, 255, 255}));
+        c.polygon({{x, h * 0.08f}, {x + w * 0.18f, h * kHorizon}, {x - w * 0.18f, h * kHorizon}}, Paint::solid(Colour{170, 190, 220, 255}));
+        c.polygon({{x, h * 0.08f}, {x + w * 0.05f, h * 0.14f}, {x - w * 0.05f, h * 0.14f}}, Paint::solid(Colour{255, 255, 255, 255}));
     }
-    ground(c, h * 0.48f, Colour{230, 240, 250, 255}, Colour{250, 252, 255, 255});
+    ground(c, h * (kHorizon - 0.02f), Colour{230, 240, 250, 255}, Colour{250, 252, 255, 255});
     Dice dice{4242u};
-    for (int i = 0; i < 6; ++i) tree(c, dice.range(0, w), h * 0.52f, h * 0.2f, Colour{40, 90, 70, 255});
+    for (int i = 0; i < 6; ++i) tree(c, dice.range(0, w), h * (kHorizon + 0.02f), h * 0.14f, Colour{40, 90, 70, 255});
     for (int i = 0; i < 120; ++i)
         c.ellipse(dice.range(0, w), dice.range(0, h), 2.5f, 2.5f, Paint::solid(Colour{255, 255, 255, 220}));
 }
