@@ -4,6 +4,7 @@
 
 #include "app/AppEntry.h"
 #include "app/ProfileKeys.h"
+#include "battle/_GamePlayLayer.h"
 #include "common/Common.h"
 #include "eng/Director.h"
 #include "eng/Files.h"
@@ -12,11 +13,6 @@
 #include "eng/SceneRegistry.h"
 #include "eng/Settings.h"
 #include "platform/AnalyticsSink.h"
-// TODO: a plain include once the battle layer's header is in the tree.
-#if __has_include("battle/_GamePlayLayer.h")
-#include "battle/_GamePlayLayer.h"
-#define ZD_HAVE_GAME_PLAY_LAYER 1
-#endif
 
 namespace {
 // Folders a bare asset name is looked up in, in this order, before the asset root.
@@ -92,13 +88,11 @@ void AppDelegate::runFirstScene() {
 void AppDelegate::applicationDidEnterBackground() {
     endFlurrySession();
     eng::Director& director = eng::Director::getInstance();
-#ifdef ZD_HAVE_GAME_PLAY_LAYER
     if (eng::Scene* running = director.getRunningScene()) {
         if (auto* battle = dynamic_cast<_GamePlayLayer*>(running->getChildByTag(Common::BATTLE_LAYER_TAG))) {
             battle->showResumePopUP();
         }
     }
-#endif
     director.stopAnimation();
     Common::pauseBackGroundMusic();
     if (Common::zombieComingSoundPlayNameArray && !Common::zombieComingSoundPlayNameArray->empty()) {

@@ -8,6 +8,7 @@
 #include <limits>
 #include <numbers>
 
+#include "actors/ZombieLayer.h"
 #include "app/ProfileKeys.h"
 #include "eng/Actions.h"
 #include "eng/Audio.h"
@@ -22,16 +23,7 @@
 #include "eng/Sprite.h"
 #include "platform/AnalyticsSink.h"
 #include "platform/PlatformSide.h"
-// TODO: plain includes once both headers are in the tree; until then the two functions that
-// need them are left out of the build.
-#if __has_include("actors/ZombieLayer.h")
-#include "actors/ZombieLayer.h"
-#define ZD_HAVE_ZOMBIE_LAYER 1
-#endif
-#if __has_include("screens/LoadingLayer.h")
 #include "screens/LoadingLayer.h"
-#define ZD_HAVE_LOADING_LAYER 1
-#endif
 
 int Common::isSoundOn = 1;
 bool Common::isBackgroundMusic = false;
@@ -144,7 +136,6 @@ void Common::pauseActionAndScheduler(eng::Node* node) {
     for (const auto& child : node->getChildren()) pauseActionAndScheduler(child.get());
 }
 
-#ifdef ZD_HAVE_ZOMBIE_LAYER
 void Common::resumeActionAndSchedulerForNode(eng::Node* node) {
     if (!node) return;
     // A zombie knows whether it is frozen; it resumes itself and what belongs to it.
@@ -155,7 +146,6 @@ void Common::resumeActionAndSchedulerForNode(eng::Node* node) {
     node->resume();
     for (const auto& child : node->getChildren()) resumeActionAndSchedulerForNode(child.get());
 }
-#endif
 
 // --- geometry ------------------------------------------------------------------------------------
 
@@ -347,7 +337,6 @@ eng::Sprite* Common::getDemoPopUp(eng::Node* node, const eng::Vec2& position, co
 
 // --- loading overlay ------------------------------------------------------------------------------
 
-#ifdef ZD_HAVE_LOADING_LAYER
 void Common::showLoadingLayerScreen(eng::Node* node) {
     if (!node) return;
     eng::RefPtr<LoadingLayer> loading = LoadingLayer::create();
@@ -358,7 +347,6 @@ void Common::showLoadingLayerScreen(eng::Node* node) {
     loading->setTag(LOADING_LAYER_TAG);
     node->addChild(loading, 100);
 }
-#endif
 
 // --- player profile helpers ---------------------------------------------------------------------------
 
