@@ -1,0 +1,185 @@
+#include "Program.h"
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppEntry.h"
+#include "eng/Audio.h"
+#include "eng/Clock.h"
+#include "eng/Director.h"
+#include "eng/Files.h"
+#include "eng/HeadlessRuntime.h"
+#include "eng/Log.h"
+#include "eng/Random.h"
+#include "eng/SceneRegistry.h"
+#include "eng/Settings.h"
+#include "eng/WindowRuntime.h"
+#if __has_include("platform/DesktopPlatform.h")
+#include "platform/DesktopPlatform.h"
+#define ZD_HAS_DESKTOP_PLATFORM 1
+#endif
+
+namespace {
+
+constexpr double DEFAULT_HEADLESS_SECONDS = 600.0;
+const char* const IN_MEMORY = ":memory:";
+
+std::string typeName(eng::Settings::Type type) {
+    switch (type) {
+        case eng::Settings::Type::Int: return "int";
+        case eng::Settings::Type::Bool: return "bool";
+        case eng::Settings::Type::Double: return "double";
+        case eng::Settings::Type::String: return "string";
+    }
+    return "string";
+}
+
+std::string unknownSceneMessage(const std::string& name) {
+    std::vector<std::string> known = eng::SceneRegistry::names();
+    if (known.empty()) return "unknown scene '" + name + "': this build has no screens registered yet";
+    std::string list;
+    for (const std::string& n : known) list += (list.empty() ? "" : ", ") + n;
+    return "unknown scene '" + name + "' (known: " + list + ")";
+}
+
+}  // namespace
+
+Program::Program(ProgramOptions options) : options_(std::move(options)) {}
+
+Program::~Program() = default;
+
+int Program::run() {
+    std::string error;
+    if (!validate(error)) {
+        std::cerr << "zombie-defence: " << error << "\n";
+        return BAD_INPUT;
+    }
+    startLog();
+    if (!openProfile(error)) {
+        eng::resetLogSink();
+        std::cerr << "zombie-defence: " << error << "\n";
+        return BAD_INPUT;
+    }
+    for (const ProfileAssignment& a : options_.sets) a.applyTo(eng::Settings::getInstance());
+    if (!options_.sets.empty()) eng::Settings::getInstance().flush();
+    if (options_.printProfile) {
+        printProfile();
+        shutDown();
+        return 0;
+    }
+    eng::Files::getInstance().setAssetRoot(options_.assets);
+    setUpClockAndSeed();
+#ifdef ZD_HAS_DESKTOP_PLATFORM
+    DesktopPlatform::configure(options_.platformLog, options_.analyticsLog);
+#endif
+    AppEntry::setFirstSceneName(options_.scene);
+    int status = options_.headless ? runHeadless() : runWindow();
+    shutDown();
+    return status;
+}
+
+// Everything that can be wrong with the input is found here, before anything runs.
+bool Program::validate(std::string& error) {
+    if (!options_.script.empty()) {
+        script_ = eng::InputScript::load(options_.script, error);
+        if (!script_) return false;
+    }
+    if (!options_.printProfile) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options_.assets, ec)) {
+            error = "asset root '" + options_.assets + "' is not a folder (give one with --assets DIR)";
+            return false;
+        }
+        if (!options_.scene.empty() && !eng::SceneRegistry::has(options_.scene)) {
+            error = unknownSceneMessage(options_.scene);
+            return false;
+        }
+    }
+    if (!options_.log.empty()) {
+        logFile_.open(options_.log, std::ios::trunc);
+        if (!logFile_) {
+            error = "cannot write the log file '" + options_.log + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+void Program::startLog() {
+    if (!logFile_.is_open()) return;
+    eng::setLogSink([this](const std::string& line) {
+        logFile_ << line << '\n';
+        logFile_.flush();
+    });
+}
+
+bool Program::openProfile(std::string& error) {
+    std::string path = options_.profile.empty() ? eng::Settings::defaultPath() : options_.profile;
+    if (path != IN_MEMORY) {
+        std::error_code ec;
+        std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    }
+    if (!eng::Settings::getInstance().open(path)) {
+        error = "cannot open the profile '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+void Program::printProfile() const {
+    for (const eng::Settings::Entry& e : eng::Settings::getInstance().allEntries()) {
+        nlohmann::json value;
+        std::visit([&value](const auto& v) { value = v; }, e.value);
+        std::cout << "{\"key\": " << nlohmann::json(e.key).dump() << ", \"type\": \"" << typeName(e.type)
+                  << "\", \"value\": " << value.dump() << "}\n";
+    }
+}
+
+void Program::setUpClockAndSeed() {
+    eng::Clock& clock = eng::Clock::getInstance();
+    if (options_.clock) clock.useFixedStart(*options_.clock);
+    else clock.useRealTime();
+    uint64_t seed = options_.seed ? *options_.seed : static_cast<uint64_t>(clock.now() * 1000.0);
+    eng::Random::getInstance().seed(seed);
+    if (!options_.seed) eng::log("Random seed: %llu (repeat the run with --seed %llu)",
+                                 static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
+}
+
+int Program::runHeadless() {
+    eng::Audio::getInstance().setBackend(std::make_unique<eng::RecordingAudioBackend>());
+    eng::HeadlessRuntime runtime(options_.width, options_.height);
+    if (script_) runtime.setScript(*script_);
+    runtime.setMaxSeconds(options_.maxSeconds.value_or(DEFAULT_HEADLESS_SECONDS));
+    AppEntry::rendererInit(options_.width, options_.height);
+    runtime.run();
+    return runtime.hadOutputFailure() ? 1 : 0;
+}
+
+int Program::runWindow() {
+    std::string error;
+    std::unique_ptr<eng::WindowRuntime> runtime = eng::WindowRuntime::create(options_.width, options_.height, error);
+    if (!runtime) {
+        std::cerr << "zombie-defence: " << error << " (try --headless)\n";
+        return 1;
+    }
+    if (script_) runtime->setScript(*script_);
+    if (options_.maxSeconds) runtime->setMaxSeconds(*options_.maxSeconds);
+    AppEntry::rendererInit(options_.width, options_.height);
+    runtime->run();
+    bool failed = runtime->hadOutputFailure();
+    // The scenes go before the window and its textures do.
+    eng::Director::getInstance().reset();
+    runtime.reset();
+    return failed ? 1 : 0;
+}
+
+void Program::shutDown() {
+    eng::Director::getInstance().reset();
+    eng::Settings::getInstance().flush();
+    eng::Settings::getInstance().close();
+    eng::resetLogSink();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The program: checks its input, opens the profile, sets up the engine, starts the game as
+// the phone's platform side would, and runs it in a window or headless.
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "ProgramOptions.h"
+#include "eng/InputScript.h"
+
+class Program {
+public:
+    // Exit status for bad input: a message is on stderr and nothing ran.
+    static constexpr int BAD_INPUT = 2;
+
+    explicit Program(ProgramOptions options);
+    ~Program();
+    int run();
+
+private:
+    bool validate(std::string& error);
+    bool openProfile(std::string& error);
+    void printProfile() const;
+    void startLog();
+    void setUpClockAndSeed();
+    int runHeadless();
+    int runWindow();
+    void shutDown();
+
+    ProgramOptions options_;
+    std::optional<eng::InputScript> script_;
+    std::ofstream logFile_;
+};

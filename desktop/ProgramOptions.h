@@ -1,0 +1,31 @@
+#pragma once
+// The command line of the program, parsed and checked before anything runs.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ProfileAssignment.h"
+
+struct ProgramOptions {
+    bool headless = false;
+    int width = 1136;
+    int height = 640;
+    std::string profile;  // empty: the default profile path
+    std::string assets = ZD_DEFAULT_ASSET_DIR;
+    std::string script;
+    std::optional<uint64_t> seed;
+    std::optional<int64_t> clock;
+    std::string analyticsLog;
+    std::string platformLog;
+    std::string log;
+    std::optional<double> maxSeconds;
+    std::string scene;
+    bool printProfile = false;
+    std::vector<ProfileAssignment> sets;
+    bool help = false;
+
+    // nullopt with a message naming the bad argument in error.
+    static std::optional<ProgramOptions> parse(int argc, char** argv, std::string& error);
+    static const char* usage();
+};

@@ -1,0 +1,48 @@
+#include "eng/HeadlessRuntime.h"
+
+#include <SDL.h>
+
+#include "eng/Director.h"
+#include "eng/Log.h"
+#include "eng/Renderer.h"
+
+namespace eng {
+
+HeadlessRuntime::HeadlessRuntime(int width, int height) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!sdl_) log("Headless: no offscreen picture of %dx%d: %s", width, height, SDL_GetError());
+    renderer_ = std::make_unique<Renderer>(sdl_);
+}
+
+HeadlessRuntime::~HeadlessRuntime() {
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void HeadlessRuntime::step() {
+    Director::getInstance().mainLoop(static_cast<float>(FIXED_STEP), nullptr);
+    countFrame(FIXED_STEP, true);
+}
+
+void HeadlessRuntime::run() {
+    runDueCommands();
+    while (!isFinished()) {
+        step();
+        runDueCommands();
+    }
+}
+
+void HeadlessRuntime::drawFrame() {
+    Director& director = Director::getInstance();
+    if (director.hasOpenGLView()) renderer_->setDesignToPixels(Renderer::designToPixelsFor(*director.getOpenGLView()));
+    director.drawScene(*renderer_);
+}
+
+bool HeadlessRuntime::screenshot(const std::string& path) {
+    drawFrame();
+    return renderer_->saveScreenshot(path);
+}
+
+}  // namespace eng

@@ -1,0 +1,126 @@
+#include "eng/InputScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace eng {
+
+namespace {
+
+// The words of a line, without its comment.
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line.substr(0, line.find('#')));
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+std::optional<double> number(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() > suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+const std::map<std::string, InputScript::Kind>& kinds() {
+    static const std::map<std::string, InputScript::Kind> table = {
+        {"tap", InputScript::Kind::Tap},
+        {"back", InputScript::Kind::Back},
+        {"background", InputScript::Kind::Background},
+        {"foreground", InputScript::Kind::Foreground},
+        {"screenshot", InputScript::Kind::Screenshot},
+        {"dump", InputScript::Kind::Dump},
+        {"quit", InputScript::Kind::Quit},
+    };
+    return table;
+}
+
+// How many words follow the command's name.
+size_t argumentCount(InputScript::Kind kind) {
+    switch (kind) {
+        case InputScript::Kind::Tap: return 2;
+        case InputScript::Kind::Screenshot:
+        case InputScript::Kind::Dump: return 1;
+        default: return 0;
+    }
+}
+
+// Fills the command from the words of one line; returns the reason when the line is bad.
+std::string parseCommand(const std::vector<std::string>& w, InputScript::Command& cmd) {
+    if (w[0] != "at") return "expected 'at T COMMAND', found '" + w[0] + "'";
+    if (w.size() < 3) return "expected 'at T COMMAND'";
+    std::optional<double> time = number(w[1]);
+    if (!time || *time < 0.0) return "'" + w[1] + "' is not a time in seconds (a number of 0 or more)";
+    auto kind = kinds().find(w[2]);
+    if (kind == kinds().end()) {
+        return "unknown command '" + w[2] + "' (known: tap, back, background, foreground, screenshot, dump, quit)";
+    }
+    cmd.time = *time;
+    cmd.kind = kind->second;
+    size_t wanted = argumentCount(cmd.kind);
+    if (w.size() - 3 != wanted) {
+        return "'" + w[2] + "' takes " + std::to_string(wanted) + " argument" + (wanted == 1 ? "" : "s") + ", found " +
+               std::to_string(w.size() - 3);
+    }
+    if (cmd.kind == InputScript::Kind::Tap) {
+        std::optional<double> x = number(w[3]), y = number(w[4]);
+        if (!x || !y) return "tap needs two numbers X Y, found '" + w[3] + " " + w[4] + "'";
+        cmd.x = static_cast<float>(*x);
+        cmd.y = static_cast<float>(*y);
+    } else if (wanted == 1) {
+        cmd.file = w[3];
+        if (cmd.kind == InputScript::Kind::Screenshot && !endsWith(cmd.file, ".png")) {
+            return "screenshot file '" + cmd.file + "' must end in .png";
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& name, std::string& error) {
+    InputScript script;
+    std::istringstream in(text);
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        std::vector<std::string> w = words(line);
+        if (w.empty()) continue;
+        Command cmd;
+        cmd.line = lineNumber;
+        std::string why = parseCommand(w, cmd);
+        if (!why.empty()) {
+            error = name + ":" + std::to_string(lineNumber) + ": " + why;
+            return std::nullopt;
+        }
+        script.commands_.push_back(cmd);
+    }
+    std::stable_sort(script.commands_.begin(), script.commands_.end(),
+                     [](const Command& a, const Command& b) { return a.time < b.time; });
+    return script;
+}
+
+std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
+    std::error_code ec;
+    std::ifstream file;
+    if (std::filesystem::is_regular_file(path, ec)) file.open(path, std::ios::binary);
+    if (!file) {
+        error = path + ": cannot read the script";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return parse(text.str(), path, error);
+}
+
+}  // namespace eng

@@ -1,0 +1,81 @@
+#include "eng/Runtime.h"
+
+#include "eng/Application.h"
+#include "eng/Director.h"
+#include "eng/SceneDump.h"
+#include "eng/Touch.h"
+
+namespace eng {
+
+namespace {
+// Scripted taps use their own finger id so they never mix with a mouse touch.
+constexpr int SCRIPT_TOUCH_ID = 1000;
+// Slack for comparing a command's time with a frame's time.
+constexpr double TIME_EPSILON = 1e-9;
+}  // namespace
+
+Runtime::~Runtime() = default;
+
+void Runtime::setScript(InputScript script) {
+    script_ = std::move(script);
+    next_ = 0;
+}
+
+void Runtime::tap(Vec2 visiblePoint) {
+    Director& director = Director::getInstance();
+    Vec2 world = visiblePoint + director.getVisibleOrigin();
+    director.getTouchDispatcher().touchBegan(SCRIPT_TOUCH_ID, world);
+    director.getTouchDispatcher().touchEnded(SCRIPT_TOUCH_ID, world);
+}
+
+void Runtime::back() { Director::getInstance().dispatchBackKey(); }
+
+void Runtime::background() {
+    if (inBackground_) return;
+    inBackground_ = true;
+    if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+}
+
+void Runtime::foreground() {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+}
+
+bool Runtime::dump(const std::string& path) {
+    bool ok = SceneDump::write(path);
+    outputFailed_ = outputFailed_ || !ok;
+    return ok;
+}
+
+bool Runtime::isFinished() const {
+    if (quit_ || Director::getInstance().isEnding()) return true;
+    return maxSeconds_ > 0.0 && runTime_ + TIME_EPSILON >= maxSeconds_;
+}
+
+void Runtime::countFrame(double dt, bool fixed) {
+    ++frames_;
+    runTime_ = fixed ? static_cast<double>(frames_) * FIXED_STEP : runTime_ + dt;
+}
+
+void Runtime::runDueCommands() {
+    if (!script_) return;
+    const auto& commands = script_->commands();
+    while (next_ < commands.size() && commands[next_].time <= runTime_ + TIME_EPSILON && !quit_) {
+        run(commands[next_++]);
+    }
+}
+
+void Runtime::run(const InputScript::Command& command) {
+    switch (command.kind) {
+        case InputScript::Kind::Tap: tap(Vec2(command.x, command.y)); break;
+        case InputScript::Kind::Back: back(); break;
+        case InputScript::Kind::Background: background(); break;
+        case InputScript::Kind::Foreground: foreground(); break;
+        case InputScript::Kind::Screenshot: outputFailed_ = !screenshot(command.file) || outputFailed_; break;
+        case InputScript::Kind::Dump: dump(command.file); break;
+        case InputScript::Kind::Quit: quit(); break;
+    }
+}
+
+}  // namespace eng

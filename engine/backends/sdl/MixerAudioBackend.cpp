@@ -1,0 +1,136 @@
+#include "sdl/MixerAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <vector>
+
+#include "eng/Log.h"
+
+namespace eng {
+
+namespace {
+constexpr int CHANNELS = 32;
+}
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::create() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+        Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log("Audio: no audio device (%s); the game runs silent", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    Mix_AllocateChannels(CHANNELS);
+    return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend());
+}
+
+MixerAudioBackend::~MixerAudioBackend() {
+    Mix_HaltChannel(-1);
+    freeMusic();
+    for (auto& entry : chunks_) {
+        if (entry.second) Mix_FreeChunk(entry.second);
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudioBackend::chunk(const std::string& name, const std::string& path) {
+    auto found = chunks_.find(name);
+    if (found != chunks_.end()) return found->second;
+    Mix_Chunk* c = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
+    if (!c && !path.empty()) log("Audio: cannot read '%s': %s", path.c_str(), Mix_GetError());
+    chunks_[name] = c;
+    return c;
+}
+
+void MixerAudioBackend::playEffect(unsigned id, const std::string& name, const std::string& path, bool loop) {
+    Mix_Chunk* c = chunk(name, path);
+    if (!c) return;
+    int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    if (channel >= 0) playing_[id] = {channel, c};
+}
+
+void MixerAudioBackend::stopEffect(unsigned id) {
+    auto found = playing_.find(id);
+    if (found == playing_.end()) return;
+    auto [channel, c] = found->second;
+    // The channel may have been handed to another sound since.
+    if (Mix_GetChunk(channel) == c) Mix_HaltChannel(channel);
+    playing_.erase(found);
+}
+
+void MixerAudioBackend::preloadEffect(const std::string& name, const std::string& path) { chunk(name, path); }
+
+void MixerAudioBackend::unloadEffect(const std::string& name) {
+    auto found = chunks_.find(name);
+    if (found == chunks_.end()) return;
+    Mix_Chunk* c = found->second;
+    for (auto it = playing_.begin(); it != playing_.end();) {
+        if (it->second.second == c) {
+            if (Mix_GetChunk(it->second.first) == c) Mix_HaltChannel(it->second.first);
+            it = playing_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // A chunk may still sit on a channel that finished; halt those before freeing.
+    for (int ch = 0; ch < CHANNELS; ++ch) {
+        if (c && Mix_GetChunk(ch) == c) Mix_HaltChannel(ch);
+    }
+    if (c) Mix_FreeChunk(c);
+    chunks_.erase(found);
+}
+
+void MixerAudioBackend::stopAllEffects() {
+    Mix_HaltChannel(-1);
+    playing_.clear();
+}
+
+void MixerAudioBackend::freeMusic() {
+    if (!music_) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+}
+
+void MixerAudioBackend::playMusic(const std::string& name, const std::string& path, bool loop) {
+    if (name != musicName_ || !music_) {
+        freeMusic();
+        music_ = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
+        if (!music_ && !path.empty()) log("Audio: cannot read music '%s': %s", path.c_str(), Mix_GetError());
+        musicName_ = name;
+    }
+    musicOn_ = true;
+    musicLoops_ = loop;
+    if (music_) Mix_PlayMusic(music_, loop ? -1 : 1);
+}
+
+void MixerAudioBackend::pauseMusic() {
+    musicOn_ = false;
+    if (music_) Mix_PauseMusic();
+}
+
+void MixerAudioBackend::resumeMusic() {
+    if (musicName_.empty()) return;
+    musicOn_ = true;
+    if (music_) Mix_ResumeMusic();
+}
+
+void MixerAudioBackend::stopMusic(bool releaseData) {
+    musicOn_ = false;
+    if (music_) Mix_HaltMusic();
+    if (releaseData) {
+        freeMusic();
+        musicName_.clear();
+    }
+}
+
+bool MixerAudioBackend::isMusicPlaying() const {
+    if (!musicOn_) return false;
+    // Music played once has ended by itself when the mixer no longer plays it.
+    return !music_ || musicLoops_ || Mix_PlayingMusic() != 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,68 @@
+#pragma once
+// What the window and the headless runtimes share: the commands a script (or a test) gives,
+// the script's clock, and when a run is over (quit, the time limit, or Director::end()).
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "eng/Geometry.h"
+#include "eng/InputScript.h"
+
+namespace eng {
+
+class Renderer;
+
+class Runtime {
+public:
+    // Every scripted frame is this long, in the window as headless, so the two replay alike.
+    static constexpr double FIXED_STEP = 1.0 / 60.0;
+
+    virtual ~Runtime();
+
+    void setScript(InputScript script);
+    bool hasScript() const { return script_.has_value(); }
+    // The run ends once its time reaches this many seconds (0: no limit).
+    void setMaxSeconds(double seconds) { maxSeconds_ = seconds; }
+
+    // A touch that begins and ends at the same moment at a point of the visible area
+    // (design units, origin at its bottom-left).
+    void tap(Vec2 visiblePoint);
+    void back();
+    // The app goes to the background / comes back (each at most once in a row).
+    void background();
+    void foreground();
+    bool isInBackground() const { return inBackground_; }
+    // Writes what the screen shows as a PNG.
+    virtual bool screenshot(const std::string& path) = 0;
+    bool dump(const std::string& path);
+    void quit() { quit_ = true; }
+
+    bool isFinished() const;
+    // Seconds of the run so far: frames times their steps, counted on while the game is in
+    // the background (when the director's own time stands still).
+    double runTime() const { return runTime_; }
+    unsigned long frames() const { return frames_; }
+    // Whether a screenshot or dump could not be written.
+    bool hadOutputFailure() const { return outputFailed_; }
+
+protected:
+    Runtime() = default;
+    // Books one frame of dt seconds (FIXED_STEP frames are counted exactly, not summed).
+    void countFrame(double dt, bool fixed);
+    // Runs every script command that is due by now, in order.
+    void runDueCommands();
+
+private:
+    void run(const InputScript::Command& command);
+
+    std::optional<InputScript> script_;
+    size_t next_ = 0;
+    double maxSeconds_ = 0.0;
+    double runTime_ = 0.0;
+    unsigned long frames_ = 0;
+    bool quit_ = false;
+    bool inBackground_ = false;
+    bool outputFailed_ = false;
+};
+
+}  // namespace eng
