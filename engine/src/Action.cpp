@@ -25,6 +25,8 @@ namespace {
 struct TargetState {
     bool paused = false;
     unsigned uses = 0;
+    // A target resumed during a frame (say, a scene entering in the swap) starts next frame.
+    uint64_t resumedFrame = 0;
 };
 
 struct Entry {
@@ -169,7 +171,10 @@ void ActionManager::pauseTarget(Node* target) {
 
 void ActionManager::resumeTarget(Node* target) {
     auto it = impl_->targets.find(target);
-    if (it != impl_->targets.end()) it->second.paused = false;
+    if (it != impl_->targets.end() && it->second.paused) {
+        it->second.paused = false;
+        it->second.resumedFrame = impl_->frame;
+    }
 }
 
 size_t ActionManager::totalRunningActions() const { return impl_->alive; }
@@ -186,7 +191,7 @@ void ActionManager::update(float dt) {
     const size_t count = im.entries.size();
     for (size_t i = 0; i < count; ++i) {
         const Entry& e = im.entries[i];
-        if (e.dead || e.frameAdded >= im.frame || e.state->paused) continue;
+        if (e.dead || e.frameAdded >= im.frame || e.state->paused || e.state->resumedFrame >= im.frame) continue;
         im.stepEntry(i, dt);
     }
     im.frameOpen = false;

@@ -24,23 +24,31 @@ void Clock::useRealTime() {
 void Clock::useFixedStart(int64_t unixSeconds) {
     fixed_ = true;
     fixedNow_ = static_cast<double>(unixSeconds);
+    fixedElapsed_ = 0.0;
 }
 
 void Clock::advance(double seconds) {
-    if (fixed_) fixedNow_ += seconds;
+    if (fixed_) fixedElapsed_ += seconds;
 }
 
 void Clock::setNow(double unixSeconds) {
     if (fixed_) {
         fixedNow_ = unixSeconds;
+        fixedElapsed_ = 0.0;
     } else {
         realOffset_ = unixSeconds - systemNow();
     }
 }
 
-double Clock::now() const { return fixed_ ? fixedNow_ : systemNow() + realOffset_; }
+double Clock::now() const { return fixed_ ? fixedNow_ + fixedElapsed_ : systemNow() + realOffset_; }
 
-int64_t Clock::time() const { return static_cast<int64_t>(std::floor(now())); }
+// The same tolerance as the timers: 60 frames of 1/60 s make a whole second.
+int64_t Clock::time() const {
+    if (!fixed_) return static_cast<int64_t>(std::floor(now()));
+    const double base = std::floor(fixedNow_);
+    return static_cast<int64_t>(base) +
+           static_cast<int64_t>(std::floor(fixedNow_ - base + fixedElapsed_ + 1e-6));
+}
 
 std::tm Clock::localTime() const {
     std::time_t t = static_cast<std::time_t>(time());

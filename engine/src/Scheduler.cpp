@@ -12,6 +12,8 @@ constexpr double kEpsilon = 1e-6;
 struct TargetState {
     bool paused = false;
     unsigned uses = 0;
+    // A target resumed during a frame (say, a scene entering in the swap) starts next frame.
+    uint64_t resumedFrame = 0;
 };
 
 struct Timer {
@@ -78,7 +80,7 @@ struct Scheduler::Impl {
     }
 
     bool runsThisFrame(bool dead, const TargetState* state, uint64_t added) const {
-        return !dead && added < frame && !state->paused;
+        return !dead && added < frame && !state->paused && state->resumedFrame < frame;
     }
 
     void tick(Timer& t, float dt) {
@@ -173,7 +175,10 @@ void Scheduler::pauseTarget(Node* target) {
 
 void Scheduler::resumeTarget(Node* target) {
     auto it = impl_->targets.find(target);
-    if (it != impl_->targets.end()) it->second.paused = false;
+    if (it != impl_->targets.end() && it->second.paused) {
+        it->second.paused = false;
+        it->second.resumedFrame = impl_->frame;
+    }
 }
 
 bool Scheduler::isTargetPaused(const Node* target) const {

@@ -158,16 +158,17 @@ void ScrollView::onTouchEnded(Touch* touch) {
 void ScrollView::onTouchCancelled(Touch* touch) { onTouchEnded(touch); }
 
 void ScrollView::relocateContainer(bool animated) {
-    Vec2 target = clampOffset(getContentOffset());
+    const Vec2 offset = getContentOffset();
+    Vec2 target = offset;
     if (paging_) {
-        Size page = (pageSize_.width > 0.f && pageSize_.height > 0.f) ? pageSize_ : viewSize_;
-        Vec2 offset = getContentOffset();
-        if (page.width > 0.f) target.x = std::round(offset.x / page.width) * page.width;
-        if (page.height > 0.f) target.y = std::round(offset.y / page.height) * page.height;
-        target = clampOffset(alongDirection(direction_, target - offsetAtStart_) + offsetAtStart_);
-        target = clampOffset(target);
+        const Size page = (pageSize_.width > 0.f && pageSize_.height > 0.f) ? pageSize_ : viewSize_;
+        const bool alongX = direction_ != Direction::Vertical;
+        const bool alongY = direction_ != Direction::Horizontal;
+        if (alongX && page.width > 0.f) target.x = std::round(offset.x / page.width) * page.width;
+        if (alongY && page.height > 0.f) target.y = std::round(offset.y / page.height) * page.height;
     }
-    if (target == getContentOffset()) return;
+    target = clampOffset(target);
+    if (target == offset) return;
     setContentOffset(target, animated);
 }
 

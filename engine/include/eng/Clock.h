@@ -30,6 +30,9 @@ public:
 private:
     bool fixed_ = false;
     double fixedNow_ = 0.0;
+    // Game time since fixedNow_, summed apart so that small frame steps are not rounded away
+    // against a large Unix time.
+    double fixedElapsed_ = 0.0;
     // setNow() on the real clock keeps following it, shifted by this much.
     double realOffset_ = 0.0;
 };

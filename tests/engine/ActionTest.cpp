@@ -1,0 +1,226 @@
+#include <cmath>
+
+#include "FrameFixture.h"
+#include "eng/Actions.h"
+#include "eng/Node.h"
+
+using namespace eng;
+
+namespace {
+class ActionTest : public FrameFixture {
+protected:
+    RefPtr<Node> node;
+    void SetUp() override {
+        FrameFixture::SetUp();
+        node = Node::create();
+        scene->addChild(node);
+    }
+    void TearDown() override {
+        node = nullptr;
+        FrameFixture::TearDown();
+    }
+};
+}  // namespace
+
+TEST_F(ActionTest, SequenceOfMoveDelayAndCallbackEndsOnTheRightFrame) {
+    unsigned calledAt = 0;
+    node->runAction(Sequence::create({MoveBy::create(0.5f, Vec2(100.f, 0.f)).get(),
+                                      DelayTime::create(0.5f).get(),
+                                      CallFunc::create([&] { calledAt = frame(); }).get()}));
+    step(30);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 100.f);
+    step(29);
+    EXPECT_EQ(calledAt, 0u);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    step(1);
+    EXPECT_EQ(calledAt, 60u);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, ActionStartedMidGameEndsWhenItsDurationHasPassed) {
+    step(10);
+    node->runAction(MoveTo::create(1.f, Vec2(60.f, 0.f)));
+    step(59);
+    EXPECT_LT(node->getPositionX(), 60.f);
+    EXPECT_NEAR(node->getPositionX(), 59.f, 1e-3);
+    step(1);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 60.f);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, ActionStartedInsideAFrameIsFirstSteppedNextFrame) {
+    node->runAction(CallFunc::create([&] { node->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f))); }));
+    step(1);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 0.f);
+    step(1);
+    EXPECT_NEAR(node->getPositionX(), 1.f, 1e-4);
+}
+
+struct EaseCase {
+    const char* name;
+    RefPtr<FiniteTimeAction> (*make)(FiniteTimeAction*);
+    int frames;  // of a 60-frame move from 0 to 100
+    float expected;
+};
+
+class EaseTest : public ActionTest, public ::testing::WithParamInterface<EaseCase> {};
+
+TEST_P(EaseTest, ReshapesProgress) {
+    const EaseCase& c = GetParam();
+    RefPtr<MoveTo> move = MoveTo::create(1.f, Vec2(100.f, 0.f));
+    node->runAction(c.make(move.get()));
+    step(c.frames);
+    EXPECT_NEAR(node->getPositionX(), c.expected, 0.01f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Eases, EaseTest,
+    ::testing::Values(
+        EaseCase{"in_half", [](FiniteTimeAction* a) -> RefPtr<FiniteTimeAction> { return EaseIn::create(a, 2.f); }, 30, 25.f},
+        EaseCase{"out_half", [](FiniteTimeAction* a) -> RefPtr<FiniteTimeAction> { return EaseOut::create(a, 2.f); }, 30, 70.7107f},
+        EaseCase{"inout_quarter", [](FiniteTimeAction* a) -> RefPtr<FiniteTimeAction> { return EaseInOut::create(a, 2.f); }, 15, 12.5f},
+        EaseCase{"inout_three_quarters", [](FiniteTimeAction* a) -> RefPtr<FiniteTimeAction> { return EaseInOut::create(a, 2.f); }, 45, 87.5f},
+        EaseCase{"in_end", [](FiniteTimeAction* a) -> RefPtr<FiniteTimeAction> { return EaseIn::create(a, 3.f); }, 60, 100.f}),
+    [](const ::testing::TestParamInfo<EaseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ActionTest, RepeatForeverKeepsGoingAcrossLoops) {
+    node->runAction(RepeatForever::create(RotateBy::create(1.f, 90.f)));
+    step(150);
+    EXPECT_NEAR(node->getRotation(), 225.f, 1e-2);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(ActionTest, RepeatRunsTheInnerActionTheGivenNumberOfTimes) {
+    int calls = 0;
+    node->runAction(Repeat::create(
+        Sequence::create({MoveBy::create(0.25f, Vec2(10.f, 0.f)).get(), CallFunc::create([&] { ++calls; }).get()}), 3));
+    step(44);
+    EXPECT_EQ(calls, 2);
+    step(1);
+    EXPECT_EQ(calls, 3);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 30.f);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, StopByTagLeavesTheOthersRunning) {
+    RefPtr<Action> a = MoveBy::create(1.f, Vec2(60.f, 0.f));
+    a->setTag(7);
+    node->runAction(a);
+    node->runAction(RotateBy::create(1.f, 60.f));
+    EXPECT_EQ(node->getActionByTag(7), a.get());
+    EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
+    step(30);
+    node->stopActionByTag(7);
+    EXPECT_EQ(node->getActionByTag(7), nullptr);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    step(30);
+    EXPECT_NEAR(node->getPositionX(), 30.f, 1e-3);
+    EXPECT_NEAR(node->getRotation(), 60.f, 1e-3);
+}
+
+TEST_F(ActionTest, ActionOfARemovedNodeStops) {
+    node->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f)));
+    step(30);
+    node->removeFromParent();
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    step(30);
+    EXPECT_NEAR(node->getPositionX(), 30.f, 1e-3);
+}
+
+TEST_F(ActionTest, RemovedWithoutCleanupResumesWhenAddedAgain) {
+    node->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f)));
+    step(30);
+    node->removeFromParentAndCleanup(false);
+    step(30);
+    EXPECT_NEAR(node->getPositionX(), 30.f, 1e-3);
+    scene->addChild(node);
+    step(30);
+    EXPECT_NEAR(node->getPositionX(), 60.f, 1e-3);
+}
+
+TEST_F(ActionTest, RemoveSelfInASequenceIsSafe) {
+    RefPtr<Node> parent = Node::create();
+    scene->addChild(parent);
+    Node* child = nullptr;
+    {
+        RefPtr<Node> made = Node::create();
+        parent->addChild(made);
+        child = made.get();  // the parent holds the only reference now
+    }
+    bool after = false;
+    child->runAction(Sequence::create({DelayTime::create(0.1f).get(), RemoveSelf::create().get(),
+                                       CallFunc::create([&] { after = true; }).get()}));
+    step(10);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    EXPECT_TRUE(after);
+    EXPECT_EQ(director().getActionManager().totalRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, SpawnLastsAsLongAsItsLongestPart) {
+    node->runAction(Spawn::create({MoveBy::create(0.5f, Vec2(50.f, 0.f)).get(),
+                                   FadeTo::create(1.f, 0).get()}));
+    step(30);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 50.f);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    step(30);
+    EXPECT_EQ(node->getOpacity(), 0);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, ReversedSequenceReturnsToTheStart) {
+    RefPtr<Sequence> there = Sequence::create({MoveBy::create(0.25f, Vec2(10.f, 0.f)).get(),
+                                               JumpBy::create(0.25f, Vec2(0.f, 20.f), 30.f, 2).get(),
+                                               ScaleBy::create(0.25f, 2.f).get()});
+    node->runAction(Sequence::create({there.get(), there->reverse().get()}));
+    step(90);
+    EXPECT_NEAR(node->getPositionX(), 0.f, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 0.f, 1e-3);
+    EXPECT_NEAR(node->getScale(), 1.f, 1e-4);
+}
+
+TEST_F(ActionTest, BlinkRestoresVisibilityAtTheEnd) {
+    node->runAction(Blink::create(1.f, 4));
+    bool everHidden = false;
+    for (int i = 0; i < 60; ++i) {
+        step(1);
+        everHidden = everHidden || !node->isVisible();
+    }
+    EXPECT_TRUE(everHidden);
+    EXPECT_TRUE(node->isVisible());
+}
+
+TEST_F(ActionTest, PausedNodeActionDoesNotAdvance) {
+    node->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f)));
+    node->pause();
+    step(30);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 0.f);
+    node->resume();
+    step(30);
+    EXPECT_NEAR(node->getPositionX(), 30.f, 1e-3);
+}
+
+TEST_F(ActionTest, BezierToEndsOnItsEndPoint) {
+    node->setPosition(10.f, 10.f);
+    node->runAction(BezierTo::create(0.5f, {Vec2(200.f, 50.f), Vec2(50.f, 300.f), Vec2(150.f, 300.f)}));
+    step(30);
+    EXPECT_NEAR(node->getPositionX(), 200.f, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 50.f, 1e-3);
+}
+
+TEST_F(ActionTest, RotateToTurnsTheShortWay) {
+    node->setRotation(350.f);
+    node->runAction(RotateTo::create(0.5f, 10.f));
+    step(15);
+    EXPECT_NEAR(std::fmod(node->getRotation(), 360.f), 0.f, 1e-3);
+}
+
+TEST_F(ActionTest, CloneRunsIndependently) {
+    RefPtr<MoveBy> move = MoveBy::create(0.5f, Vec2(10.f, 0.f));
+    RefPtr<Node> other = Node::create();
+    scene->addChild(other);
+    node->runAction(move);
+    other->runAction(move->clone());
+    step(30);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 10.f);
+    EXPECT_FLOAT_EQ(other->getPositionX(), 10.f);
+}
