@@ -1,0 +1,106 @@
+#include "armoury/ArmouryScrollItem.h"
+
+#include "common/Common.h"
+#include "common/CustomMenuItemImage.h"
+#include "armoury/_FightPreparationLayer.h"
+#include "common/CustomProgressTimer.h"
+#include "eng/Director.h"
+#include "eng/Menu.h"
+
+namespace {
+constexpr int BUTTON_MENU_Z = 20;
+constexpr const char* TICK_KEY = "unlockTick";
+const eng::Color3B TIMER_COLOUR{50, 80, 50};
+}  // namespace
+
+bool ArmouryScrollItem::initItem(const std::string& picture, _FightPreparationLayer* target, UnlockTimer unlockTimer) {
+    if (!initWithFile(picture)) return false;
+    screen = target;
+    timer.emplace(unlockTimer);
+    iw = getContentSize().width;
+    ih = getContentSize().height;
+    return true;
+}
+
+float ArmouryScrollItem::fontSize(float n) {
+    return eng::Director::getInstance().getVisibleSize().height / 700.f * n;
+}
+
+eng::Vec2 ArmouryScrollItem::progressBarPosition() const { return at(0.3f, 0.15f); }
+
+eng::Label* ArmouryScrollItem::addLabel(const std::string& text, float size, const eng::Color3B& colour,
+                                        const eng::Vec2& position, const eng::Size& box, eng::TextHAlignment hAlign,
+                                        eng::TextVAlignment vAlign) {
+    eng::RefPtr<eng::Label> label = eng::Label::createWithTTF(text, Common::FONT_NAME, size, box, hAlign, vAlign);
+    if (!label) return nullptr;
+    label->setColor(colour);
+    label->setPosition(position);
+    addChild(label);
+    return label.get();
+}
+
+CustomMenuItemImage* ArmouryScrollItem::addButtonInMenu(const std::string& normal, const std::string& selected,
+                                                        bool autoSelection, eng::MenuCallback callback,
+                                                        const eng::Vec2& position) {
+    auto button = CustomMenuItemImage::create(normal, selected, autoSelection, screen, std::move(callback));
+    if (!button) return nullptr;
+    button->setPosition(position);
+    eng::RefPtr<eng::Menu> menu = eng::Menu::create({button.get()});
+    menu->setPosition(eng::Vec2(0.f, 0.f));
+    addChild(menu, BUTTON_MENU_Z);
+    return button.get();
+}
+
+void ArmouryScrollItem::addPriceLabel(CustomMenuItemImage* button, const std::string& text) {
+    if (!button) return;
+    eng::RefPtr<eng::Label> label = eng::Label::createWithTTF(text, Common::FONT_NAME, fontSize(35.f));
+    label->setColor(eng::Color3B::WHITE);
+    label->setAnchorPoint(eng::Vec2(0.f, 0.5f));
+    const eng::Size bs = button->getContentSize();
+    label->setPosition(eng::Vec2(0.6f * bs.width, 0.5f * bs.height));
+    button->addChild(label);
+}
+
+void ArmouryScrollItem::initiateUnlockProgress() {
+    removeProgressBar();
+    const int duration = timer->getDuration();
+    const int startPercent = timer->startPercent(UnlockTimer::now());
+    eng::RefPtr<CustomProgressTimer> bar =
+        CustomProgressTimer::create("progress_bar_empty.png", "progress_bar_filled.png", 0.f, 100.f);
+    if (!bar) return;
+    bar->setType(eng::ProgressTimer::Type::Bar);
+    bar->setMidpoint(eng::Vec2(0.f, 0.f));
+    bar->setBarChangeRate(eng::Vec2(1.f, 0.f));
+    bar->setPosition(progressBarPosition());
+    bar->setPercentage(static_cast<float>(startPercent));
+    addChild(bar, BUTTON_MENU_Z);
+    progressBar = bar.get();
+
+    const eng::Size bs = bar->getContentSize();
+    eng::RefPtr<eng::Label> label =
+        eng::Label::createWithTTF(Common::getTimeInStringFormat(duration, "D", "H", "M", "S"), Common::FONT_NAME,
+                                  0.7f * bs.height, bs, eng::TextHAlignment::Center, eng::TextVAlignment::Center);
+    label->setColor(TIMER_COLOUR);
+    label->setPosition(eng::Vec2(bs.width / 2.f, bs.height / 2.f));
+    bar->addChild(label, 1);
+    timerLabel = label.get();
+    schedule([this](float) { updateUnlockProgress(); }, TICK_INTERVAL, TICK_KEY);
+}
+
+void ArmouryScrollItem::updateUnlockProgress() {
+    if (!progressBar) return;
+    const UnlockTimer::Tick tick = timer->tick(UnlockTimer::now());
+    progressBar->runProgressFromTo(1.f, progressBar->getRangePercentage(), static_cast<float>(tick.targetPercent));
+    timerLabel->setString(Common::getTimeInStringFormat(tick.remaining, "D", "H", "M", "S"));
+    if (tick.remaining > 0) return;
+    unschedule(TICK_KEY);
+    timer->complete();
+    removeProgressBar();
+    completeUnlock();
+}
+
+void ArmouryScrollItem::removeProgressBar() {
+    if (progressBar) progressBar->removeFromParent();
+    progressBar = nullptr;
+    timerLabel = nullptr;
+}

@@ -1,0 +1,123 @@
+#include "armoury/HeroesScrollItem.h"
+
+#include "actors/HeroTable.h"
+#include "app/ProfileKeys.h"
+#include "armoury/_FightPreparationLayer.h"
+#include "common/Common.h"
+#include "common/CustomMenuItemImage.h"
+#include "eng/Settings.h"
+#include "eng/Skeleton.h"
+
+namespace {
+const eng::Color3B NAME_COLOUR{255, 194, 10};
+
+eng::Settings& profile() { return eng::Settings::getInstance(); }
+}  // namespace
+
+eng::RefPtr<HeroesScrollItem> HeroesScrollItem::create(int id, const std::string& picture,
+                                                       _FightPreparationLayer* target, eng::MenuCallback selectHandler) {
+    return eng::makeInit<HeroesScrollItem>(id, picture, target, std::move(selectHandler));
+}
+
+bool HeroesScrollItem::init(int id, const std::string& picture, _FightPreparationLayer* target,
+                            eng::MenuCallback selectHandler) {
+    const HeroInfo* hero = HeroTable::find(id);
+    if (!hero) return false;
+    if (!initItem(picture, target, UnlockTimer(UnlockTimer::Kind::Hero, id, hero->unlockTimeSeconds))) return false;
+    heroId = id;
+    const bool unlocked = timer->isUnlocked();
+    const bool running = timer->isRunning();
+    const bool selected = profile().getIntegerForKey(ProfileKeys::SELECTED_HERO, HeroTable::DEFAULT_HERO) == id;
+
+    addPortrait(id);
+    eng::RefPtr<eng::Sprite> tickSprite = eng::Sprite::create("selected_item_tick.png");
+    tickSprite->setScale(0.15f * ih / tickSprite->getContentSize().height);
+    tickSprite->setPosition(at(0.5f, 0.94f));
+    tickSprite->setVisible(selected);
+    addChild(tickSprite, 0, TICK_TAG);
+    tick = tickSprite.get();
+    addTexts(id);
+
+    selectButton = addButtonInMenu("select_button.png", "select_button.png", false, std::move(selectHandler),
+                                   at(0.42f, 0.14f));
+    selectButton->setTag(id);
+    if (selected) {
+        selectButton->setSelected(true);
+        selectButton->setEnabled(false);
+        selectButton->setVisible(false);
+    }
+    if (!unlocked) {
+        selectButton->setVisible(false);
+        if (running) {
+            initiateUnlockProgress();
+        } else {
+            unlockButton = addButtonInMenu("unlock_with_gems.png", "unlock_with_gems.png", true,
+                                           [this](eng::Ref* s) { unlockHeroButtonClicked(s); }, at(0.28f, 0.13f));
+            addPriceLabel(unlockButton, std::to_string(hero->unlockPriceGems));
+        }
+    }
+    return true;
+}
+
+void HeroesScrollItem::addPortrait(int id) {
+    const std::string stem = std::string(HeroTable::skeletonPrefix(id)) + "_front_face";
+    eng::RefPtr<eng::SkeletonAnimation> face = Common::getSkeletonAnimationObject(
+        stem + ".json", stem + ".atlas", "listening", 1.f, at(0.18f, 0.1f), eng::Size(100.f, 100.f), true);
+    if (!face) return;
+    face->setScale(0.16f * ih * HeroTable::portraitScale(id));
+    addChild(face);
+}
+
+void HeroesScrollItem::addTexts(int id) {
+    const HeroInfo& hero = HeroTable::get(id);
+    eng::Label* name = addLabel(hero.name, fontSize(35.f), NAME_COLOUR, at(0.7f, 0.85f));
+    name->setAnchorPoint(eng::Vec2(0.f, 0.5f));
+    name->enableShadow(eng::Vec2(3.f, 3.f), 255, 1.f);
+    eng::Label* description = addLabel(hero.description, fontSize(30.f), eng::Color3B::BLACK, at(0.6f, 0.73f),
+                                       eng::Size(0.38f * iw, 0.6f * ih), eng::TextHAlignment::Left,
+                                       eng::TextVAlignment::Center);
+    description->setAnchorPoint(eng::Vec2(0.f, 1.f));
+    const int figures[] = {hero.health, hero.firePauseBase, hero.shownFigure};
+    const float rows[] = {0.46f, 0.365f, 0.265f};
+    for (int i = 0; i < 3; ++i) {
+        eng::Label* figure = addLabel(std::to_string(figures[i]), fontSize(25.f), eng::Color3B::WHITE, at(0.45f, rows[i]));
+        figure->setAnchorPoint(eng::Vec2(0.f, 0.5f));
+    }
+}
+
+void HeroesScrollItem::showSelection(int selectedHero) {
+    if (!selectButton) return;
+    const bool isSelected = selectedHero == heroId;
+    selectButton->setSelected(isSelected);
+    selectButton->setEnabled(!isSelected);
+    tick->setVisible(isSelected);
+    selectButton->setVisible(!isSelected && timer->isUnlocked());
+}
+
+void HeroesScrollItem::unlockHeroButtonClicked(eng::Ref*) {
+    if (!unlockButton) return;
+    const HeroInfo& hero = HeroTable::get(heroId);
+    screen->clickOnScrollItem(this);
+    const int gems = profile().getIntegerForKey(ProfileKeys::GEMS_SCORE);
+    if (gems < hero.unlockPriceGems) {
+        const eng::Rect box = unlockButton->getBoundingBox();
+        screen->showInsufficientBalanceMessage(
+            eng::Vec2(unlockButton->getPositionX() + 0.55f * box.size.width, unlockButton->getPositionY()), this);
+        screen->showArrowIndicatorOnGems();
+        return;
+    }
+    timer->start(UnlockTimer::now());
+    unlockButton->getParent()->removeFromParent();
+    unlockButton = nullptr;
+    profile().setIntegerForKey(ProfileKeys::GEMS_SCORE, gems - hero.unlockPriceGems);
+    initiateUnlockProgress();
+    Common::scheduleUnlockItemNotification("New Hero Unlocked #" + std::to_string(hero.unlockTimeSeconds));
+    Common::logFlurryEventWithParameters("UNLOCK_COMMANDO", std::string("HERO_") + hero.name, "COMMANDO_ANALYTICS");
+    profile().flush();
+}
+
+void HeroesScrollItem::completeUnlock() { unlockHero(this); }
+
+void HeroesScrollItem::unlockHero(eng::Node*) {
+    showSelection(profile().getIntegerForKey(ProfileKeys::SELECTED_HERO, HeroTable::DEFAULT_HERO));
+}

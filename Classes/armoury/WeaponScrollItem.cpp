@@ -1,0 +1,163 @@
+#include "armoury/WeaponScrollItem.h"
+
+#include "actors/WeaponTable.h"
+#include "app/ProfileKeys.h"
+#include "armoury/_FightPreparationLayer.h"
+#include "common/Common.h"
+#include "common/CustomMenuItemImage.h"
+#include "eng/Menu.h"
+#include "eng/MessageBox.h"
+#include "eng/ScrollView.h"
+#include "eng/Settings.h"
+
+namespace {
+constexpr int BUTTON_MENU_Z = 20;
+constexpr int TUTORIAL_WEAPON = 2;
+constexpr int TUTORIAL_WEAPON_AMMO = 200;
+const eng::Color3B AMMO_COLOUR{250, 180, 0};
+
+eng::Settings& profile() { return eng::Settings::getInstance(); }
+}  // namespace
+
+eng::RefPtr<WeaponScrollItem> WeaponScrollItem::create(int id, const std::string& picture,
+                                                       _FightPreparationLayer* target, eng::MenuCallback selectHandler,
+                                                       eng::MenuCallback ammoHandler) {
+    return eng::makeInit<WeaponScrollItem>(id, picture, target, std::move(selectHandler), std::move(ammoHandler));
+}
+
+bool WeaponScrollItem::init(int id, const std::string& picture, _FightPreparationLayer* target,
+                            eng::MenuCallback selectHandler, eng::MenuCallback ammoHandler) {
+    const WeaponInfo& weapon = WeaponTable::get(id);
+    if (!initItem(picture, target, UnlockTimer(UnlockTimer::Kind::Weapon, id, weapon.unlockTimeSeconds))) return false;
+    weaponId = id;
+    const bool unlocked = timer->isUnlocked();
+    const bool selected = ProfileKeys::listContains(profile().getStringForKey(ProfileKeys::SELECTED_WEAPONS), id);
+    const bool running = timer->isRunning();
+
+    ammoLabel = addLabel(std::to_string(profile().getIntegerForKey(ProfileKeys::weaponAmmoCount(id))), 0.07f * ih,
+                         AMMO_COLOUR, at(0.06f, 0.92f), eng::Size(0.1f * iw, 0.08f * ih));
+    eng::RefPtr<eng::Sprite> tickSprite = eng::Sprite::create("selected_item_tick.png");
+    tickSprite->setScale(0.15f * ih / tickSprite->getContentSize().height);
+    tickSprite->setPosition(at(0.5f, 0.85f));
+    tickSprite->setVisible(selected);
+    addChild(tickSprite, 0, TICK_TAG);
+    tick = tickSprite.get();
+
+    buildButtons(unlocked, selected, std::move(selectHandler), std::move(ammoHandler));
+    if (!unlocked && running) initiateUnlockProgress();
+    if (!unlocked && !running) addUnlockButton();
+    profile().flush();
+    return true;
+}
+
+void WeaponScrollItem::buildButtons(bool unlocked, bool selected, eng::MenuCallback selectHandler,
+                                    eng::MenuCallback ammoHandler) {
+    auto ammo = CustomMenuItemImage::create("buy_ammo_button.png", "buy_ammo_button.png", true, screen,
+                                            std::move(ammoHandler));
+    ammo->setPosition(at(0.42f, 0.14f));
+    ammo->setTag(weaponId);
+    auto select = CustomMenuItemImage::create("select_button.png", "unselect.png", false, screen,
+                                              std::move(selectHandler));
+    select->setPosition(at(0.17f, 0.14f));
+    select->setTag(weaponId);
+    select->setSelected(selected);
+    eng::RefPtr<eng::Menu> menu = eng::Menu::create({ammo.get(), select.get()});
+    menu->setPosition(eng::Vec2(0.f, 0.f));
+    addChild(menu, BUTTON_MENU_Z);
+    buyAmmoButton = ammo.get();
+    selectButton = select.get();
+    if (!unlocked) {
+        buyAmmoButton->setVisible(false);
+        selectButton->setVisible(false);
+    }
+    if (weaponId == WeaponTable::DEFAULT_WEAPON) selectButton->setVisible(false);
+}
+
+void WeaponScrollItem::addUnlockButton() {
+    const int price = WeaponTable::get(weaponId).unlockPriceGold;
+    unlockButton = addButtonInMenu("unlock_with_gold.png", "unlock_with_gold.png", true,
+                                   [this](eng::Ref* s) { unlockWeaponButtonClicked(s); }, at(0.3f, 0.15f));
+    addPriceLabel(unlockButton, price == 0 ? "FREE" : std::to_string(price));
+}
+
+void WeaponScrollItem::setAmmoCount(int count) {
+    if (ammoLabel) ammoLabel->setString(std::to_string(count));
+}
+
+void WeaponScrollItem::setSelectedLook(bool selected) {
+    if (tick) tick->setVisible(selected);
+    if (selectButton) selectButton->setSelected(selected);
+}
+
+void WeaponScrollItem::unlockWeaponButtonClicked(eng::Ref*) {
+    if (!unlockButton) return;
+    const WeaponInfo& weapon = WeaponTable::get(weaponId);
+    if (!profile().getBoolForKey(ProfileKeys::IS_WEAPON_UNLOCK_SHOWN)) {
+        // The first visit's tutorial lets only the second weapon be unlocked.
+        if (weaponId != TUTORIAL_WEAPON) return;
+        if (screen->isDemoLocked) {
+            Common::logFlurryEventWithParameters("unlock_weapon", "unlock_m15", "DEMO_GUN_UNLOCK");
+            screen->removeDemoSprite();
+        }
+    }
+    screen->clickOnScrollItem(this);
+    const int gold = profile().getIntegerForKey(ProfileKeys::GOLD_SCORE);
+    if (gold < weapon.unlockPriceGold) {
+        if (screen->isDemoLocked) return;
+        const eng::Rect box = unlockButton->getBoundingBox();
+        screen->showInsufficientBalanceMessage(
+            eng::Vec2(unlockButton->getPositionX() + 0.55f * box.size.width, unlockButton->getPositionY()), this);
+        screen->showArrowIndicatorOnGold();
+        eng::messageBox("You don't have enough gold balance", "ALERT");
+        return;
+    }
+    timer->start(UnlockTimer::now());
+    // The unlock button's menu goes with it.
+    unlockButton->getParent()->removeFromParent();
+    unlockButton = nullptr;
+    profile().setIntegerForKey(ProfileKeys::GOLD_SCORE, gold - weapon.unlockPriceGold);
+    initiateUnlockProgress();
+    Common::scheduleUnlockItemNotification("New ItemUnclocked#" + std::to_string(weapon.unlockTimeSeconds));
+    Common::logFlurryEventWithParameters("UNLOCK_WEAPON", std::string("WEAPON_") + weapon.name, "WEAPON_ANALYTICS");
+}
+
+void WeaponScrollItem::completeUnlock() { unlockWeapon(this); }
+
+void WeaponScrollItem::unlockWeapon(eng::Node*) {
+    buyAmmoButton->setVisible(true);
+    if (weaponId != WeaponTable::DEFAULT_WEAPON) selectButton->setVisible(true);
+    if (!profile().getBoolForKey(ProfileKeys::IS_WEAPON_UNLOCK_SHOWN)) runFirstUnlockTutorialStep();
+    const std::string selected = profile().getStringForKey(ProfileKeys::SELECTED_WEAPONS);
+    if (ProfileKeys::listContains(selected, weaponId)) return;
+    size_t count = 0;
+    for (const std::string& piece : Common::splitString(selected, ',')) count += piece.empty() ? 0 : 1;
+    if (count < static_cast<size_t>(_FightPreparationLayer::MAX_SELECTED_WEAPONS)) screen->addWeaponToSelection(weaponId);
+}
+
+void WeaponScrollItem::runFirstUnlockTutorialStep() {
+    profile().setBoolForKey(ProfileKeys::IS_WEAPON_UNLOCK_SHOWN, true);
+    profile().setIntegerForKey(ProfileKeys::weaponAmmoCount(TUTORIAL_WEAPON), TUTORIAL_WEAPON_AMMO);
+    screen->removeDemoSprite();
+    screen->isDemoLocked = true;
+    screen->isStartAllowedInDemo = true;
+    const eng::Size visible = screen->getVisibleSize();
+    screen->demoPopUp = Common::getDemoPopUp(screen, eng::Vec2(0.6f * visible.width, 0.32f * visible.height),
+                                             "All set ! Lets shoot some zombies !");
+    screen->demoHand = Common::animationStartHere(screen, eng::Vec2(0.85f * visible.width, 0.32f * visible.height), 90.f);
+
+    eng::Sprite* board = screen->getItemsBoard();
+    screen->boardCover = Common::addBlackCoverForDemo(board, 0);
+    screen->reorderChild(board, 10000);
+    if (eng::ScrollView* list = screen->getScrollView()) {
+        screen->listCover = Common::addBlackCoverForDemo(list, 0);
+        if (screen->listCover) {
+            screen->listCover->setScaleX(100.f);
+            list->reorderChild(screen->listCover, 1200);
+        }
+    }
+    board->reorderChild(screen->getStartBackMenu(), 12000);
+    CustomMenuItemImage* start = screen->getStartButton();
+    screen->itemCover = Common::addBlackCoverForDemo(start, 0);
+    screen->getStartBackMenu()->reorderChild(start, 12005);
+    if (screen->boardCover) board->reorderChild(screen->boardCover, 10);
+}
