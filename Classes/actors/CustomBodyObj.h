@@ -8,6 +8,7 @@
 
 class CustomBodyObj : public eng::Sprite {
 public:
+    using eng::Sprite::init;
     // Points per metre of the physics world.
     static constexpr float PTM_RATIO = 32.f;
     static constexpr int CIRCLE_SHAPE = 1;
@@ -51,7 +52,6 @@ public:
     eng::Vec2 startPosition;
 
 private:
-    using eng::Sprite::init;
     void createShape(b2PolygonShape& box, b2CircleShape& circle, b2FixtureDef& fixture) const;
     void throwBody();
     void destroyBody();

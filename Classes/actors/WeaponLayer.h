@@ -8,6 +8,7 @@
 
 class WeaponLayer : public eng::ColorLayer {
 public:
+    using eng::ColorLayer::init;
     static constexpr int HERO_SIDE = 1;
     static constexpr int ZOMBIE_SIDE = 2;
 
@@ -25,6 +26,13 @@ public:
     int getAttackType() const { return attackType; }
     eng::Sprite* getPicture() const { return picture; }
 
+    // Common::arrayOfWeapon is the list hit resolution scans; these keep it in step.
+    static void addToFlightList(WeaponLayer* projectile);
+    static void removeFromFlightList(WeaponLayer* projectile);
+    static bool isInFlightList(const WeaponLayer* projectile);
+    // A projectile that arrived untouched leaves the list and its parent.
+    static void land(WeaponLayer* projectile);
+
     int side = HERO_SIDE;
     int weaponKind = 0;
     int damage = 0;
@@ -34,5 +42,4 @@ public:
     eng::Sprite* picture = nullptr;
 
 private:
-    using eng::ColorLayer::init;
 };

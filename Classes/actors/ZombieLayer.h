@@ -20,6 +20,7 @@ using ZombieCallback = std::function<void(ZombieLayer*)>;
 
 class ZombieLayer : public eng::ColorLayer {
 public:
+    using eng::ColorLayer::init;
     // Action tags: the walk and the delayed throw; the battle's melee loop; the repeating
     // ranged attack or innocent action.
     static constexpr int WALK_ACTION_TAG = 210;
@@ -103,7 +104,6 @@ public:
     float attackDuration = 0.5f;
 
 private:
-    using eng::ColorLayer::init;
     void copyKindValues(int kind);
     void buildFigure(const ZombieKindInfo& info);
     void buildShadow(float bodyHeight);

@@ -7,6 +7,7 @@
 
 class CustomMenuItemImage : public eng::MenuItemImage {
 public:
+    using eng::MenuItemImage::init;
     // How long the press and release animations last, and how long a click waits.
     static constexpr float SCALE_ANIM_DURATION = 0.1f;
     static constexpr uint8_t PRESSED_OPACITY = 180;
@@ -41,7 +42,6 @@ public:
     eng::MenuCallback clickSelector;
 
 private:
-    using eng::MenuItemImage::init;
     static constexpr int PRESS_ACTION_TAG = 0x5ca1e;
     static constexpr int CLICK_ACTION_TAG = 0xc11c;
     void startPressAnimation();

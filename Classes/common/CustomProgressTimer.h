@@ -7,6 +7,7 @@
 
 class CustomProgressTimer : public eng::ProgressTimer {
 public:
+    using eng::ProgressTimer::init;
     // The bar image is the timer's sprite; the background is a child centred on it at z -1.
     static eng::RefPtr<CustomProgressTimer> create(const std::string& backgroundImage,
                                                    const std::string& barImage, float minPercent,
@@ -26,6 +27,5 @@ public:
     float maxPercent = 100.f;
 
 private:
-    using eng::ProgressTimer::init;
     eng::Sprite* background = nullptr;
 };

@@ -1,0 +1,22 @@
+#include "actors/BattleActorHost.h"
+
+#include "eng/Ref.h"
+
+namespace {
+BattleActorHost* hostOf(eng::Ref* battle) {
+    return battle ? dynamic_cast<BattleActorHost*>(battle) : nullptr;
+}
+}  // namespace
+
+eng::Node* BattleActorHost::firstFriendlyUnitInRow(eng::Ref* battle, ZombieLayer* zombie, int row) {
+    BattleActorHost* host = hostOf(battle);
+    return host ? host->getFirstFriendlyUnitInRow(zombie, row) : nullptr;
+}
+
+void BattleActorHost::weaponCountDecreased(eng::Ref* battle) {
+    if (BattleActorHost* host = hostOf(battle)) host->decreaseWeaponCount();
+}
+
+void BattleActorHost::barrudaLanded(eng::Ref* battle, WeaponLayer* projectile, int mode) {
+    if (BattleActorHost* host = hostOf(battle)) host->barrudaWeaponAreaAttack(projectile, mode);
+}
