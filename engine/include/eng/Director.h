@@ -86,7 +86,8 @@ public:
     ActionManager& getActionManager();
     TouchDispatcher& getTouchDispatcher();
 
-    // The back key from the device: every running keypad-enabled layer hears it.
+    // The back key from the device: every running keypad-enabled layer hears it, in tree
+    // order (a parent before its children, children in z-order).
     void dispatchBackKey();
 
     // Drops scenes, timers, actions and handlers; used between tests and at exit.

@@ -1,5 +1,9 @@
 #pragma once
 // A clipped view onto a larger container that the finger drags horizontally or vertically.
+// It is a swallowing single-touch handler at its layer priority (0 unless set) and claims
+// touches that begin inside the view. Menus inside the container must be asked first, so they
+// need a smaller priority number than the view (the default menu priority, -128, already is):
+// a tap on an item goes to the menu, a drag that starts off the items scrolls the view.
 #include "eng/Layer.h"
 
 namespace eng {
