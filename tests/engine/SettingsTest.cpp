@@ -10,30 +10,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "LogCapture.h"
 #include "TempFolder.h"
-#include "eng/Log.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using eng::Settings;
-
-// Collects the engine's log lines while a test runs.
-class LogCapture {
-public:
-    LogCapture() {
-        eng::setLogSink([this](const std::string& line) { lines_.push_back(line); });
-    }
-    ~LogCapture() { eng::resetLogSink(); }
-    bool contains(const std::string& text) const {
-        for (const std::string& line : lines_)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-
-private:
-    std::vector<std::string> lines_;
-};
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
