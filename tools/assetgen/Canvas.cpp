@@ -73,21 +73,47 @@ void Canvas::fill(float x0, float y0, float x1, float y1, const Inside& inside, 
     const int iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
     const int ix1 = std::min(width_, static_cast<int>(std::ceil(x1)) + 1);
     const int iy1 = std::min(height_, static_cast<int>(std::ceil(y1)) + 1);
+    if (ix1 <= ix0 || iy1 <= iy0) return;
     static constexpr float offsets[2] = {0.25f, 0.75f};
+    // Pixel corners are shared by neighbours: a pixel whose four corners agree is taken as wholly in
+    // or out, only edge pixels pay for the 2x2 samples.
+    const auto columns = static_cast<std::size_t>(ix1 - ix0 + 1);
+    std::vector<char> above(columns), below(columns);
+    for (std::size_t i = 0; i < columns; ++i) above[i] = inside(static_cast<float>(ix0) + i, static_cast<float>(iy0));
     for (int y = iy0; y < iy1; ++y) {
+        for (std::size_t i = 0; i < columns; ++i) below[i] = inside(static_cast<float>(ix0) + i, static_cast<float>(y + 1));
         const Colour c = paint.at(static_cast<float>(y) + 0.5f);
         for (int x = ix0; x < ix1; ++x) {
+            const auto i = static_cast<std::size_t>(x - ix0);
+            const int corners = above[i] + above[i + 1] + below[i] + below[i + 1];
+            if (corners == 4) {
+                blend(x, y, c, 1.0f);
+                continue;
+            }
+            if (corners == 0) continue;  // strokes here are never thinner than a pixel
             int hits = 0;
             for (float oy : offsets)
                 for (float ox : offsets) hits += inside(static_cast<float>(x) + ox, static_cast<float>(y) + oy) ? 1 : 0;
             if (hits) blend(x, y, c, hits / 4.0f);
         }
+        above.swap(below);
     }
 }
 
 void Canvas::rect(float x, float y, float w, float h, const Paint& paint) {
-    fill(x, y, x + w, y + h, [=](float px, float py) { return px >= x && py >= y && px < x + w && py < y + h; },
-         paint);
+    // Axis-aligned boxes are the bulk of every background: cover each pixel by its exact overlap.
+    const int ix0 = std::max(0, static_cast<int>(std::floor(x)));
+    const int iy0 = std::max(0, static_cast<int>(std::floor(y)));
+    const int ix1 = std::min(width_, static_cast<int>(std::ceil(x + w)));
+    const int iy1 = std::min(height_, static_cast<int>(std::ceil(y + h)));
+    for (int py = iy0; py < iy1; ++py) {
+        const float cy = std::min(y + h, py + 1.0f) - std::max(y, static_cast<float>(py));
+        const Colour c = paint.at(static_cast<float>(py) + 0.5f);
+        for (int px = ix0; px < ix1; ++px) {
+            const float cx = std::min(x + w, px + 1.0f) - std::max(x, static_cast<float>(px));
+            if (cx > 0 && cy > 0) blend(px, py, c, cx * cy);
+        }
+    }
 }
 
 void Canvas::roundRect(float x, float y, float w, float h, float radius, const Paint& paint) {

@@ -179,8 +179,8 @@ Figure FigureFactory::helicopter(const SkeletonSpec& s) const {
     part(f, "tail", "torso", h * 0.55f, h * 0.05f, h * 0.7f, h * 0.12f, "rect", c.shade(-0.15f));
     part(f, "fin", "torso", h * 0.88f, h * 0.15f, h * 0.12f, h * 0.25f, "round", c.shade(-0.25f));
     part(f, "skids", "torso", 0, -h * 0.3f, h * 0.8f, h * 0.08f, "rect", kDark);
-    part(f, "torso", "torso", 0, 0, h * 0.85f, h * 0.5f, "ellipse", c, s.label);
-    part(f, "window", "torso", -h * 0.25f, h * 0.08f, h * 0.25f, h * 0.2f, "ellipse", Colour{140, 200, 240, 255});
+    part(f, "torso", "torso", h * 0.03f, 0, h * 0.85f, h * 0.5f, "ellipse", c, s.label);
+    part(f, "window", "torso", -h * 0.36f, h * 0.06f, h * 0.14f, h * 0.18f, "ellipse", Colour{140, 200, 240, 255});
     bone(f, "rotor", "torso", 0, h * 0.3f, 0, "rotor");
     part(f, "mast", "torso", 0, h * 0.27f, h * 0.06f, h * 0.1f, "rect", kDark);
     part(f, "rotor", "rotor", 0, 0, h * 1.4f, h * 0.05f, "rect", Colour{40, 40, 40, 255});

@@ -62,10 +62,14 @@ void TextRenderer::draw(Canvas& canvas, const std::string& text, float cx, float
     const Canvas face = render(text, points, fill);
     const int x = static_cast<int>(std::lround(cx - face.width() / 2.0f));
     const int y = static_cast<int>(std::lround(cy - face.height() / 2.0f));
+    // The outline is the dark text stamped round a ring or two, enough to close it at any size.
     if (outline.a)
-        for (int dy = -border; dy <= border; ++dy)
-            for (int dx = -border; dx <= border; ++dx)
-                if (dx * dx + dy * dy <= border * border + 1) canvas.draw(shadow, x + dx, y + dy);
+        for (int ring = border; ring > 0; ring -= std::max(1, border / 2))
+            for (int i = 0; i < 16; ++i) {
+                const double a = i * 3.14159265358979 / 8;
+                canvas.draw(shadow, x + static_cast<int>(std::lround(ring * std::cos(a))),
+                            y + static_cast<int>(std::lround(ring * std::sin(a))));
+            }
     canvas.draw(face, x, y);
 }
 

@@ -1,21 +1,43 @@
 // Generates the placeholder pictures, skeletons and sounds listed in the art manifest.
 // Usage: zd_assetgen MANIFEST.json OUTPUT_DIR [FONT.ttf]
+//        zd_assetgen --preview SKELETON_DIR NAME ANIMATION SECONDS OUT.png   (one pose, to look at)
 
 #include "AssetGenerator.h"
 #include "Manifest.h"
+#include "SkeletonPreview.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #ifndef ZD_ASSETGEN_FONT
 #define ZD_ASSETGEN_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 #endif
 
+namespace {
+
+int preview(int argc, char** argv) {
+    if (argc < 7) {
+        std::fprintf(stderr, "usage: %s --preview SKELETON_DIR NAME ANIMATION SECONDS OUT.png\n", argv[0]);
+        return 2;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    std::string error;
+    const bool ok = assetgen::SkeletonPreview::render(argv[2], argv[3], argv[4], std::strtof(argv[5], nullptr), argv[6], error);
+    if (!ok) std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+    IMG_Quit();
+    SDL_Quit();
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--preview") return preview(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s MANIFEST.json OUTPUT_DIR [FONT.ttf]\n", argv[0]);
         return 2;
