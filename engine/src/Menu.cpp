@@ -25,9 +25,8 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     setTouchMode(TouchMode::OneByOne);
     setTouchPriority(TouchDispatcher::MENU_PRIORITY);
     setTouchEnabled(true);
-    // Items are laid out round the middle of the screen unless the menu is moved.
-    Size win = Director::getInstance().getWinSize();
-    setPosition(Vec2(win.width / 2.f, win.height / 2.f));
+    // At the origin, so that item positions read as positions in the menu's parent.
+    setPosition(Vec2(0.f, 0.f));
     for (MenuItem* item : items) {
         if (item) addChild(item);
     }
