@@ -1,0 +1,83 @@
+// Sprites take their size from their picture; a missing picture is a placeholder of a known
+// size, never a crash or a null.
+#include <gtest/gtest.h>
+
+#include "GameHarness.h"
+#include "LogCapture.h"
+#include "Picture.h"
+#include "TempFolder.h"
+#include "eng/Sprite.h"
+#include "eng/Texture.h"
+
+namespace {
+
+class SpriteTest : public ::testing::Test {
+protected:
+    SpriteTest() {
+        Picture::writeTestImage(art / "box.png", 120, 80, Rgb{10, 20, 30}, Rgb{200, 0, 0});
+        Picture::writeTestImage(art / "small.png", 16, 24, Rgb{10, 20, 30}, Rgb{200, 0, 0});
+    }
+    HarnessOptions options() {
+        HarnessOptions o;
+        o.assetRoot = art.path().string();
+        return o;
+    }
+    TempFolder art;
+};
+
+TEST_F(SpriteTest, ContentSizeIsThePictureSize) {
+    GameHarness game(options());
+    eng::RefPtr<eng::Sprite> s = eng::Sprite::create("box.png");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->getContentSize(), eng::Size(120.f, 80.f));
+    EXPECT_EQ(s->getAnchorPoint(), eng::Vec2(0.5f, 0.5f));
+    EXPECT_EQ(s->describeImage(), "box.png");
+    s->setScale(0.5f);
+    s->setPosition(100.f, 100.f);
+    EXPECT_EQ(s->getBoundingBox(), eng::Rect(70.f, 80.f, 60.f, 40.f));
+}
+
+TEST_F(SpriteTest, PartOfAPictureIsAsBigAsThePart) {
+    GameHarness game(options());
+    eng::RefPtr<eng::Sprite> s = eng::Sprite::create("box.png", eng::Rect(10.f, 10.f, 50.f, 30.f));
+    EXPECT_EQ(s->getContentSize(), eng::Size(50.f, 30.f));
+}
+
+TEST_F(SpriteTest, SwappingThePictureTakesItsSize) {
+    GameHarness game(options());
+    eng::RefPtr<eng::Sprite> s = eng::Sprite::create("box.png");
+    s->setTexture("small.png");
+    EXPECT_EQ(s->getContentSize(), eng::Size(16.f, 24.f));
+    EXPECT_EQ(s->getFileName(), "small.png");
+}
+
+TEST_F(SpriteTest, MissingPictureIsAPlaceholderLoggedOnce) {
+    GameHarness game(options());
+    LogCapture logs;
+    eng::RefPtr<eng::Sprite> a = eng::Sprite::create("sprite_test_missing.png");
+    eng::RefPtr<eng::Sprite> b = eng::Sprite::create("sprite_test_missing.png");
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(b);
+    const float side = static_cast<float>(eng::Texture::PLACEHOLDER_SIZE);
+    EXPECT_EQ(a->getContentSize(), eng::Size(side, side));
+    EXPECT_TRUE(a->getTexture()->isPlaceholder());
+    EXPECT_EQ(a->describeImage(), "sprite_test_missing.png") << "dumps still name what the game asked for";
+    EXPECT_EQ(logs.count("sprite_test_missing.png"), 1u);
+}
+
+TEST_F(SpriteTest, AnUnreadablePictureIsAPlaceholderToo) {
+    art.write("broken.png", "not a png at all");
+    GameHarness game(options());
+    eng::RefPtr<eng::Sprite> s = eng::Sprite::create("broken.png");
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->getTexture()->isPlaceholder());
+}
+
+TEST_F(SpriteTest, EmptySpriteHasNoSize) {
+    GameHarness game(options());
+    eng::RefPtr<eng::Sprite> s = eng::Sprite::create();
+    EXPECT_EQ(s->getContentSize(), eng::Size());
+    EXPECT_EQ(s->getTexture(), nullptr);
+}
+
+}  // namespace
