@@ -70,15 +70,13 @@ std::string columnText(sqlite3_stmt* s, int column) {
                 : std::string();
 }
 
-bool execute(sqlite3* db, const char* sql) {
+// SQLite's result code of the statement (SQLITE_OK when it ran).
+int execute(sqlite3* db, const char* sql) {
     char* error = nullptr;
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) {
-        log("Settings: \"%s\" failed: %s", sql, error ? error : sqlite3_errstr(rc));
-        sqlite3_free(error);
-        return false;
-    }
-    return true;
+    if (rc != SQLITE_OK) log("Settings: \"%s\" failed: %s", sql, error ? error : sqlite3_errstr(rc));
+    sqlite3_free(error);
+    return rc;
 }
 
 // True when PRAGMA quick_check finds the file sound.
@@ -89,8 +87,21 @@ bool passesQuickCheck(sqlite3* db) {
     return sqlite3_step(s.get()) == SQLITE_ROW && columnText(s.get(), 0) == "ok";
 }
 
-// Opens the file and makes sure it is a profile store we can read and write; null otherwise.
-DbHandle openStore(const std::string& path) {
+// A store that is locked by another program is fine, only busy: it must never be moved aside.
+bool isBusy(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+struct OpenResult {
+    DbHandle db;
+    bool busy = false;  // failed only because another program holds the file
+};
+
+OpenResult failed(int rc) { return {nullptr, isBusy(rc)}; }
+
+// Opens the file and makes sure it is a profile store we can read and write.
+OpenResult openStore(const std::string& path) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                              nullptr);
@@ -98,22 +109,23 @@ DbHandle openStore(const std::string& path) {
     if (rc != SQLITE_OK) {
         log("Settings: cannot open %s: %s", path.c_str(),
             raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
-        return nullptr;
+        return failed(rc);
     }
     sqlite3_busy_timeout(db.get(), 2000);
     bool memory = path == MEMORY;
     // A written value must survive a crash of the program at once: WAL with NORMAL commits
     // each write to the log file before returning; only power loss needs flush().
-    if (!memory && !execute(db.get(), "PRAGMA journal_mode=WAL")) return nullptr;
-    if (!execute(db.get(), "PRAGMA synchronous=NORMAL")) return nullptr;
+    if (!memory && (rc = execute(db.get(), "PRAGMA journal_mode=WAL")) != SQLITE_OK) return failed(rc);
+    if ((rc = execute(db.get(), "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return failed(rc);
     if (!memory && !passesQuickCheck(db.get())) {
+        rc = sqlite3_extended_errcode(db.get());
         log("Settings: %s fails its integrity check", path.c_str());
-        return nullptr;
+        return failed(rc);
     }
-    if (!execute(db.get(),
+    rc = execute(db.get(),
                  "CREATE TABLE IF NOT EXISTS settings("
-                 "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"))
-        return nullptr;
+                 "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
+    if (rc != SQLITE_OK) return failed(rc);
     // A table of that name from something else is as unusable as garbage.
     sqlite3_stmt* probe = nullptr;
     rc = sqlite3_prepare_v2(db.get(), "SELECT key, type, value FROM settings LIMIT 1", -1, &probe,
@@ -121,9 +133,9 @@ DbHandle openStore(const std::string& path) {
     StatementHandle probeHandle(probe);
     if (rc != SQLITE_OK) {
         log("Settings: %s holds no usable settings table", path.c_str());
-        return nullptr;
+        return failed(rc);
     }
-    return db;
+    return {std::move(db), false};
 }
 
 // Lowest n for which PATH.corrupt-<n> (and its -wal/-shm) is free.
@@ -226,12 +238,14 @@ Settings::~Settings() = default;
 bool Settings::open(const std::string& path) {
     close();
     if (path != MEMORY) createParentFolder(path);
-    DbHandle db = openStore(path);
-    if (!db && path != MEMORY && moveAside(path)) db = openStore(path);
+    OpenResult result = openStore(path);
+    if (!result.db && !result.busy && path != MEMORY && moveAside(path)) result = openStore(path);
+    DbHandle db = std::move(result.db);
     bool onFile = db != nullptr;
     if (!db) {
+        if (result.busy) log("Settings: %s is held by another program", path.c_str());
         if (path != MEMORY) log("Settings: keeping the profile in memory only; nothing is saved");
-        db = openStore(MEMORY);
+        db = std::move(openStore(MEMORY).db);
     }
     impl_->db = std::move(db);
     impl_->path = onFile ? path : MEMORY;

@@ -1,6 +1,7 @@
 #include "eng/Settings.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -250,6 +251,23 @@ TEST_F(SettingsTest, WhenNoFileCanBeMadeTheProfileLivesInMemory) {
     EXPECT_TRUE(logs.contains("memory"));
     store.setIntegerForKey("gold_score", 3);
     EXPECT_EQ(store.getIntegerForKey("gold_score"), 3);
+}
+
+// Another program holding the file is no corruption: the file stays where it is, untouched.
+TEST_F(SettingsTest, AStoreLockedByAnotherProgramIsNotMovedAside) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    sqlite3_exec(other, "PRAGMA journal_mode=DELETE; CREATE TABLE t(x); BEGIN EXCLUSIVE; INSERT INTO t VALUES(1);",
+                 nullptr, nullptr, nullptr);
+    LogCapture logs;
+    Settings store;
+    EXPECT_FALSE(store.open(path));
+    EXPECT_EQ(store.getPath(), ":memory:");
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+    EXPECT_TRUE(logs.contains("another program"));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(fs::exists(path));
 }
 
 // The program may die at any moment after a write (killed, crashed): the write is kept.

@@ -20,7 +20,7 @@ using eng::SkeletonAnimation;
 // stepped); "swing" has a numeric Bézier curve, an attachment key and an event later than
 // every bone key.
 const char* const BONES = R"(
-  "skeleton": { "width": 20, "height": 40, "spine": "3.8" },
+  "skeleton": { "width": 20, "height": 40, "hash": "f00d", "images": "./" },
   "bones": [
     { "name": "root" },
     { "name": "body", "parent": "root", "length": 20, "rotation": 90 },
