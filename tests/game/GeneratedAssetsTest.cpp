@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -154,6 +155,12 @@ TEST(GeneratedAssets, EveryAssetNamedInTheGameSourcesIsInTheManifest) {
         for (std::sregex_iterator it(body.begin(), body.end(), literal), end; it != end; ++it) {
             const std::string name = fs::path((*it)[1].str()).filename().string();
             if (name.find('%') != std::string::npos || exempt.count(name)) continue;
+            if (name.starts_with('.') || name.starts_with('_')) {
+                // A tail glued to a stem at run time ("_weapon.png"): some asset must end that way.
+                const bool any = std::any_of(known.begin(), known.end(), [&](const std::string& k) { return k.ends_with(name); });
+                EXPECT_TRUE(any) << file.path().string() << " builds names ending in " << name << ", none in the manifest";
+                continue;
+            }
             EXPECT_TRUE(known.count(name)) << file.path().string() << " names " << name << ", which the manifest lacks";
         }
     }

@@ -170,7 +170,7 @@ void ScenePainter::map(Canvas& c) const {
     for (int i = 0; i < 14; ++i)
         c.ellipse(dice.range(0.1f, 0.9f) * w, dice.range(0.1f, 0.9f) * h, dice.range(20, 60), dice.range(14, 40),
                   Paint::solid(Colour{120, 160, 90, 150}));
-    c.ellipse(w * 0.75f, h * 0.25f, w * 0.12f, h * 0.06f, Paint::solid(Colour{90, 150, 200, 200}));
+    c.ellipse(w * 0.78f, h * 0.62f, w * 0.12f, h * 0.06f, Paint::solid(Colour{90, 150, 200, 200}));
     // The trail joins the level spots (image y runs down, the level table's y runs up).
     const Point spots[] = {{190, 130}, {311, 275}, {155, 417}, {342, 605}, {524, 524}};
     for (int i = 0; i + 1 < 5; ++i) {
