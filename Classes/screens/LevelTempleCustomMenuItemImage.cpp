@@ -1,0 +1,43 @@
+#include "screens/LevelTempleCustomMenuItemImage.h"
+
+#include "app/ProfileKeys.h"
+#include "eng/Settings.h"
+#include "eng/Sprite.h"
+
+eng::RefPtr<LevelTempleCustomMenuItemImage> LevelTempleCustomMenuItemImage::create(int level,
+                                                                                   const std::string& normalImage,
+                                                                                   const std::string& selectedImage,
+                                                                                   eng::Ref* target,
+                                                                                   eng::MenuCallback selector) {
+    return eng::makeInit<LevelTempleCustomMenuItemImage>(level, normalImage, selectedImage, target,
+                                                         std::move(selector));
+}
+
+bool LevelTempleCustomMenuItemImage::init(int level, const std::string& normalImage, const std::string& selectedImage,
+                                          eng::Ref* target, eng::MenuCallback selector) {
+    if (!CustomMenuItemImage::init(normalImage, selectedImage, true, target, std::move(selector))) return false;
+    createComponent(level);
+    return true;
+}
+
+void LevelTempleCustomMenuItemImage::createComponent(int level) {
+    levelNumber = level;
+    profile = &eng::Settings::getInstance();
+    starValue = profile->getIntegerForKey(ProfileKeys::starValueForLevel(level), 0);
+    addStarSprite();
+}
+
+void LevelTempleCustomMenuItemImage::addStarSprite() {
+    const eng::Size size = getContentSize();
+    const float spacing = 0.9f * getBoundingBox().size.width / 3.f;
+    for (int k = 1; k <= 3; ++k) {
+        // A stored value lights the stars below it: 3 lights two, 0 or 1 none.
+        const bool lit = k < starValue;
+        eng::RefPtr<eng::Sprite> star = eng::Sprite::create(lit ? "star_glow.png" : "star_gray.png");
+        star->setVisible(lit);
+        star->setAnchorPoint(eng::Vec2(0.f, 0.f));
+        star->setPosition(eng::Vec2(0.12f * size.width + static_cast<float>(k - 1) * spacing, size.height));
+        star->setScale(spacing / star->getContentSize().width);
+        addChild(star);
+    }
+}

@@ -1,0 +1,115 @@
+#include "screens/_RewardLayer.h"
+
+#include <cmath>
+
+#include "app/ProfileKeys.h"
+#include "common/Common.h"
+#include "common/CustomMenuItemImage.h"
+#include "common/TouchDisableLayer.h"
+#include "eng/Clock.h"
+#include "eng/Director.h"
+#include "eng/Menu.h"
+#include "eng/Settings.h"
+#include "eng/Sprite.h"
+#include "eng/Touch.h"
+
+eng::RefPtr<_RewardLayer> _RewardLayer::create() { return eng::makeInit<_RewardLayer>(); }
+
+bool _RewardLayer::init() {
+    if (!eng::ColorLayer::initWithColor(eng::Color4B(0, 0, 0, 220))) return false;
+    profile = &eng::Settings::getInstance();
+    rewardDayIndex = profile->getIntegerForKey(ProfileKeys::CLAIM_REWARD_ID);
+    // A stored index outside the cycle (an edited or damaged profile) starts it again.
+    if (rewardDayIndex < 0 || rewardDayIndex >= DAY_COUNT) rewardDayIndex = 0;
+    isRewardClaimed = profile->getBoolForKey(ProfileKeys::IS_REWARD_CLAIM, false);
+    setTouchEnabled(true);
+    createAndPlaceComponent();
+    return true;
+}
+
+eng::Sprite* _RewardLayer::getDayPicture(int index) const {
+    if (index < 0 || index >= DAY_COUNT) return nullptr;
+    return dayPictures[static_cast<size_t>(index)];
+}
+
+void _RewardLayer::createAndPlaceComponent() {
+    const eng::Size visible = eng::Director::getInstance().getVisibleSize();
+    eng::RefPtr<TouchDisableLayer> blocker = TouchDisableLayer::create();
+    if (blocker) {
+        blocker->setPosition(eng::Vec2(0.f, 0.f));
+        blocker->setOpacity(0);
+        blocker->setTouchEnabled(true);
+        addChild(blocker);
+        touchBlocker = blocker.get();
+    }
+    eng::RefPtr<eng::Sprite> bg = eng::Sprite::create("reward_bg.jpg");
+    bg->setPosition(eng::Vec2(0.5f * visible.width, 0.5f * visible.height));
+    bg->setScale(0.9f * visible.width / bg->getContentSize().width);
+    addChild(bg);
+    background = bg.get();
+    const eng::Size bs = bg->getContentSize();
+
+    advanceCycle();
+
+    for (int i = 0; i < DAY_COUNT; ++i) {
+        const std::string image =
+            "day_" + std::to_string(i + 1) + "_" + (i == rewardDayIndex ? "select" : "normal") + ".png";
+        eng::RefPtr<eng::Sprite> day = eng::Sprite::create(image);
+        day->setPosition(
+            eng::Vec2(0.105f * bs.width + static_cast<float>(i) * 1.005f * day->getContentSize().width, 0.6f * bs.height));
+        background->addChild(day);
+        dayPictures[static_cast<size_t>(i)] = day.get();
+    }
+
+    auto collect = CustomMenuItemImage::create("collect_btn.png", "collect_btn.png", true, this,
+                                               [this](eng::Ref* s) { clickOnRewardBtn(s); });
+    collect->setPosition(eng::Vec2(0.5f * bs.width, 0.3f * bs.height));
+    eng::RefPtr<eng::Menu> menu = eng::Menu::create({collect.get()});
+    menu->setPosition(eng::Vec2(0.f, 0.f));
+    menu->setTouchPriority(eng::TouchDispatcher::HIGHEST_PRIORITY);
+    background->addChild(menu);
+    collectButton = collect.get();
+}
+
+void _RewardLayer::advanceCycle() {
+    const double now = Common::getElapsedTime();
+    const double minutes = std::trunc((now - profile->getDoubleForKey(ProfileKeys::LAST_REWARD_TIME)) / 60.0);
+    // The clock went back: start counting again from now.
+    if (minutes < 0) profile->setDoubleForKey(ProfileKeys::LAST_REWARD_TIME, now);
+    if (isRewardClaimed && minutes > CYCLE_MINUTES) {
+        rewardDayIndex = (rewardDayIndex + 1) % DAY_COUNT;
+        isRewardClaimed = false;
+        profile->setIntegerForKey(ProfileKeys::CLAIM_REWARD_ID, rewardDayIndex);
+        profile->setBoolForKey(ProfileKeys::IS_REWARD_CLAIM, false);
+        profile->flush();
+    }
+}
+
+void _RewardLayer::clickOnRewardBtn(eng::Ref*) {
+    if (closed) return;
+    if (!isRewardClaimed) {
+        collectRewardItem(rewardDayIndex);
+        profile->setDoubleForKey(ProfileKeys::LAST_REWARD_TIME_CLOCK,
+                                 static_cast<double>(eng::Clock::getInstance().time()));
+        profile->setDoubleForKey(ProfileKeys::LAST_REWARD_TIME, Common::getElapsedTime());
+        Common::setNotification(((rewardDayIndex + 1) % DAY_COUNT) + 1);
+        isRewardClaimed = true;
+        profile->setBoolForKey(ProfileKeys::IS_REWARD_CLAIM, true);
+    }
+    closeRewardLayer();
+}
+
+void _RewardLayer::collectRewardItem(int dayIndex) {
+    Common::logFlurryEventWithParameters("REWARD_COLLECTED", "REWARD_" + std::to_string(dayIndex), "REWARD_ANALYTICS");
+    Common::addToIntegerKeySaturating(ProfileKeys::GOLD_SCORE, REWARD_GOLD[static_cast<size_t>(dayIndex)]);
+    profile->flush();
+}
+
+void _RewardLayer::closeRewardLayer() {
+    closed = true;
+    Common::playEffectSound(Common::BUTTON_SOUND);
+    Common::isRewardPopupOpen = false;
+    eng::RefPtr<_RewardLayer> self(this);
+    removeFromParent();
+    Common::showBrightwallAds();
+}

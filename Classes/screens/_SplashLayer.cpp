@@ -1,0 +1,63 @@
+#include "screens/_SplashLayer.h"
+
+#include "app/ProfileKeys.h"
+#include "common/Common.h"
+#include "eng/Actions.h"
+#include "eng/Director.h"
+#include "eng/Scene.h"
+#include "eng/SceneRegistry.h"
+#include "eng/Settings.h"
+#include "eng/Skeleton.h"
+
+namespace {
+const bool registered = eng::SceneRegistry::add("splash", [] { return _SplashLayer::scene(); });
+}  // namespace
+
+eng::RefPtr<eng::Scene> _SplashLayer::scene() {
+    eng::RefPtr<eng::Scene> scene = eng::Scene::create();
+    eng::RefPtr<_SplashLayer> layer = create();
+    if (!layer) return scene;
+    auto& director = eng::Director::getInstance();
+    layer->setContentSize(director.getVisibleSize());
+    layer->setPosition(director.getVisibleOrigin());
+    scene->addChild(layer);
+    return scene;
+}
+
+eng::RefPtr<_SplashLayer> _SplashLayer::create() { return eng::makeInit<_SplashLayer>(); }
+
+bool _SplashLayer::init() {
+    if (!eng::ColorLayer::initWithColor(eng::Color4B(255, 255, 255, 255))) return false;
+    runAction(eng::Sequence::create({eng::CallFunc::create([this] { loadingQuorvaneAnimation(); }).get(),
+                                     eng::DelayTime::create(ANIMATION_SECONDS).get(),
+                                     eng::CallFunc::create([this] { registerOnBrightwall(); }).get(),
+                                     eng::DelayTime::create(REGISTRATION_SECONDS).get(),
+                                     eng::CallFunc::create([this] { removeSplashScene(); }).get()}));
+    return true;
+}
+
+void _SplashLayer::loadingQuorvaneAnimation() {
+    const eng::Size visible = eng::Director::getInstance().getVisibleSize();
+    eng::RefPtr<eng::SkeletonAnimation> logo =
+        eng::SkeletonAnimation::createWithFile("loading_screen.json", "loading_screen.atlas", 1.f);
+    if (!logo) return;
+    logo->setAnimation(0, "animation", false);
+    logo->setScale(0.0009f * visible.height);
+    logo->setPosition(eng::Vec2(0.5f * visible.width, 0.87f * 0.5f * visible.height));
+    addChild(logo);
+}
+
+void _SplashLayer::registerOnBrightwall() { Common::registerOnBrightwall(); }
+
+void _SplashLayer::removeSplashScene() {
+    auto& profile = eng::Settings::getInstance();
+    const bool tutorial = profile.getBoolForKey(ProfileKeys::IS_TUTORIAL_ON, true);
+    const char* next = "home";
+    if (tutorial) {
+        profile.flush();
+        profile.setIntegerForKey(ProfileKeys::CURRENT_SELECTED_THEME, 1);
+        profile.setIntegerForKey(ProfileKeys::SELECTED_LEVEL, 0);
+        next = "battle";
+    }
+    if (eng::RefPtr<eng::Scene> scene = eng::SceneRegistry::create(next)) eng::Director::getInstance().replaceScene(scene);
+}
