@@ -304,7 +304,7 @@ Figure FigureFactory::face(const SkeletonSpec& s) const {
     f.facesLeft = false;
     bone(f, "root", "", 0, 0);
     bone(f, "neck", "root", 0, h * 0.1f, 0, "head");
-    part(f, "shoulders", "root", 0, h * 0.1f, h * 0.8f, h * 0.2f, "round", c.shade(-0.2f));
+    part(f, "shoulders", "root", 0, h * 0.17f, h * 0.8f, h * 0.22f, "round", c.shade(-0.2f));
     part(f, "face", "neck", 0, h * 0.42f, h * 0.7f, h * 0.8f, "hero_head:" + s.hero, c);
     bone(f, "eyes", "neck", 0, h * 0.45f, 0, "eyes");
     part(f, "eyes", "eyes", 0, 0, h * 0.32f, h * 0.08f, "eyes", Colour{30, 24, 20, 255});
