@@ -31,7 +31,6 @@ protected:
         director.reset();
         setFrame(1136.f, 640.f);
         director.getOpenGLView()->setDesignResolutionSize(1136.f, 640.f, eng::ResolutionPolicy::NoBorder);
-        director.startAnimation();
         eng::Settings::getInstance().open(":memory:");
         auto audio = std::make_unique<eng::RecordingAudioBackend>();
         audio_ = audio.get();

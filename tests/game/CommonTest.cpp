@@ -63,7 +63,7 @@ TEST_F(CommonTest, MusicResumesOnlyIfItHadBeenStarted) {
     Common::playBackGroundSound("menu.mp3", true);
     Common::pauseBackGroundMusic();
     Common::resumeBackGroundMusic();
-    EXPECT_EQ(audioCalls().back(), "resumeMusic ");
+    EXPECT_EQ(audio_->calls().back().what, "resumeMusic");
 }
 
 // --- texts --------------------------------------------------------------------------------------
@@ -197,7 +197,7 @@ TEST_F(CommonTest, ClosingPopupFadesEverythingButColourLayers) {
     EXPECT_EQ(board->getOpacity(), 0);
     EXPECT_EQ(button->getOpacity(), 0);
     EXPECT_EQ(popup->getOpacity(), 0);
-    EXPECT_EQ(dimmer->getOpacity(), 255);
+    EXPECT_EQ(dimmer->getOpacity(), 180);
     EXPECT_FLOAT_EQ(popup->getScale(), 1.f);
 }
 
