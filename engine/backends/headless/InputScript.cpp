@@ -114,7 +114,7 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
     std::error_code ec;
     std::ifstream file;
     if (std::filesystem::is_regular_file(path, ec)) file.open(path, std::ios::binary);
-    if (!file) {
+    if (!file.is_open() || !file) {
         error = path + ": cannot read the script";
         return std::nullopt;
     }

@@ -69,7 +69,8 @@ WindowRuntime::~WindowRuntime() {
     impl_->renderer.reset();
     if (impl_->sdl) SDL_DestroyRenderer(impl_->sdl);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The video subsystem stays up until the process ends: shutting it down unloads the X
+    // libraries, and the leak checker could no longer tell their allocations from ours.
 }
 
 void WindowRuntime::run() {

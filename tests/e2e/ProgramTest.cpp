@@ -1,0 +1,146 @@
+// The real program run headless with scripts: what it writes, that it repeats itself, how it
+// refuses bad input, and the profile options.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "../engine/TempFolder.h"
+#include "Picture.h"
+#include "ProgramRun.h"
+
+namespace {
+
+std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    std::vector<std::string> headless(std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--headless", "--profile", ":memory:", "--window", "480x320",
+                                         "--seed", "7", "--clock", "1700000000"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+    TempFolder dir;
+};
+
+TEST_F(ProgramTest, ScriptedRunWritesDumpAndScreenshot) {
+    std::string script = dir.write("run.txt",
+                                   "# look, then leave\n"
+                                   "at 0.5 screenshot " + (dir / "shot.png") + "\n"
+                                   "\n"
+                                   "at 1 dump " + (dir / "tree.json") + "   # the tree\n"
+                                   "at 1 quit\n");
+    ProgramResult r = ProgramRun::game(headless({"--script", script}));
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    Picture shot = Picture::load(dir / "shot.png");
+    EXPECT_EQ(shot.width(), 480);
+    EXPECT_EQ(shot.height(), 320);
+    nlohmann::json tree = nlohmann::json::parse(read(dir / "tree.json"));
+    EXPECT_DOUBLE_EQ(tree["time"].get<double>(), 1.0);
+    for (const char* key : {"design", "visible", "scene", "root"}) EXPECT_TRUE(tree.contains(key)) << key;
+    EXPECT_EQ(tree["root"]["class"], "Scene");
+    for (const char* key : {"class", "tag", "z", "position", "size", "box", "visible", "opacity", "image", "text",
+                            "animation", "children"}) {
+        EXPECT_TRUE(tree["root"].contains(key)) << key;
+    }
+}
+
+TEST_F(ProgramTest, SameSeedAndClockGiveTheSameDumps) {
+    auto runOnce = [&](const std::string& name) {
+        std::string script = dir.write(name + ".txt", "at 2 tap 100 100\nat 3 dump " + (dir / name) +
+                                                          ".json\nat 4 back\nat 6 dump " + (dir / name) + "-late.json\nat 6 quit\n");
+        ProgramResult r = ProgramRun::game(headless({"--script", script}));
+        EXPECT_EQ(r.status, 0) << r.err;
+    };
+    runOnce("first");
+    runOnce("second");
+    EXPECT_FALSE(read(dir / "first.json").empty());
+    EXPECT_EQ(read(dir / "first.json"), read(dir / "second.json"));
+    EXPECT_EQ(read(dir / "first-late.json"), read(dir / "second-late.json"));
+}
+
+TEST_F(ProgramTest, RunEndsAtTheTimeLimit) {
+    std::string script = dir.write("late.txt", "at 1 dump " + (dir / "early.json") + "\nat 5 dump " + (dir / "late.json") + "\n");
+    ProgramResult r = ProgramRun::game(headless({"--script", script, "--max-seconds", "2"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(dir / "early.json"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "late.json"));
+}
+
+struct BadInput {
+    const char* name;
+    std::vector<std::string> args;  // "@" stands for the test's folder
+    std::string message;            // part of what stderr must say
+};
+
+class ProgramBadInputTest : public ProgramTest, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(ProgramBadInputTest, ExitsWithStatus2AndRunsNothing) {
+    dir.write("bad.txt", "# fine\nat 1 tapp 10 10\n");
+    dir.write("good.txt", "at 0 dump " + (dir / "ran.json") + "\nat 0 quit\n");
+    std::vector<std::string> args = {"--headless", "--profile", dir / "profile.db"};
+    for (std::string a : GetParam().args) {
+        if (a.rfind("@", 0) == 0) a = (dir.path() / a.substr(1)).string();
+        args.push_back(a);
+    }
+    ProgramResult r = ProgramRun::game(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "profile.db")) << "the profile was not touched";
+    EXPECT_FALSE(std::filesystem::exists(dir / "ran.json")) << "no script ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramBadInputTest,
+    ::testing::Values(BadInput{"UnknownOption", {"--script", "@good.txt", "--bogus"}, "unknown option '--bogus'"},
+                      BadInput{"MalformedScriptLine", {"--script", "@bad.txt"}, "bad.txt:2: unknown command 'tapp'"},
+                      BadInput{"UnreadableScript", {"--script", "@missing.txt"}, "missing.txt: cannot read"},
+                      BadInput{"MissingAssetRoot", {"--script", "@good.txt", "--assets", "@no-assets"}, "asset root"},
+                      BadInput{"BadSetValue", {"--script", "@good.txt", "--set", "gold=int:lots"}, "not a valid int"},
+                      BadInput{"BadWindowSize", {"--script", "@good.txt", "--window", "big"}, "--window"},
+                      BadInput{"UnknownScene", {"--script", "@good.txt", "--scene", "no_such_scene"}, "unknown scene"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramTest, SetValuesSurviveAndPrintSorted) {
+    std::string profile = dir / "profile/p.db";
+    ProgramResult set = ProgramRun::game({"--profile", profile, "--set", "gold_score=int:500", "--set", "isDemoStart=bool:true",
+                                          "--set", "aspect=double:1.5", "--set", "selected_weapons=string:1,2", "--print-profile"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    std::vector<std::string> expected = {
+        R"({"key": "aspect", "type": "double", "value": 1.5})",
+        R"({"key": "gold_score", "type": "int", "value": 500})",
+        R"({"key": "isDemoStart", "type": "bool", "value": true})",
+        R"({"key": "selected_weapons", "type": "string", "value": "1,2"})",
+    };
+    EXPECT_EQ(lines(set.out), expected);
+    ProgramResult again = ProgramRun::game({"--profile", profile, "--print-profile"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(lines(again.out), expected) << "written to the file, not just shown";
+}
+
+TEST_F(ProgramTest, HelpListsTheOptions) {
+    ProgramResult r = ProgramRun::game({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* option : {"--headless", "--window", "--script", "--seed", "--clock", "--print-profile", "--set"}) {
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
