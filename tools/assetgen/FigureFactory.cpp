@@ -152,8 +152,14 @@ Figure FigureFactory::quadruped(const SkeletonSpec& s, bool rider) const {
     part(f, "torso", "torso", 0, bodyH * 0.4f, bodyW, bodyH, "ellipse", c, rider ? std::string{} : s.label);
     if (rider) part(f, "hump", "torso", bodyW * 0.05f, bodyH * 0.8f, bodyW * 0.4f, bodyH * 0.6f, "ellipse", c);
     bone(f, "neck", "torso", -bodyW * 0.45f, bodyH * 0.5f, rider ? 40.0f : 0.0f, "head");
-    part(f, "neck", "neck", -h * 0.08f, 0, h * (rider ? 0.3f : 0.28f), h * 0.14f, rider ? "round" : "ellipse", c.shade(0.05f));
-    part(f, "snout", "neck", -h * 0.24f, -h * 0.01f, h * 0.14f, h * 0.11f, "ellipse", c.shade(-0.1f));
+    if (rider) {
+        part(f, "neck", "neck", -h * 0.08f, 0, h * 0.3f, h * 0.14f, "round", c.shade(0.05f));
+        part(f, "snout", "neck", -h * 0.24f, -h * 0.01f, h * 0.14f, h * 0.11f, "ellipse", c.shade(-0.1f));
+    } else {
+        // A big round bear head with a zombie's eye, snout to the front.
+        part(f, "neck", "neck", -h * 0.1f, h * 0.04f, h * 0.3f, h * 0.27f, "zombie_head", c.shade(0.05f));
+        part(f, "snout", "neck", -h * 0.26f, -h * 0.02f, h * 0.13f, h * 0.1f, "ellipse", c.shade(-0.1f));
+    }
     if (!rider) return f;
     // The rider sits on the hump and fires from the saddle.
     bone(f, "rider", "torso", 0, bodyH, 0, "rider");
@@ -205,7 +211,7 @@ Figure FigureFactory::jet(const SkeletonSpec& s) const {
     part(f, "torso", "torso", 0, 0, h * 1.6f, h * 0.28f, "jet_body", c, s.label);
     part(f, "fin", "torso", h * 0.65f, h * 0.25f, h * 0.2f, h * 0.3f, "round", c.shade(-0.15f));
     part(f, "canopy", "torso", -h * 0.35f, h * 0.14f, h * 0.3f, h * 0.14f, "ellipse", Colour{140, 200, 240, 255});
-    part(f, "wing", "torso", h * 0.1f, -h * 0.08f, h * 0.6f, h * 0.14f, "rect", c.shade(-0.1f));
+    part(f, "wing", "torso", h * 0.2f, -h * 0.16f, h * 0.5f, h * 0.1f, "rect", c.shade(-0.1f));
     bone(f, "gun", "torso", -h * 0.5f, -h * 0.12f, 0, "gun");
     part(f, "gun", "gun", 0, 0, h * 0.25f, h * 0.05f, "rect", kDark);
     return f;
