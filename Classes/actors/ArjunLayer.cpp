@@ -204,6 +204,11 @@ void ArjunLayer::rangedWeaponReachedDestination(WeaponLayer* projectile) {
     WeaponLayer::land(projectile);
 }
 
+void ArjunLayer::cleanup() {
+    eng::ColorLayer::cleanup();
+    setUserObject(nullptr);
+}
+
 void ArjunLayer::enableFire() { isFireEnabled = true; }
 
 void ArjunLayer::reloadSoundEffect() { Common::playEffectSound("shotgun_reload.mp3"); }

@@ -42,6 +42,9 @@ public:
     static float findAngleToRotate(const eng::Vec2& from, const eng::Vec2& to);
     // Seconds of the fire pause for the current hero and weapon.
     float getFirePause() const;
+    // Also lets go of the battle it was told about: the battle holds the hero as a child, so
+    // keeping the battle as user object past the end would keep both alive for ever.
+    void cleanup() override;
 
     int heroType = 101;
     int maxHealth = 0;
