@@ -5,7 +5,7 @@
 
 #if ZD_HAVE_JNI
 #include <jni.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +32,20 @@ struct Machine {
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
+// This process's own folder under the build tree (test processes run side by side), removed
+// when the process ends.
+const fs::path& workDir() {
+    struct Folder {
+        fs::path path = fs::path(ZD_JNI_WORK_DIR) / ("run-" + std::to_string(::getpid()));
+        ~Folder() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    };
+    static Folder folder;
+    return folder.path;
+}
+
 // Compiles the stand-in classes and starts one machine for the whole process (a process can
 // start only one).
 Machine startMachine() {
@@ -41,7 +55,7 @@ Machine startMachine() {
         machine.skipReason = "no javac found (install a JDK to run the JNI tests)";
         return machine;
     }
-    const fs::path classes = fs::path(ZD_JNI_WORK_DIR) / "classes";
+    const fs::path classes = workDir() / "classes";
     fs::create_directories(classes);
     std::string command = quoted(javac) + " -d " + quoted(classes.string());
     for (const auto& entry : fs::directory_iterator(fs::path(ZD_JAVA_SOURCES) / "com/quorvane/root")) {
@@ -184,7 +198,7 @@ TEST_F(JniBridgeTest, FailedLookUpsDoNothingAndAnswerZeroOrEmpty) {
 }
 
 TEST_F(JniBridgeTest, FirstRendererStartRunsTheLaunchThroughTheJavaSide) {
-    const fs::path data = fs::path(ZD_JNI_WORK_DIR) / "data";
+    const fs::path data = workDir() / "data";
     fs::remove_all(data);
     setenv("XDG_DATA_HOME", data.c_str(), 1);
     eng::Settings::getInstance().close();
