@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "app/AppEntry.h"
@@ -21,6 +22,9 @@ constexpr int CURRENT_DATA_VERSION = 3;
 }  // namespace
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    // Registered after the engine's singletons exist, so it runs before they are torn down.
+    static const bool releaseAtExit = std::atexit([] { Common::releaseBattleArrays(); }) == 0;
+    (void)releaseAtExit;
     settings_ = &eng::Settings::getInstance();
     ensureProfile();
     Common::isSoundOn = Common::getProfileInteger(ProfileKeys::SOUND_KEY);

@@ -348,6 +348,11 @@ void Common::showLoadingLayerScreen(eng::Node* node) {
     node->addChild(loading, 100);
 }
 
+void Common::releaseBattleArrays() {
+    safeRelease(arrayOfWeapon);
+    safeRelease(zombieComingSoundPlayNameArray);
+}
+
 // --- player profile helpers ---------------------------------------------------------------------------
 
 int32_t Common::saturatingAdd(int32_t a, int64_t b) {

@@ -135,6 +135,9 @@ public:
     static void safeRelease(std::optional<T>& array) {
         if (array) array.reset();
     }
+    // Drops the projectile and warning-sound lists (a battle left at quit still holds them;
+    // the nodes must go while the engine is still there).
+    static void releaseBattleArrays();
 
     // --- player profile helpers ----------------------------------------------------------------------
     // Adds amount to an integer key, saturating at the 32-bit limits instead of wrapping, and
