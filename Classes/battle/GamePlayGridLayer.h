@@ -15,8 +15,8 @@ public:
     _GamePlayLayer* getBattleLayer() const { return battle_; }
     void registerWithTouchDispatcher() override;
     bool onTouchBegan(eng::Touch* touch) override;
-    void onTouchMoved(eng::Touch* touch) override {}
-    void onTouchEnded(eng::Touch* touch) override {}
+    void onTouchMoved(eng::Touch*) override {}
+    void onTouchEnded(eng::Touch*) override {}
     void onExit() override;
 
 private:

@@ -74,6 +74,7 @@ public:
     void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
     void onTouchesCancelled(const std::vector<eng::Touch*>& touches) override;
     void onKeyBackClicked() override;
+    void onExit() override;
     void loadGamePauseLayer();
     // The app went to the background: pause a running battle.
     void showResumePopUP();
@@ -154,6 +155,11 @@ public:
     // The open pause popup closed itself.
     static void clearGamePauseLayer(GamePauseLayer* popup);
     static bool isBattleLost();
+    // The field left the tree; forgotten only if it is still the current one.
+    static void forgetGridLayer(GamePlayGridLayer* grid);
+    // Leaves the battle for a registered scene ("map", "prep"); false (logged) when there is
+    // none.
+    static bool replaceSceneByName(const std::string& name);
 
     int getTheme() const { return theme_; }
     int getLevel() const { return level_; }
@@ -197,6 +203,8 @@ private:
     void handleTap(eng::Touch* touch);
     void fireAtTouch(const eng::Vec2& location);
     void startHeroContact(ZombieLayer* zombie);
+    // One projectile meets one zombie: sound, gore, flash and damage. True when it died.
+    bool resolveHit(ZombieLayer* zombie, WeaponLayer* projectile, const eng::Rect& box);
     void syncPhysicsBodies();
     void processHeroContact();
     void runReloadAfter(float delay);
@@ -213,7 +221,7 @@ private:
     void showDemoStep(eng::Node* target, bool pulse, const eng::Vec2& arrow, float rotation,
                       const eng::Vec2& message, const std::string& text);
     void addTouchBlocker();
-    void leaveBattleTo(const std::string& sceneName);
+    void forgetChildren();
     eng::Rect areaAround(const eng::Vec2& centre, float columns, float rows) const;
     std::vector<ZombieLayer*> activeZombiesSnapshot() const;
     bool isActive(ZombieLayer* zombie) const;
@@ -262,10 +270,12 @@ private:
     int tutorialStep_ = 0;
     bool tutorialWaiting_ = false;
     int tapCounter_ = 0;
-    eng::Node* demoTarget_ = nullptr;
-    eng::Node* demoCover_ = nullptr;
-    eng::Node* demoArrow_ = nullptr;
-    eng::Node* demoMessage_ = nullptr;
+    // Held so that a step's nodes stay valid whatever happens to the target meanwhile.
+    eng::RefPtr<eng::Node> demoTarget_;
+    eng::RefPtr<eng::Node> demoCover_;
+    eng::RefPtr<eng::Node> demoArrow_;
+    eng::RefPtr<eng::Node> demoMessage_;
+    float demoTargetScale_ = 1.f;
 
     eng::Sprite* background_ = nullptr;
     eng::Sprite* topBar_ = nullptr;

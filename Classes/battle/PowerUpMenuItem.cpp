@@ -1,0 +1,69 @@
+#include "battle/PowerUpMenuItem.h"
+
+#include "app/ProfileKeys.h"
+#include "common/Common.h"
+#include "eng/Label.h"
+#include "eng/Log.h"
+#include "eng/Settings.h"
+#include "eng/Sprite.h"
+
+eng::RefPtr<PowerUpMenuItem> PowerUpMenuItem::create(const std::string& normalImage,
+                                                     const std::string& selectedImage,
+                                                     bool autoSelection, eng::Ref* target,
+                                                     eng::MenuCallback callback) {
+    eng::RefPtr<PowerUpMenuItem> item(new PowerUpMenuItem());
+    if (!item->CustomMenuItemImage::init(normalImage, selectedImage, autoSelection, target,
+                                         std::move(callback)))
+        return nullptr;
+    return item;
+}
+
+void PowerUpMenuItem::createAndPlaceComponents(int id) {
+    eng::log("Create and place components for special power menu item ");
+    itemId = id;
+    count = eng::Settings::getInstance().getIntegerForKey(ProfileKeys::defenceCount(id));
+    const eng::Size size = getContentSize();
+
+    auto frame = eng::Sprite::create("power_ups_select.png");
+    frame->setPosition(size.width * 0.5f, size.height * 0.5f);
+    frame->setVisible(false);
+    addChild(frame, 1);
+    selectionFrame = frame.get();
+
+    auto badge = eng::Sprite::create("red_score.png");
+    badge->setScale(3.5f);
+    badge->setPosition(size.width * 0.75f, size.height * 0.2f);
+    addChild(badge, 2);
+
+    eng::log("Count VAl::%d,,%d", count, id);
+    auto label = Common::makeLabel(std::to_string(count), Common::FONT_NAME, 0.2f * size.width,
+                                   eng::Vec2(size.width * 0.8f, size.height * 0.15f),
+                                   eng::Color3B::WHITE, true);
+    addChild(label, 3);
+    countLabel = label.get();
+    if (count <= 0) {
+        setEnabled(false);
+        setVisible(false);
+    }
+}
+
+void PowerUpMenuItem::updateCounterValue(int delta) {
+    count = Common::saturatingAdd(count, delta);
+    auto& profile = eng::Settings::getInstance();
+    const std::string key = ProfileKeys::defenceCount(itemId);
+    profile.setIntegerForKey(key, count);
+    eng::log("AFter decrease::%d", profile.getIntegerForKey(key));
+    if (count < 1) {
+        setEnabled(false);
+        setVisible(false);
+    }
+    setLabelValue();
+}
+
+void PowerUpMenuItem::setLabelValue() {
+    if (countLabel) countLabel->setString(std::to_string(count));
+}
+
+void PowerUpMenuItem::showSelectionFrame(bool shown) {
+    if (selectionFrame) selectionFrame->setVisible(shown);
+}

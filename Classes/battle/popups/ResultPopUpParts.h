@@ -1,0 +1,15 @@
+#pragma once
+// What the defeat and victory pictures share: the full-height background and the two amount
+// labels placed in its own coordinates.
+#include <string>
+
+#include "eng/Label.h"
+#include "eng/Sprite.h"
+
+class ResultPopUpParts {
+public:
+    // The picture scaled to the visible height and centred on the screen.
+    static eng::RefPtr<eng::Sprite> makeBackground(const std::string& image);
+    // "%d" of the amount at (1.85 x H, heightFraction x H) of the background.
+    static eng::Label* addAmountLabel(eng::Sprite* background, int amount, float heightFraction);
+};
