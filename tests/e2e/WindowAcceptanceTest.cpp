@@ -69,7 +69,8 @@ TEST(WindowAcceptanceTest, WindowScreenshotMatchesTheHeadlessOne) {
                                          "--clock", "1700000000", "--script", script};
         if (!window) args.insert(args.begin(), "--headless");
         std::map<std::string, std::string> env;
-        if (window) env = {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display()}, {"SDL_RENDER_DRIVER", "software"}};
+        if (window) env = {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display()}, {"SDL_RENDER_DRIVER", "software"},
+                                     {"SDL_AUDIODRIVER", "dummy"}};
         ProgramResult r = ProgramRun::game(args, env);
         EXPECT_EQ(r.status, 0) << name << ": " << r.err;
         return Picture::load(dir / (name + ".png"));

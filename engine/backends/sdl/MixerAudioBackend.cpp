@@ -16,8 +16,9 @@ constexpr int CHANNELS = 32;
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::create() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        // The audio subsystem is left up: shutting it down unloads the sound libraries, and
+        // the leak checker could no longer tell their allocations from ours.
         log("Audio: no audio device (%s); the game runs silent", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
