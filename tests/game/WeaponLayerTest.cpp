@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "ActorFixture.h"
+#include "actors/WeaponLayer.h"
+
+namespace {
+
+using WeaponLayerTest = ActorFixture;
+
+TEST_F(WeaponLayerTest, CarriesWhatHitResolutionNeedsAroundItsCentredPicture) {
+    auto shot = WeaponLayer::create("ice_ball.png", WeaponLayer::ZOMBIE_SIDE, 16, 15, 4);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->getSide(), 2);
+    EXPECT_EQ(shot->getWeaponKind(), 16);
+    EXPECT_EQ(shot->getDamage(), 15);
+    EXPECT_EQ(shot->getRow(), 4);
+    EXPECT_EQ(shot->getAttackType(), 0);
+    shot->setWeaponTypeOfAttack(1);
+    EXPECT_EQ(shot->getAttackType(), 1);
+    EXPECT_EQ(shot->getOpacity(), 0);
+    eng::Sprite* picture = shot->getPicture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getFileName(), "ice_ball.png");
+    EXPECT_EQ(shot->getContentSize(), picture->getContentSize());
+    EXPECT_FLOAT_EQ(picture->getPositionX(), shot->getContentSize().width / 2.f);
+    // Positioned by its centre, so turning it keeps it in place.
+    shot->setPosition(200, 100);
+    const eng::Rect box = shot->getBoundingBox();
+    EXPECT_FLOAT_EQ(box.getMidX(), 200.f);
+    EXPECT_FLOAT_EQ(box.getMidY(), 100.f);
+}
+
+TEST_F(WeaponLayerTest, ALandedOrRemovedProjectileLeavesTheFlightList) {
+    auto shot = WeaponLayer::create("m15_weapon.png", WeaponLayer::HERO_SIDE, 2, 30, 1);
+    grid_->addChild(shot.get());
+    WeaponLayer::addToFlightList(shot.get());
+    EXPECT_TRUE(WeaponLayer::isInFlightList(shot.get()));
+    WeaponLayer::land(shot.get());
+    EXPECT_FALSE(WeaponLayer::isInFlightList(shot.get()));
+    EXPECT_EQ(shot->getParent(), nullptr);
+    // Without a battle there is no list; nothing breaks.
+    Common::arrayOfWeapon.reset();
+    WeaponLayer::addToFlightList(shot.get());
+    WeaponLayer::land(shot.get());
+    EXPECT_FALSE(WeaponLayer::isInFlightList(shot.get()));
+}
+
+}  // namespace
