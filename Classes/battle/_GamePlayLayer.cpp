@@ -373,7 +373,14 @@ void _GamePlayLayer::buildHero() {
 
 void _GamePlayLayer::onExit() {
     // A battle that is left while a helicopter is coming must not take its warning along.
-    stopHelicopterSound();
+    if (Common::zombieComingSoundPlayNameArray) {
+        auto& sounds = *Common::zombieComingSoundPlayNameArray;
+        auto it = std::find(sounds.begin(), sounds.end(), helicopterSoundMarker_);
+        if (it != sounds.end()) {
+            sounds.erase(it);
+            Common::stopLoopEffectSound(Common::HELICOPTER_COMING_SOUND);
+        }
+    }
     if (gamePlayGridLayer == gridLayer_) gamePlayGridLayer = nullptr;
     eng::ColorLayer::onExit();
 }
