@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "actors/HeroTable.h"
 #include "actors/WeaponTable.h"
@@ -643,7 +644,10 @@ void _FightPreparationLayer::selectDefenceBtnClicked(eng::Ref* sender) {
         showArrowIndicatorOnGems();
         return;
     }
-    const int count = Common::addToIntegerKeySaturating(ProfileKeys::defenceCount(id), 1);
+    const std::string countKey = ProfileKeys::defenceCount(id);
+    // A count at its limit cannot take another unit, so nothing is charged for one.
+    if (profile().getIntegerForKey(countKey) == INT32_MAX) return;
+    const int count = Common::addToIntegerKeySaturating(countKey, 1);
     profile().setIntegerForKey(ProfileKeys::GEMS_SCORE, gems - item->priceGems);
     if (auto* entry = dynamic_cast<DefenceScrollItem*>(findEntry(id))) entry->setCount(count);
     Common::logFlurryEventWithParameters("PURCHASE_POWER_UPS", std::string("POWER_UP_") + item->name,

@@ -1,0 +1,89 @@
+// Start: the day and night clock, what start stores, and the first start's analytics.
+#include "FrontScreenFixture.h"
+#include "armoury/DayNightClock.h"
+#include "armoury/_FightPreparationLayer.h"
+
+namespace {
+
+// 2023-11-14 00:00:00 UTC; the fixture runs with TZ=UTC.
+constexpr int64_t DAY = 1699920000;
+constexpr int64_t HOUR = 3600;
+constexpr int64_t MINUTE = 60;
+constexpr double NEXT_20_01 = DAY + 20 * HOUR + 1 * MINUTE;
+
+std::tm localOf(int64_t t) {
+    const std::time_t time = static_cast<std::time_t>(t);
+    std::tm tm{};
+    localtime_r(&time, &tm);
+    return tm;
+}
+
+class DayNightClockTest : public FrontScreenFixture {
+protected:
+    bool startAt(int64_t t) { return DayNightClock::decide(t, localOf(t)); }
+    double preNight() { return profile().getDoubleForKey(ProfileKeys::PRE_NIGHT); }
+};
+
+TEST_F(DayNightClockTest, AFirstStartInTheAfternoonFightsByDayAndAnchorsAtTonight) {
+    EXPECT_TRUE(startAt(DAY + 14 * HOUR + 30 * MINUTE));
+    EXPECT_DOUBLE_EQ(preNight(), NEXT_20_01);
+    EXPECT_EQ(profile().getIntegerForKey(ProfileKeys::FIRST_TIME), 0);
+    EXPECT_FALSE(profile().getBoolForKey(ProfileKeys::IS_FIRST_TIME_NIGHT));
+}
+
+TEST_F(DayNightClockTest, LaterStartsFollowTheNightFromEightToSix) {
+    ASSERT_TRUE(startAt(DAY + 14 * HOUR + 30 * MINUTE));
+    struct Case {
+        int64_t at;
+        bool day;
+        double preNightAfter;
+    };
+    const Case cases[] = {
+        {DAY + 19 * HOUR + 59 * MINUTE, true, NEXT_20_01},
+        {DAY + 23 * HOUR, false, NEXT_20_01},
+        {DAY + 24 * HOUR + 5 * HOUR + 59 * MINUTE, false, NEXT_20_01},
+        {DAY + 24 * HOUR + 6 * HOUR + 2 * MINUTE, true, NEXT_20_01 + 86400},
+        {DAY + 24 * HOUR + 12 * HOUR, true, NEXT_20_01 + 86400},
+        {DAY + 24 * HOUR + 21 * HOUR, false, NEXT_20_01 + 86400},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(startAt(c.at), c.day) << c.at - DAY;
+        EXPECT_DOUBLE_EQ(preNight(), c.preNightAfter) << c.at - DAY;
+    }
+}
+
+TEST_F(DayNightClockTest, AFirstStartAtNightFightsByDayAndAnchorsAtTomorrowNight) {
+    EXPECT_TRUE(startAt(DAY + 21 * HOUR + 15 * MINUTE));
+    EXPECT_DOUBLE_EQ(preNight(), NEXT_20_01 + 86400);
+    EXPECT_TRUE(profile().getBoolForKey(ProfileKeys::IS_FIRST_TIME_NIGHT));
+    EXPECT_TRUE(startAt(DAY + 23 * HOUR));
+    EXPECT_TRUE(startAt(DAY + 24 * HOUR + 3 * HOUR));
+    EXPECT_TRUE(startAt(DAY + 24 * HOUR + 19 * HOUR));
+    EXPECT_FALSE(startAt(DAY + 24 * HOUR + 20 * HOUR + 30 * MINUTE));
+}
+
+TEST_F(DayNightClockTest, AnEarlyMorningFirstStartCountsAsNightForTheRecordOnly) {
+    EXPECT_TRUE(startAt(DAY + 4 * HOUR));
+    EXPECT_TRUE(profile().getBoolForKey(ProfileKeys::IS_FIRST_TIME_NIGHT));
+    EXPECT_DOUBLE_EQ(preNight(), NEXT_20_01);
+}
+
+TEST_F(DayNightClockTest, TheStartButtonStoresTheModeAndLeavesForTheBattle) {
+    profile().setBoolForKey(ProfileKeys::IS_WEAPON_UNLOCK_SHOWN, true);
+    profile().setStringForKey(ProfileKeys::UNLOCKED_WEAPONS, "1,2");
+    ASSERT_TRUE(startAt(DAY + 14 * HOUR));  // the first start is behind us
+    eng::Clock::getInstance().setNow(static_cast<double>(DAY + 22 * HOUR));
+    Common::hasComeFromLevelToPreparation = true;
+    open("prep");
+    press(find<_FightPreparationLayer>()->getStartButton());
+    EXPECT_EQ(profile().getIntegerForKey(ProfileKeys::IS_DAY_OR_NIGHT), 0);
+    EXPECT_FALSE(Common::hasComeFromLevelToPreparation);
+    EXPECT_EQ(analyticsEvents("DEMO_START_NEW_LEVEL"), 1u);
+    EXPECT_TRUE(harness->audio().calls().size() > 0);
+    harness->step(2);
+    if (eng::SceneRegistry::has("battle")) {
+        EXPECT_EQ(runningLayerClass(), "_GamePlayLayer");
+    }
+}
+
+}  // namespace
