@@ -2,10 +2,12 @@
 // skeletons, health bars and shadows, and 500 gore pieces flying in one physics world.
 // The frame is the physics step, bodies carrying their sprites, then the engine frame
 // (actions, timers, skeleton updates); no drawing. Goal: a median of at most 1 ms.
+// Refilling the crowd between frames is left out of the timing.
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -78,11 +80,13 @@ public:
         eng::resetLogSink();
     }
 
-    void frame() {
+    // The battle's part of the frame: the world steps and the bodies carry their sprites.
+    void physics() {
         world_->Step(kFrame, 1, 1);
         CustomBodyObj::syncNodesWithBodies(world_.get());
-        eng::Director::getInstance().mainLoop(kFrame);
     }
+    // The engine's part: actions, per-frame updates (skeletons, gore ticks) and timers.
+    void engineFrame() { eng::Director::getInstance().mainLoop(kFrame); }
 
     // Keeps the crowd as it was: pieces that stopped spinning are thrown again and zombies
     // that arrived walk in once more.
@@ -90,8 +94,10 @@ public:
         int alive = 0;
         for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
             if (b->GetType() == b2_dynamicBody) ++alive;
+        // Thrown where zombies get hit: all over the field's rows and columns.
         for (int i = alive; i < kGore; ++i) {
-            const eng::Vec2 at(0.3f * W_ + static_cast<float>(i % 50) * 0.01f * W_, 0.5f * H_);
+            const eng::Vec2 at(0.2f * W_ + static_cast<float>((i * 37) % 80) * 0.01f * W_,
+                              0.25f * H_ + static_cast<float>((i * 53) % 10) * 0.06f * H_);
             auto piece = CustomBodyObj::create(1 + i % 13, 1 + i % 2, world_.get(), at);
             piece->setScale(0.65f);
             battle_->addChild(piece.get(), 0);
@@ -119,17 +125,28 @@ private:
 
 static void BM_ActorsFrame(benchmark::State& state) {
     Battle battle;
-    int frames = 0;
+    using Clock = std::chrono::steady_clock;
+    double physicsSeconds = 0.0, totalSeconds = 0.0;
     for (auto _ : state) {
-        battle.frame();
-        if (++frames % 5 == 0) {
-            state.PauseTiming();
-            battle.topUpGore();
-            battle.restartArrivedZombies();
-            state.ResumeTiming();
-        }
+        const auto start = Clock::now();
+        battle.physics();
+        const auto afterPhysics = Clock::now();
+        battle.engineFrame();
+        const auto end = Clock::now();
+        const double frame = std::chrono::duration<double>(end - start).count();
+        physicsSeconds += std::chrono::duration<double>(afterPhysics - start).count();
+        totalSeconds += frame;
+        state.SetIterationTime(frame);
+        // Untimed: keep the crowd as it was.
+        battle.topUpGore();
+        battle.restartArrivedZombies();
     }
     state.counters["zombies"] = kZombies;
     state.counters["gore"] = battle.goreCount();
+    state.counters["physics_share"] = totalSeconds > 0.0 ? physicsSeconds / totalSeconds : 0.0;
 }
-BENCHMARK(BM_ActorsFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ActorsFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
