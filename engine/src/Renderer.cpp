@@ -44,6 +44,12 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 }
 
 const int quadIndices[6] = {0, 1, 2, 0, 2, 3};
+// Four triangles round a centre vertex. SDL's software renderer turns a two-triangle quad that
+// ends up axis-aligned into a plain rectangle copy and mirrors quarter turns on the way, so a
+// rotated quad is sent in a shape it cannot mistake for a rectangle.
+const int fanIndices[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+
+bool rotates(const AffineTransform& t) { return t.b != 0.f || t.c != 0.f; }
 
 }  // namespace
 
@@ -126,13 +132,19 @@ void Renderer::drawTexture(Texture* texture, const Rect& src, const Size& size,
     if (flipY) std::swap(v0, v1);
     AffineTransform toPixels = designToPixels_ * transform;
     SDL_Color c = toSdl(tint);
-    SDL_Vertex v[4] = {
+    SDL_Vertex v[5] = {
         vertex(toPixels, Vec2(0.f, 0.f), c, u0, v1),
         vertex(toPixels, Vec2(size.width, 0.f), c, u1, v1),
         vertex(toPixels, Vec2(size.width, size.height), c, u1, v0),
         vertex(toPixels, Vec2(0.f, size.height), c, u0, v0),
+        vertex(toPixels, Vec2(size.width / 2.f, size.height / 2.f), c, (u0 + u1) / 2.f, (v0 + v1) / 2.f),
     };
-    SDL_RenderGeometry(sdl_, static_cast<SDL_Texture*>(texture->rendererHandle), v, 4, quadIndices, 6);
+    auto* handle = static_cast<SDL_Texture*>(texture->rendererHandle);
+    if (rotates(toPixels)) {
+        SDL_RenderGeometry(sdl_, handle, v, 5, fanIndices, 12);
+    } else {
+        SDL_RenderGeometry(sdl_, handle, v, 4, quadIndices, 6);
+    }
 }
 
 void Renderer::fillRect(const Size& size, const AffineTransform& transform, Color4B color) {

@@ -2,6 +2,9 @@
 // with stroke and shadow, bars, clipping, and the design-to-pixel mapping.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <filesystem>
 
 #include "GameHarness.h"
@@ -166,6 +169,35 @@ TEST_F(RendererTest, ClipsNestAndIntersect) {
     EXPECT_EQ(p.at(250, 320 - 150), BLACK) << "outside the outer clip";
     EXPECT_EQ(p.at(50, 320 - 150), BLACK) << "outside the inner clip";
     EXPECT_EQ(p.at(25, 320 - 25), (Rgb{255, 0, 0})) << "the outer clip alone after the pop";
+}
+
+// A picture red on its left half and green on its right, turned by quarter turns: the software
+// renderer must turn it, not mirror it.
+TEST_F(RendererTest, QuarterTurnsRotateThePictureRatherThanMirrorIt) {
+    SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(half, nullptr);
+    SDL_FillRect(half, nullptr, SDL_MapRGBA(half->format, RED.r, RED.g, RED.b, 255));
+    SDL_Rect right{20, 0, 20, 20};
+    SDL_FillRect(half, &right, SDL_MapRGBA(half->format, GREEN.r, GREEN.g, GREEN.b, 255));
+    ASSERT_EQ(IMG_SavePNG(half, (art / "halves.png").c_str()), 0);
+    SDL_FreeSurface(half);
+
+    GameHarness game(screen());
+    eng::RefPtr<eng::Scene> scene = eng::Scene::create();
+    scene->addChild(eng::ColorLayer::create(eng::Color4B(BLUE.r, BLUE.g, BLUE.b, 255)));
+    sprite(scene, "halves.png", {100, 160})->setRotation(90.f);
+    sprite(scene, "halves.png", {240, 160})->setRotation(270.f);
+    sprite(scene, "halves.png", {380, 160})->setRotation(180.f);
+    game.runScene(scene);
+
+    Picture p = shoot(game, "quarter-turns.png");
+    // Clockwise by 90: the left half ends on top (pixel rows above the centre).
+    EXPECT_TRUE(near(p.at(100, 160 - 10), RED, 2)) << "90: left half on top";
+    EXPECT_TRUE(near(p.at(100, 160 + 10), GREEN, 2)) << "90: right half below";
+    EXPECT_TRUE(near(p.at(240, 160 - 10), GREEN, 2)) << "270: right half on top";
+    EXPECT_TRUE(near(p.at(240, 160 + 10), RED, 2)) << "270: left half below";
+    EXPECT_TRUE(near(p.at(380 - 10, 160), GREEN, 2)) << "180: right half on the left";
+    EXPECT_TRUE(near(p.at(380 + 10, 160), RED, 2)) << "180: left half on the right";
 }
 
 }  // namespace
