@@ -46,10 +46,14 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 const int quadIndices[6] = {0, 1, 2, 0, 2, 3};
 // Four triangles round a centre vertex. SDL's software renderer turns a two-triangle quad that
 // ends up axis-aligned into a plain rectangle copy and mirrors quarter turns on the way, so a
-// rotated quad is sent in a shape it cannot mistake for a rectangle.
+// quarter-turned quad is sent in a shape it cannot mistake for a rectangle.
 const int fanIndices[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
 
-bool rotates(const AffineTransform& t) { return t.b != 0.f || t.c != 0.f; }
+// Turned by a quarter (or three quarters) so that the quad is axis-aligned but rotated.
+bool quarterTurned(const AffineTransform& t) {
+    constexpr float eps = 1e-4f;
+    return std::fabs(t.a) < eps && std::fabs(t.d) < eps;
+}
 
 }  // namespace
 
@@ -140,7 +144,7 @@ void Renderer::drawTexture(Texture* texture, const Rect& src, const Size& size,
         vertex(toPixels, Vec2(size.width / 2.f, size.height / 2.f), c, (u0 + u1) / 2.f, (v0 + v1) / 2.f),
     };
     auto* handle = static_cast<SDL_Texture*>(texture->rendererHandle);
-    if (rotates(toPixels)) {
+    if (quarterTurned(toPixels)) {
         SDL_RenderGeometry(sdl_, handle, v, 5, fanIndices, 12);
     } else {
         SDL_RenderGeometry(sdl_, handle, v, 4, quadIndices, 6);
