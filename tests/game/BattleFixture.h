@@ -57,7 +57,7 @@ protected:
     }
 
     eng::Settings& profile() { return eng::Settings::getInstance(); }
-    GameHarness& harness() { return *harness_; }
+    GameHarness& harness() const { return const_cast<GameHarness&>(*harness_); }
     float W() const { return eng::Director::getInstance().getVisibleSize().width; }
     float H() const { return eng::Director::getInstance().getVisibleSize().height; }
 
