@@ -5,6 +5,7 @@
 #include "armoury/_FightPreparationLayer.h"
 #include "common/CustomProgressTimer.h"
 #include "eng/Director.h"
+#include "armoury/ScrollItemMenu.h"
 #include "eng/Menu.h"
 
 namespace {
@@ -45,7 +46,7 @@ CustomMenuItemImage* ArmouryScrollItem::addButtonInMenu(const std::string& norma
     auto button = CustomMenuItemImage::create(normal, selected, autoSelection, screen, std::move(callback));
     if (!button) return nullptr;
     button->setPosition(position);
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create({button.get()});
+    eng::RefPtr<ScrollItemMenu> menu = ScrollItemMenu::create({button.get()});
     menu->setPosition(eng::Vec2(0.f, 0.f));
     addChild(menu, BUTTON_MENU_Z);
     return button.get();

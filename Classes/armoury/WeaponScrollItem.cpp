@@ -5,6 +5,7 @@
 #include "armoury/_FightPreparationLayer.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
+#include "armoury/ScrollItemMenu.h"
 #include "eng/Menu.h"
 #include "eng/MessageBox.h"
 #include "eng/ScrollView.h"
@@ -61,7 +62,7 @@ void WeaponScrollItem::buildButtons(bool unlocked, bool selected, eng::MenuCallb
     select->setPosition(at(0.17f, 0.14f));
     select->setTag(weaponId);
     select->setSelected(selected);
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create({ammo.get(), select.get()});
+    eng::RefPtr<ScrollItemMenu> menu = ScrollItemMenu::create({ammo.get(), select.get()});
     menu->setPosition(eng::Vec2(0.f, 0.f));
     addChild(menu, BUTTON_MENU_Z);
     buyAmmoButton = ammo.get();

@@ -273,3 +273,21 @@ TEST_F(PreparationTutorialLockTest, OnlyWeaponTwoIsLitAndOtherWeaponsDoNotRespon
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PreparationScreenTest, ButtonsOfEntriesOutsideTheListsViewCannotBePressed) {
+    _FightPreparationLayer* prep = openScreen();
+    // The first entry beyond the view's right edge, whose select button is still on screen.
+    CustomMenuItemImage* button = weapon(5)->getSelectButton();
+    ASSERT_TRUE(button->isVisible());
+    const eng::Size size = button->getContentSize();
+    const eng::Vec2 world = button->convertToWorldSpace(eng::Vec2(size.width / 2.f, size.height / 2.f));
+    ASSERT_GT(prep->getScrollView()->convertToNodeSpace(world).x, prep->getScrollView()->getViewSize().width);
+    ASSERT_LT(world.x, prep->getVisibleSize().width);
+    harness->tap(world.x, world.y);
+    harness->advance(0.2);
+    EXPECT_EQ(selection(), "1");
+}
+
+}  // namespace
