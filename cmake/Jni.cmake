@@ -26,7 +26,8 @@ endif()
 # library. The program itself is built with the sanitizers, so the library's runtime is already
 # in place when the machine loads the library (no LD_PRELOAD needed). The machine's own
 # allocations that live until exit are suppressed, and its SIGSEGV-based null checks are left
-# to it (handle_segv=0). Defined at the end of the top directory, once GoogleTest is found.
+# to it (handle_segv=0): the test program sets both itself (see JniBridgeTest.cpp), so they
+# hold however it is started. Defined at the end of the top directory, once GoogleTest is found.
 function(zd_jni_tests)
   if(NOT ZD_BUILD_TESTS OR NOT TARGET GTest::gtest)
     return()
@@ -46,10 +47,6 @@ function(zd_jni_tests)
     target_include_directories(zd_jni_tests PRIVATE Classes engine/include platform/include)
     target_compile_definitions(zd_jni_tests PRIVATE ZD_HAVE_JNI=0)
   endif()
-  gtest_discover_tests(zd_jni_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
-    "ASAN_OPTIONS=detect_leaks=1:handle_segv=0:abort_on_error=0"
-    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/jni/jvm_lsan.supp:print_suppressions=0"
-    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-    "SDL_VIDEODRIVER=dummy" "SDL_AUDIODRIVER=dummy")
+  gtest_discover_tests(zd_jni_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${ZD_TEST_ENV}")
 endfunction()
 cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL zd_jni_tests)

@@ -21,6 +21,15 @@
 
 extern "C" jint JNI_OnLoad(JavaVM* vm, void* reserved);
 
+// The virtual machine keeps its own allocations until the process ends, and catches SIGSEGV
+// for its null checks: neither is a fault of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libjava.so\nleak:libjli.so\nleak:libzip.so\nleak:libnio.so\nleak:libnet.so\n"
+           "leak:libSDL2\nleak:libfontconfig\nleak:libdbus\nleak:libX11\nleak:libpulse\nleak:libasound\n"
+           "leak:libfreetype\n";
+}
+extern "C" const char* __asan_default_options() { return "handle_segv=0"; }
+
 namespace {
 namespace fs = std::filesystem;
 
