@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "ActorFixture.h"
 #include "actors/ArjunLayer.h"
@@ -114,7 +115,11 @@ TEST_P(ArjunFirePauseTest, DuringTheFirePauseAShotDoesNothingAtAll) {
 
 INSTANTIATE_TEST_SUITE_P(HeroesAndWeapons, ArjunFirePauseTest,
                          ::testing::Values(PauseCase{101, 1, 1.2f}, PauseCase{104, 2, 0.16f},
-                                           PauseCase{102, 3, 0.5f}, PauseCase{103, 7, 1.5f}));
+                                           PauseCase{102, 3, 0.5f}, PauseCase{103, 7, 1.5f}),
+                         [](const auto& info) {
+                             return "hero" + std::to_string(info.param.hero) + "weapon" +
+                                    std::to_string(info.param.weapon);
+                         });
 
 TEST_F(ArjunLayerTest, ProjectilesLeaveTwoTenthsOfASecondAfterTheTapAndTheGunTurns) {
     ArjunLayer* hero = addHero();

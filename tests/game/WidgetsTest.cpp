@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 #include "GameHarness.h"
 #include "common/Common.h"
@@ -149,7 +150,8 @@ TEST_P(ProgressRangeTest, PercentMapsIntoTheRange) {
 INSTANTIATE_TEST_SUITE_P(Ranges, ProgressRangeTest,
                          ::testing::Values(RangeCase{10, 90, 50, 50}, RangeCase{10, 90, 0, 10},
                                            RangeCase{10, 90, 100, 90}, RangeCase{0, 100, 37, 37},
-                                           RangeCase{20, 60, 25, 30}));
+                                           RangeCase{20, 60, 25, 30}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(WidgetsTest, ProgressBarHasItsBackgroundCentredBehindIt) {
     auto bar = CustomProgressTimer::create("healthbar_bg.png", "zombie_healthbar.png", 0, 100);

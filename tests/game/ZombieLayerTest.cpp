@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "ActorFixture.h"
 #include "actors/ZombieKindTable.h"
@@ -64,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ZombieKindBuildTest,
                          ::testing::Values(KindCase{1, 100, true, true}, KindCase{2, 101, true, false},
                                            KindCase{5, 103, true, true}, KindCase{11, 102, false, true},
                                            KindCase{15, 102, false, true}, KindCase{19, 101, true, false},
-                                           KindCase{20, 102, true, true}, KindCase{23, 101, true, false}));
+                                           KindCase{20, 102, true, true}, KindCase{23, 101, true, false}),
+                         [](const auto& info) { return "kind" + std::to_string(info.param.kind); });
 
 TEST_F(ZombieLayerTest, EveryKindBuildsAndAnUnknownKindIsKindOne) {
     for (int kind = 1; kind <= ZombieKindTable::COUNT; ++kind) {
@@ -141,7 +143,8 @@ TEST_P(ZombieWalkTest, WalksAtItsSpeedToWhereItsKindStops) {
 INSTANTIATE_TEST_SUITE_P(Categories, ZombieWalkTest,
                          ::testing::Values(WalkCase{1, 0.f, true}, WalkCase{3, 0.4f, false},
                                            WalkCase{5, 0.4f, false}, WalkCase{11, 0.8f, false},
-                                           WalkCase{20, 0.f, true}));
+                                           WalkCase{20, 0.f, true}),
+                         [](const auto& info) { return "kind" + std::to_string(info.param.kind); });
 
 TEST_F(ZombieLayerTest, StoppingTheWalkClearsTheMovingFlagAndTheWalkCanResume) {
     ZombieLayer* zombie = addZombie(4);
