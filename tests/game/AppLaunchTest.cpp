@@ -104,15 +104,12 @@ TEST_F(AppLaunchTest, UnknownFirstSceneFallsBackWithALogLine) {
     EXPECT_EQ(logLinesWith("no_such_screen"), 2u);  // the registry's line and ours
 }
 
-TEST_F(AppLaunchTest, DefaultFirstSceneIsTheSplashWhenThereIsOne) {
+TEST_F(AppLaunchTest, DefaultFirstSceneIsTheSplash) {
     launch();
     eng::Scene* running = eng::Director::getInstance().getRunningScene();
     ASSERT_NE(running, nullptr);
-    if (eng::SceneRegistry::has("splash")) {
-        EXPECT_NE(running->getClassName(), "Scene");
-    } else {
-        EXPECT_EQ(running->getClassName(), "Scene");
-    }
+    ASSERT_FALSE(running->getChildren().empty());
+    EXPECT_EQ(running->getChildren()[0]->getClassName(), "_SplashLayer");
 }
 
 TEST_F(AppLaunchTest, BackgroundAndBackOutsideABattle) {
