@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "BattleFixture.h"
 #include "GameHarness.h"
 #include "actors/CustomBodyObj.h"
 #include "eng/ColorLayer.h"
@@ -188,6 +189,73 @@ TEST_F(GorePhysicsTest, RemovingAPieceDestroysItsBodyAndBodiesWithoutAPieceAreSw
     CustomBodyObj::syncNodesWithBodies(world_.get());
     EXPECT_EQ(dynamicBodies(), 0);
     EXPECT_EQ(world_->GetBodyCount(), 1);  // the ground stays
+}
+
+}  // namespace
+
+
+namespace {
+
+// Gore as the battle throws it, in the battle's own world.
+class BattleGoreTest : public BattleFixture {
+protected:
+    std::vector<CustomBodyObj*> pieces() const {
+        std::vector<CustomBodyObj*> out;
+        for (const auto& child : battle()->getChildren())
+            if (auto* piece = dynamic_cast<CustomBodyObj*>(child.get())) out.push_back(piece);
+        return out;
+    }
+};
+
+TEST_F(BattleGoreTest, AHitOfOnePieceIsAlwaysABandageOnACircle) {
+    finishTutorial();
+    writeScript("");
+    startPlaying();
+    for (int i = 0; i < 30; ++i) battle()->addSpriteWithBody(0, eng::Vec2(0.5f * W(), 0.5f * H()), 1);
+    const auto thrown = pieces();
+    ASSERT_EQ(thrown.size(), 30u);
+    std::set<int> indices;
+    for (CustomBodyObj* piece : thrown) {
+        indices.insert(piece->pieceIndex);
+        EXPECT_EQ(piece->shapeKind, CustomBodyObj::CIRCLE_SHAPE);
+        EXPECT_EQ(piece->getLocalZOrder(), 0);
+        EXPECT_FLOAT_EQ(piece->getScale(), 0.65f);
+    }
+    EXPECT_EQ(indices, (std::set<int>{1, 2}));
+}
+
+TEST_F(BattleGoreTest, ADeathThrowsTenPiecesOfEveryKind) {
+    finishTutorial();
+    writeScript("");
+    startPlaying();
+    battle()->addSpriteWithBody(0, eng::Vec2(0.5f * W(), 0.5f * H()), 10);
+    const auto thrown = pieces();
+    ASSERT_EQ(thrown.size(), 10u);
+    const std::vector<std::set<int>> expected = {{1, 2},  {6, 7}, {6, 7}, {9, 10}, {9, 10},
+                                                 {8},     {8},    {11},   {12, 13}, {12, 13}};
+    bool box = false;
+    for (size_t i = 0; i < thrown.size(); ++i) {
+        EXPECT_TRUE(expected[i].count(thrown[i]->pieceIndex)) << i << ": " << thrown[i]->pieceIndex;
+        // A whole bone or the hand switches the rest of the throw to boxes.
+        box = box || thrown[i]->pieceIndex == 6 || thrown[i]->pieceIndex == 11;
+        EXPECT_EQ(thrown[i]->shapeKind, box ? CustomBodyObj::BOX_SHAPE : CustomBodyObj::CIRCLE_SHAPE) << i;
+    }
+}
+
+TEST_F(BattleGoreTest, PiecesHoldStillWhileTheBattleIsPaused) {
+    finishTutorial();
+    writeScript("");
+    startPlaying();
+    battle()->addSpriteWithBody(0, eng::Vec2(0.5f * W(), 0.6f * H()), 2);
+    harness().advance(0.2);
+    battle()->loadGamePauseLayer();
+    harness().step();
+    std::vector<eng::Vec2> before;
+    for (CustomBodyObj* piece : pieces()) before.push_back(piece->getPosition());
+    harness().advance(2.0);
+    const auto after = pieces();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i]->getPosition(), before[i]);
 }
 
 }  // namespace
