@@ -35,8 +35,10 @@ bool WeaponScrollItem::init(int id, const std::string& picture, _FightPreparatio
     const bool selected = ProfileKeys::listContains(profile().getStringForKey(ProfileKeys::SELECTED_WEAPONS), id);
     const bool running = timer->isRunning();
 
+    // One line sized to the count: a box as narrow as the corner would break "200" into digits.
     ammoLabel = addLabel(std::to_string(profile().getIntegerForKey(ProfileKeys::weaponAmmoCount(id))), 0.07f * ih,
-                         AMMO_COLOUR, at(0.06f, 0.92f), eng::Size(0.1f * iw, 0.08f * ih));
+                         AMMO_COLOUR, at(0.06f, 0.92f));
+    ammoLabel->setAnchorPoint(eng::Vec2(0.f, 0.5f));
     eng::RefPtr<eng::Sprite> tickSprite = eng::Sprite::create("selected_item_tick.png");
     tickSprite->setScale(0.15f * ih / tickSprite->getContentSize().height);
     tickSprite->setPosition(at(0.5f, 0.85f));
