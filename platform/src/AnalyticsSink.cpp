@@ -46,14 +46,14 @@ void AnalyticsSink::logEvent(const std::string& eventName, const std::string& ke
 void AnalyticsSink::write(const Record& record) {
     records_.push_back(record);
     if (!file_.is_open()) return;
-    nlohmann::json line = {{"time", record.time}, {"event", record.event}};
+    nlohmann::ordered_json line = {{"time", record.time}, {"event", record.event}};
     const bool isSessionMark = record.event == "session_start" || record.event == "session_end";
     if (!isSessionMark) {
         line["key"] = record.key;
         line["value"] = record.value;
     }
     // Player-supplied text may hold any bytes; replace what is not UTF-8 rather than throw.
-    file_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    file_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     file_.flush();
 }
 

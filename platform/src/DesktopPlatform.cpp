@@ -39,8 +39,8 @@ bool DesktopPlatform::setLogPath(const std::string& path) {
 void DesktopPlatform::record(const std::string& method, std::vector<std::string> arguments) {
     Call call{eng::Director::getInstance().getTotalTime(), method, std::move(arguments)};
     if (file_.is_open()) {
-        nlohmann::json line = {{"time", call.time}, {"method", call.method}, {"arguments", call.arguments}};
-        file_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        nlohmann::ordered_json line = {{"time", call.time}, {"method", call.method}, {"arguments", call.arguments}};
+        file_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
         file_.flush();
     }
     calls_.push_back(std::move(call));
