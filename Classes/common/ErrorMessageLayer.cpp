@@ -92,8 +92,10 @@ void ErrorMessageLayer::fadeOldest() {
     }
     eng::RefPtr<eng::Label> oldest = messages.front();
     messages.erase(messages.begin());
-    // The faded label stays as a child; only the list forgets it.
-    oldest->runAction(eng::FadeOut::create(FADE_DURATION).get());
     for (const auto& child : oldest->getChildren())
         child->runAction(eng::FadeOut::create(FADE_DURATION).get());
+    // Gone once faded: a long battle shows many messages, and faded ones must not pile up.
+    oldest->runAction(eng::Sequence::create({eng::FadeOut::create(FADE_DURATION).get(),
+                                             eng::RemoveSelf::create().get()})
+                          .get());
 }

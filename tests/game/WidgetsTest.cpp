@@ -233,10 +233,14 @@ TEST_F(ErrorMessageLayerTest, EveryTwoSecondsTheOldestFadesAway) {
     advance(0.1);
     ASSERT_EQ(layer->messages.size(), 1u);
     EXPECT_EQ(layer->messages[0]->getString(), "Out of ammo Purchase ammo");
-    advance(1.0);
+    advance(0.5);
+    EXPECT_LT(oldest->getOpacity(), 200);
+    EXPECT_GT(oldest->getOpacity(), 50);
+    EXPECT_EQ(oldest->getParent(), layer);
+    advance(0.55);
     EXPECT_EQ(oldest->getOpacity(), 0);
     EXPECT_EQ(oldest->getChildren()[3]->getOpacity(), 0);
-    EXPECT_EQ(oldest->getParent(), layer);  // faded, still a child
+    EXPECT_EQ(oldest->getParent(), nullptr);  // faded away for good
     advance(1.0);
     EXPECT_TRUE(layer->messages.empty());
     advance(2.0);
