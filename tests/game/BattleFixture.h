@@ -138,6 +138,19 @@ protected:
         return p.get();
     }
 
+    // The first node of the class that shows the image.
+    eng::Node* findWithImage(const std::string& cls, const std::string& image) const {
+        for (eng::Node* n : harness_->findAllByClass(cls))
+            if (n->describeImage() == image) return n;
+        return nullptr;
+    }
+    // Taps the node's anchor point.
+    void tapNode(eng::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const eng::Vec2 at = node->getParent()->convertToWorldSpace(node->getPosition());
+        harness_->tap(at.x, at.y);
+    }
+
     std::vector<AnalyticsSink::Record> events(const std::string& name) const {
         std::vector<AnalyticsSink::Record> out;
         for (const auto& r : AnalyticsSink::getInstance().records())
