@@ -45,11 +45,20 @@ std::string ProfileKeys::weaponAmmoCount(int weapon) {
 std::string ProfileKeys::defenceCount(int item) { return format(DEFENCE_COUNT_FORMAT, item); }
 
 std::string ProfileKeys::appendToList(const std::string& list, int identifier) {
-    return list + "," + std::to_string(identifier);
+    std::string extended = list;
+    extended += ',';
+    extended += std::to_string(identifier);
+    return extended;
 }
 
 bool ProfileKeys::listContains(const std::string& list, int identifier) {
-    const std::string haystack = "," + list + ",";
-    const std::string needle = "," + std::to_string(identifier) + ",";
+    std::string haystack;
+    haystack.reserve(list.size() + 2);
+    haystack += ',';
+    haystack += list;
+    haystack += ',';
+    std::string needle = ",";
+    needle += std::to_string(identifier);
+    needle += ',';
     return haystack.find(needle) != std::string::npos;
 }
