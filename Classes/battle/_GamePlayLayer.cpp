@@ -1237,6 +1237,7 @@ void _GamePlayLayer::clickonSpecialPowerMenuItem(eng::Ref* sender) {
         Common::logFlurryEventWithParameters("click_on_power_bomb", levelText(), "DEMO_TAP_ON_BOMP");
         profile().setBoolForKey(Keys::IS_POWER_UP_SHOWN, true);
         removeDemoSpriteFromParent();
+        enableOtherPowerUps(true);
         resumeBattleAfterDemo();
         battleStarted_ = 1;
     }
@@ -1265,6 +1266,14 @@ void _GamePlayLayer::clickonSpecialPowerMenuItem(eng::Ref* sender) {
         break;
     default:
         break;
+    }
+}
+
+void _GamePlayLayer::enableOtherPowerUps(bool enabled) {
+    if (!powerUpMenu_) return;
+    for (const auto& child : powerUpMenu_->getChildren()) {
+        auto* item = dynamic_cast<PowerUpMenuItem*>(child.get());
+        if (item && item->getTag() != BattleTables::BOMB) item->setEnabled(enabled && item->getCountValue() > 0);
     }
 }
 
@@ -1631,6 +1640,8 @@ void _GamePlayLayer::startDemo() {
     if (tutorialStep_ == 4) {
         if (powerUpPanel_) powerUpPanel_->setVisible(true);
         if (target->getParent()) target->getParent()->reorderChild(target, 1500);
+        // Presses of the other items would wait out the pause and land after the bomb's.
+        enableOtherPowerUps(false);
     }
     if (tutorialStep_ <= 4) Common::pauseActionAndScheduler(this);
     // The bomb button runs its click as a short action: it must not stay paused.

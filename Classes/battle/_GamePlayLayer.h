@@ -216,6 +216,7 @@ private:
     void showError(const std::string& text);
     void selectWeaponButton(WeaponIconMenuItemImage* button);
     void resumeBattleAfterDemo();
+    void enableOtherPowerUps(bool enabled);
     void runDemoFirstTap();
     void runDemoSecondTap();
     void showDemoStep(eng::Node* target, bool pulse, const eng::Vec2& arrow, float rotation,
