@@ -175,3 +175,38 @@ TEST_F(AppLaunchTest, EmptyOrMissingWarningListTouchesNoEffects) {
     app_.applicationWillEnterForeground();
     for (const auto& call : audio_->calls()) EXPECT_EQ(call.name.find("helicopter"), std::string::npos);
 }
+
+TEST_F(AppLaunchTest, BackgroundDuringABattlePausesItAndTheWarningLoopComesBack) {
+    eng::Files::getInstance().setAssetRoot(ZD_TEST_ASSET_DIR);
+    eng::Settings& profile = eng::Settings::getInstance();
+    profile.setIntegerForKey("is_userdefaults_set", 1);
+    profile.setIntegerForKey("soundkey", 1);
+    profile.setBoolForKey("is_tutorial_on", false);
+    profile.setIntegerForKey("currentSelectedTheme", 1);
+    profile.setIntegerForKey("selectedLevel", 1);
+    profile.setStringForKey("selected_weapons", "1");
+    profile.setIntegerForKey("weapons_ammo_count_1", 200);
+    profile.setIntegerForKey("selected_hero", 101);
+    profile.setIntegerForKey("is_day_or_night", 1);
+    profile.setBoolForKey("isDemoZombieTap", true);  // past the tutorial
+    AppEntry::setFirstSceneName("battle");
+    launch();
+    advance(11.0);  // past the loading screen: the battle is under way
+    eng::Scene* running = eng::Director::getInstance().getRunningScene();
+    ASSERT_NE(running->getChildByTag(Common::BATTLE_LAYER_TAG), nullptr);
+    ASSERT_FALSE(Common::isSceneQuitpopUpShow);
+    ASSERT_TRUE(Common::zombieComingSoundPlayNameArray.has_value());
+    // A helicopter has come in.
+    Common::zombieComingSoundPlayNameArray->push_back("helicopter_coming.mp3");
+    Common::playLoopEffectSound("helicopter_coming.mp3");
+
+    app_.applicationDidEnterBackground();
+    EXPECT_TRUE(Common::isSceneQuitpopUpShow);
+    EXPECT_TRUE(audio_->loopingEffects().empty());
+
+    app_.applicationWillEnterForeground();
+    step(30);
+    EXPECT_EQ(audio_->loopingEffects(), (std::vector<std::string>{"helicopter_coming.mp3"}));
+    // The battle waits behind its pause popup until the player resumes it.
+    EXPECT_TRUE(Common::isSceneQuitpopUpShow);
+}
