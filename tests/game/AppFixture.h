@@ -37,6 +37,8 @@ protected:
         eng::Audio::getInstance().setBackend(std::move(audio));
         eng::Clock::getInstance().useFixedStart(START_TIME);
         eng::Random::getInstance().seed(7);
+        assetRoot_ = eng::Files::getInstance().getAssetRoot();
+        searchPaths_ = eng::Files::getInstance().getSearchPaths();
         eng::Files::getInstance().setSearchPaths({});
         eng::Notice::getInstance().clearHistory();
         AnalyticsSink::getInstance().reset();
@@ -55,6 +57,8 @@ protected:
         DesktopPlatform::getInstance().reset();
         eng::Audio::getInstance().setBackend(std::make_unique<eng::RecordingAudioBackend>());
         eng::Clock::getInstance().useRealTime();
+        eng::Files::getInstance().setAssetRoot(assetRoot_);
+        eng::Files::getInstance().setSearchPaths(searchPaths_);
         unsetenv(DesktopPlatform::ANALYTICS_KEY_VARIABLE);
     }
 
@@ -98,5 +102,7 @@ protected:
     }
 
     eng::RecordingAudioBackend* audio_ = nullptr;
+    std::string assetRoot_;
+    std::vector<std::string> searchPaths_;
     std::vector<std::string> log_;
 };
