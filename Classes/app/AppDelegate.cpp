@@ -27,6 +27,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     (void)releaseAtExit;
     settings_ = &eng::Settings::getInstance();
     ensureProfile();
+    Common::checkProfileTypes();
     Common::isSoundOn = Common::getProfileInteger(ProfileKeys::SOUND_KEY);
     startFlurrySession();
     fixDesignResolution();

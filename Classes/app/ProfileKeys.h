@@ -1,7 +1,10 @@
 #pragma once
 // Every key of the player profile, spelled exactly as stored (misspellings included: saved
 // profiles depend on them), the formats of the key families, and the comma-list helpers.
+#include <optional>
 #include <string>
+
+#include "eng/Settings.h"
 
 class ProfileKeys {
 public:
@@ -115,6 +118,9 @@ public:
     // weapons_ammo_count_N; an identifier outside 1..7 uses weapon 4's key.
     static std::string weaponAmmoCount(int weapon);
     static std::string defenceCount(int item);
+
+    // The type a known key is stored with; nullopt for a key the game does not know.
+    static std::optional<eng::Settings::Type> expectedType(const std::string& key);
 
     // --- identifier lists ----------------------------------------------------------------------
     // "%s,%d": the list with the identifier appended (an empty list gives ",N").

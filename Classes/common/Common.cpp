@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <numbers>
+#include <set>
 
 #include "actors/ZombieLayer.h"
 #include "app/ProfileKeys.h"
@@ -384,12 +385,23 @@ const char* typeName(eng::Settings::Type type) {
     return "a value";
 }
 
-// True when the key holds a value of the wanted type or nothing; logs the mismatch otherwise.
+std::set<std::string>& reportedMismatches() {
+    static std::set<std::string> keys;
+    return keys;
+}
+
+// One line per key: a value of another type reads as the default.
+void reportMismatch(const std::string& key, eng::Settings::Type stored, eng::Settings::Type wanted) {
+    if (!reportedMismatches().insert(key).second) return;
+    eng::log("Profile: \"%s\" holds %s where %s was expected; reading the default", key.c_str(),
+             typeName(stored), typeName(wanted));
+}
+
+// True when the key holds a value of the wanted type or nothing; reports the mismatch otherwise.
 bool holdsTypeOrNothing(const std::string& key, eng::Settings::Type wanted) {
     const std::optional<eng::Settings::Type> stored = eng::Settings::getInstance().typeOfKey(key);
     if (!stored || *stored == wanted) return true;
-    eng::log("Profile: \"%s\" holds %s where %s was expected; reading the default", key.c_str(),
-             typeName(*stored), typeName(wanted));
+    reportMismatch(key, *stored, wanted);
     return false;
 }
 }  // namespace
@@ -413,6 +425,15 @@ std::string Common::getProfileString(const std::string& key, const std::string& 
     if (!holdsTypeOrNothing(key, eng::Settings::Type::String)) return defaultValue;
     return eng::Settings::getInstance().getStringForKey(key, defaultValue);
 }
+
+void Common::checkProfileTypes() {
+    for (const eng::Settings::Entry& entry : eng::Settings::getInstance().allEntries()) {
+        const std::optional<eng::Settings::Type> wanted = ProfileKeys::expectedType(entry.key);
+        if (wanted && *wanted != entry.type) reportMismatch(entry.key, entry.type, *wanted);
+    }
+}
+
+void Common::forgetReportedTypeMismatches() { reportedMismatches().clear(); }
 
 // --- the app's platform side ------------------------------------------------------------------------------
 

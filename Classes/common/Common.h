@@ -151,6 +151,11 @@ public:
     static bool getProfileBool(const std::string& key, bool defaultValue = false);
     static double getProfileDouble(const std::string& key, double defaultValue = 0.0);
     static std::string getProfileString(const std::string& key, const std::string& defaultValue = "");
+    // Logs every stored value whose type is not the one the game keeps under its key (those
+    // read as the default). Each key is reported once per process, here or at a read above.
+    static void checkProfileTypes();
+    // Forgets which keys were reported (tests start from a clean slate).
+    static void forgetReportedTypeMismatches();
 
     // --- the app's platform side ---------------------------------------------------------------------
     static void registerOnBrightwall();

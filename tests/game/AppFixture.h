@@ -73,6 +73,7 @@ protected:
         Common::isRewardPopupOpen = false;
         Common::hasComeFromLevelToHome = false;
         Common::hasComeFromLevelToPreparation = false;
+        Common::forgetReportedTypeMismatches();
     }
 
     static void setFrame(float width, float height) {

@@ -81,6 +81,35 @@ TEST_F(ProfileDefaultsTest, ClearedSetUpFlagRewritesDefaultsAndKeepsOtherKeys) {
     EXPECT_EQ(profile.getStringForKey("unlocked_defence"), ",301,302,303,304");
 }
 
+TEST_F(ProfileDefaultsTest, LaunchReportsEachMistypedValueOnceAndItReadsAsTheDefault) {
+    launch();
+    eng::Settings& profile = eng::Settings::getInstance();
+    profile.setStringForKey("gold_score", "3000");
+    profile.setIntegerForKey("is_tutorial_on", 1);
+    profile.setDoubleForKey("weapons_ammo_count_2", 50.0);
+    profile.setIntegerForKey("my_own_key", 5);  // not the game's: nothing to say about it
+    log_.clear();
+    launch();
+    for (const char* key : {"\"gold_score\"", "\"is_tutorial_on\"", "\"weapons_ammo_count_2\""}) {
+        EXPECT_EQ(logLinesWith(key), 1u) << key;
+    }
+    EXPECT_EQ(logLinesWith("Profile:"), 3u);
+    // Read again by a screen: the default, and no second line.
+    EXPECT_EQ(Common::getProfileInteger("gold_score"), 0);
+    EXPECT_TRUE(Common::getProfileBool("is_tutorial_on", true));
+    EXPECT_EQ(logLinesWith("Profile:"), 3u);
+    // Nothing was thrown away.
+    EXPECT_EQ(profile.getStringForKey("gold_score"), "3000");
+}
+
+TEST_F(ProfileDefaultsTest, FirstRunValuesHaveTheTypesTheGameReadsThemWith) {
+    launch();
+    for (const auto& entry : eng::Settings::getInstance().allEntries()) {
+        EXPECT_EQ(ProfileKeys::expectedType(entry.key), entry.type) << entry.key;
+    }
+    EXPECT_EQ(logLinesWith("Profile:"), 0u);
+}
+
 TEST(ProfileKeysTest, ListAppendAndMembership) {
     const std::string unlocked = ProfileKeys::appendToList("1", 3);
     EXPECT_EQ(unlocked, "1,3");
