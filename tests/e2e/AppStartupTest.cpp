@@ -140,4 +140,16 @@ TEST_F(AppStartupTest, BackgroundAndBackOutsideABattleChangeOnlyTheSession) {
     EXPECT_EQ(printedProfile(), before);
 }
 
+TEST_F(AppStartupTest, MistypedProfileValueIsReportedOnceAndKept) {
+    ASSERT_EQ(ProgramRun::game(headless({"--max-seconds", "0.2"})).status, 0);
+    ProgramResult r = ProgramRun::game(
+        headless({"--max-seconds", "1", "--set", "gold_score=string:lots", "--log", dir / "game.log"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    size_t lines = 0;
+    std::istringstream log(read(dir / "game.log"));
+    for (std::string line; std::getline(log, line);) lines += line.find("\"gold_score\" holds") != std::string::npos;
+    EXPECT_EQ(lines, 1u);
+    EXPECT_EQ(printedProfile()["gold_score"]["value"], "lots");
+}
+
 }  // namespace
