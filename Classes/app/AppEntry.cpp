@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "eng/Director.h"
+#include "eng/Log.h"
 
 namespace {
 std::string& firstScene() {
@@ -15,6 +16,11 @@ std::string& firstScene() {
 void AppEntry::rendererInit(int widthPixels, int heightPixels) {
     eng::Director& director = eng::Director::getInstance();
     if (director.hasOpenGLView()) return;
+    if (widthPixels <= 0 || heightPixels <= 0) {
+        // Nothing can be laid out on an empty surface; the platform sends the real size next.
+        eng::log("Renderer started with a %d x %d surface; waiting for a real one", widthPixels, heightPixels);
+        return;
+    }
     auto view = std::make_unique<eng::View>();
     view->setFrameSize(static_cast<float>(widthPixels), static_cast<float>(heightPixels));
     director.setOpenGLView(std::move(view));

@@ -210,3 +210,10 @@ TEST_F(AppLaunchTest, BackgroundDuringABattlePausesItAndTheWarningLoopComesBack)
     // The battle waits behind its pause popup until the player resumes it.
     EXPECT_TRUE(Common::isSceneQuitpopUpShow);
 }
+
+TEST_F(AppLaunchTest, RendererStartWithAnEmptySurfaceWaitsForARealOne) {
+    eng::Director::getInstance().reset();
+    AppEntry::rendererInit(0, 640);
+    EXPECT_FALSE(eng::Director::getInstance().hasOpenGLView());
+    EXPECT_EQ(logLinesWith("0 x 640"), 1u);
+}
