@@ -23,6 +23,9 @@ public:
     // Called from JNI_OnLoad, on the thread that loads the library: keeps the machine and a
     // global reference to the class (later threads cannot find app classes by name).
     void attach(JavaVM* vm, JNIEnv* env);
+    // The Java string as standard UTF-8 (GetStringUTFChars gives Java's own variant).
+    static std::string utf8Of(JNIEnv* env, jstring string);
+
     // Drops the class reference and forgets the machine (while it still runs).
     void detach();
     JavaVM* getJavaVM() const { return vm_; }
@@ -49,6 +52,8 @@ private:
     static bool threw(JNIEnv* env, const char* name);
     void callVoid(const char* name);
     std::string stringOf(JNIEnv* env, jobject object);
+    // A new Java string holding the UTF-8 text (null, exception cleared, when it cannot be made).
+    static jstring newString(JNIEnv* env, const std::string& text);
 
     std::string className_;
     JavaVM* vm_ = nullptr;

@@ -9,20 +9,6 @@
 #include "eng/Log.h"
 #include "eng/Settings.h"
 
-namespace {
-std::string text(JNIEnv* env, jstring value) {
-    if (!env || !value) return {};
-    const char* chars = env->GetStringUTFChars(value, nullptr);
-    if (!chars) {
-        env->ExceptionClear();
-        return {};
-    }
-    std::string copy(chars);
-    env->ReleaseStringUTFChars(value, chars);
-    return copy;
-}
-}  // namespace
-
 extern "C" {
 
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
@@ -47,7 +33,7 @@ JNIEXPORT void JNICALL Java_com_quorvane_root_root_nativeInit(JNIEnv* /*env*/, j
 JNIEXPORT void JNICALL Java_com_quorvane_root_root_nativeOurcallFromGCM(JNIEnv* env, jclass /*cls*/, jstring,
                                                                         jstring, jstring, jstring, jstring,
                                                                         jstring, jstring seventh) {
-    eng::log("%s", text(env, seventh).c_str());
+    eng::log("%s", JniPlatform::utf8Of(env, seventh).c_str());
 }
 
 JNIEXPORT void JNICALL Java_com_quorvane_root_root_nativeRewardUserForVideoAd(JNIEnv* /*env*/, jclass /*cls*/) {}

@@ -126,9 +126,7 @@ protected:
     std::string javaCalls() {
         jmethodID method = env_->GetStaticMethodID(root_, "calls", "()Ljava/lang/String;");
         auto text = static_cast<jstring>(env_->CallStaticObjectMethod(root_, method));
-        const char* chars = env_->GetStringUTFChars(text, nullptr);
-        std::string copy(chars);
-        env_->ReleaseStringUTFChars(text, chars);
+        std::string copy = JniPlatform::utf8Of(env_, text);
         env_->DeleteLocalRef(text);
         return copy;
     }
@@ -170,11 +168,19 @@ TEST_F(JniBridgeTest, WrappersCallTheStaticMethodsOfThePlatformClass) {
     EXPECT_FALSE(logged("jvm-analytics-key"));
 }
 
+TEST_F(JniBridgeTest, NotificationTextsArriveWholeWhateverTheirCharacters) {
+    Common::scheduleUnlockItemNotification("Kitty \xF0\x9F\x94\x93 d\xC3\xA9j\xC3\xA0#60");
+    Common::scheduleUnlockItemNotification("broken \xC3(#5");
+    EXPECT_EQ(javaCalls(),
+              "scheduleUnlockItemNotification:Kitty \xF0\x9F\x94\x93 d\xC3\xA9j\xC3\xA0#60,"
+              "scheduleUnlockItemNotification:broken \xEF\xBF\xBD(#5");
+}
+
 TEST_F(JniBridgeTest, EntryPointsFromJavaLogTheMessageTypeAndTouchNothingElse) {
     eng::Settings::getInstance().open(":memory:");
     eng::Settings::getInstance().setIntegerForKey("gold_score", 3000);
     callStatic("notifyGame", "()V");
-    EXPECT_TRUE(logged("GOODIE-from-java"));
+    EXPECT_TRUE(logged("GOODIE-from-java \xF0\x9F\x8E\x81"));
     // The rewards are not paid from the entry points.
     EXPECT_EQ(eng::Settings::getInstance().getIntegerForKey("gold_score"), 3000);
     EXPECT_EQ(eng::Settings::getInstance().allEntries().size(), 1u);

@@ -32,7 +32,7 @@ public class root {
 
     // The platform side calling into the game.
     public static void notifyGame() {
-        nativeOurcallFromGCM("1", "2", "gold_score", "500", "Gift", "Free gold", "GOODIE-from-java");
+        nativeOurcallFromGCM("1", "2", "gold_score", "500", "Gift", "Free gold", "GOODIE-from-java \uD83C\uDF81");
         nativeRewardUserForVideoAd();
         nativeVideoAdFailed();
         nativeRewardUserForDownloadingOurOtherApplication();
