@@ -17,6 +17,7 @@
 #include "battle/GamePlayGridLayer.h"
 #include "battle/PowerUpMenuItem.h"
 #include "battle/WeaponIconMenuItemImage.h"
+#include "battle/ZombieHitIndex.h"
 #include "battle/popups/GameOverPopUpLayer.h"
 #include "battle/popups/GamePauseLayer.h"
 #include "battle/popups/NewHumanUnlockPopUpLayer.h"
@@ -675,20 +676,31 @@ eng::Node* _GamePlayLayer::getClipStrip() const { return clipStrip_; }
 // ============================================================================================
 // hit resolution
 
+// The zombies as one projectile pass sees them: in list order, with their boxes, those that
+// count a projectile as touching them, and the broad phase.
+struct _GamePlayLayer::HitPass {
+    std::vector<ZombieLayer*> zombies;  // null once ended during the pass
+    std::vector<eng::Rect> boxes;
+    std::vector<size_t> touching;  // ascending
+    ZombieHitIndex index;
+    std::vector<size_t> candidates;
+};
+
 void _GamePlayLayer::checkForcollisionWithWeapon() {
     if (!Common::arrayOfWeapon || !gridLayer_) return;
     // Copies: hits end zombies and may change both lists while the pass runs.
     const std::vector<eng::RefPtr<eng::Node>> projectiles = *Common::arrayOfWeapon;
     const bool heroAlive = hero_ && hero_->health >= 1;
     const eng::Rect heroBox = hero_ ? Common::getBoundingBoxToNodeSpace(this, hero_, gridLayer_) : eng::Rect();
-    std::vector<ZombieLayer*> zombies;
-    std::vector<eng::Rect> boxes;
-    zombies.reserve(activeZombies_.size());
-    boxes.reserve(activeZombies_.size());
+    HitPass pass;
+    pass.zombies.reserve(activeZombies_.size());
+    pass.boxes.reserve(activeZombies_.size());
     for (const auto& z : activeZombies_) {
-        zombies.push_back(z.get());
-        boxes.push_back(z->getBoundingBox());
+        if (!z->hitWeapons.empty()) pass.touching.push_back(pass.zombies.size());
+        pass.zombies.push_back(z.get());
+        pass.boxes.push_back(z->getBoundingBox());
     }
+    pass.index.build(pass.boxes, columnWidth_);
     std::vector<eng::Node*> spent;
     for (const auto& node : projectiles) {
         auto* projectile = dynamic_cast<WeaponLayer*>(node.get());
@@ -696,22 +708,7 @@ void _GamePlayLayer::checkForcollisionWithWeapon() {
         const eng::Rect box = projectile->getParent() == gridLayer_
                                   ? projectile->getBoundingBox()
                                   : Common::getBoundingBoxToNodeSpace(projectile->getParent(), projectile, gridLayer_);
-        bool hitZombie = false;
-        for (size_t i = 0; i < zombies.size(); ++i) {
-            ZombieLayer* zombie = zombies[i];
-            if (!zombie) continue;
-            if (zombie->side == projectile->side) break;
-            auto& touching = zombie->hitWeapons;
-            if (!box.intersectsRect(boxes[i])) {
-                if (!touching.empty()) eraseFrom(touching, projectile);
-                continue;
-            }
-            if (contains(touching, projectile)) continue;
-            touching.push_back(eng::RefPtr<WeaponLayer>(projectile));
-            hitZombie = true;
-            if (resolveHit(zombie, projectile, box)) zombies[i] = nullptr;
-            break;
-        }
+        const bool hitZombie = scanZombies(pass, projectile, box);
         bool hitHero = false;
         // Only the zombies' shots can hurt the hero; his own start right beside him.
         if (!hitZombie && heroAlive && projectile->side != WeaponLayer::HERO_SIDE && box.intersectsRect(heroBox)) {
@@ -731,6 +728,34 @@ void _GamePlayLayer::checkForcollisionWithWeapon() {
         projectile->stopAllActions();
         projectile->removeFromParentAndCleanup(true);
     }
+}
+
+// Walks the zombies in list order as one scan would, but tests only those standing where the
+// projectile is; the others matter only if they still count it as touching them.
+bool _GamePlayLayer::scanZombies(HitPass& pass, WeaponLayer* projectile, const eng::Rect& box) {
+    const auto first = std::find_if(pass.zombies.begin(), pass.zombies.end(), [](auto* z) { return z != nullptr; });
+    // A zombie's projectile stops at the first zombie: zombies never hit zombies.
+    if (first == pass.zombies.end() || (*first)->side == projectile->side) return false;
+    pass.index.candidates(box.getMinX(), box.getMaxX(), pass.candidates);
+    size_t hit = pass.zombies.size();
+    for (size_t i : pass.candidates) {
+        ZombieLayer* zombie = pass.zombies[i];
+        if (!zombie || !box.intersectsRect(pass.boxes[i]) || contains(zombie->hitWeapons, projectile)) continue;
+        hit = i;
+        break;
+    }
+    for (size_t i : pass.touching) {
+        if (i >= hit) break;
+        ZombieLayer* zombie = pass.zombies[i];
+        if (zombie && !box.intersectsRect(pass.boxes[i])) eraseFrom(zombie->hitWeapons, projectile);
+    }
+    if (hit == pass.zombies.size()) return false;
+    ZombieLayer* zombie = pass.zombies[hit];
+    zombie->hitWeapons.push_back(eng::RefPtr<WeaponLayer>(projectile));
+    const auto at = std::lower_bound(pass.touching.begin(), pass.touching.end(), hit);
+    if (at == pass.touching.end() || *at != hit) pass.touching.insert(at, hit);
+    if (resolveHit(zombie, projectile, box)) pass.zombies[hit] = nullptr;
+    return true;
 }
 
 bool _GamePlayLayer::resolveHit(ZombieLayer* zombie, WeaponLayer* projectile, const eng::Rect& box) {

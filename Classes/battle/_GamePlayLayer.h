@@ -203,6 +203,9 @@ private:
     void handleTap(eng::Touch* touch);
     void fireAtTouch(const eng::Vec2& location);
     void startHeroContact(ZombieLayer* zombie);
+    struct HitPass;
+    // The zombie scan of one projectile; true when it hit one.
+    bool scanZombies(HitPass& pass, WeaponLayer* projectile, const eng::Rect& box);
     // One projectile meets one zombie: sound, gore, flash and damage. True when it died.
     bool resolveHit(ZombieLayer* zombie, WeaponLayer* projectile, const eng::Rect& box);
     void syncPhysicsBodies();
