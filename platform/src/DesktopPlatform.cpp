@@ -19,7 +19,9 @@ DesktopPlatform& DesktopPlatform::getInstance() {
 
 void DesktopPlatform::configure(const std::string& platformLogPath, const std::string& analyticsLogPath) {
     DesktopPlatform& desktop = getInstance();
+    desktop.reset();
     desktop.setLogPath(platformLogPath);
+    AnalyticsSink::getInstance().reset();
     AnalyticsSink::getInstance().setOutputPath(analyticsLogPath);
     PlatformSide::install(&desktop);
 }

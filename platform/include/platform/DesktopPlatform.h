@@ -18,8 +18,9 @@ public:
     };
 
     static DesktopPlatform& getInstance();
-    // Sets the platform log and the analytics sink file (empty paths: no file) and installs
-    // the desktop side. The program calls it before the launch.
+    // Starts the desktop side afresh (no calls, analytics records or session kept from before),
+    // sets the platform log and the analytics sink file (empty paths: no file) and installs it.
+    // The program calls it before the launch.
     static void configure(const std::string& platformLogPath, const std::string& analyticsLogPath);
 
     void registerOnBrightwall() override;
