@@ -109,7 +109,8 @@ TEST_F(BattleTutorialTest, TheTrainingIsPlayedThroughStepByStep) {
     EXPECT_EQ(profile().getIntegerForKey(ProfileKeys::defenceCount(301)), 1);
 
     // The rest of the script, finished off quickly.
-    ASSERT_TRUE(advanceUntil([b] { return b->getElapsedSeconds() >= 29; }, 60.0));
+    const int lastRelease = *std::max_element(b->getScriptTimes().begin(), b->getScriptTimes().end());
+    ASSERT_TRUE(advanceUntil([b, lastRelease] { return b->getElapsedSeconds() >= lastRelease; }, 90.0));
     harness().advance(1.0);
     while (!b->isWon() && (!b->getActiveZombies().empty() || !b->getPendingZombies().empty())) {
         harness().advance(0.5);
