@@ -2,7 +2,7 @@
 
 #include "app/ProfileKeys.h"
 #include "battle/_GamePlayLayer.h"
-#include "battle/popups/ResultPopUpParts.h"
+#include "battle/popups/ResultPictureLayout.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
 #include "eng/Engine.h"
@@ -25,11 +25,11 @@ bool GameOverPopUpLayer::init(int gold, bool ads) {
 GameOverPopUpLayer::~GameOverPopUpLayer() { Common::unloadEffectSound("game_loose.mp3"); }
 
 void GameOverPopUpLayer::createComponents() {
-    auto bg = ResultPopUpParts::makeBackground("defeat_bg.jpg");
+    auto bg = ResultPictureLayout::makeBackground("defeat_bg.jpg");
     addChild(bg);
     background = bg.get();
-    earnedGoldLabel = ResultPopUpParts::addAmountLabel(background, earnedGold, 0.6f);
-    bonusLabel = ResultPopUpParts::addAmountLabel(background, 0, 0.45f);
+    earnedGoldLabel = ResultPictureLayout::addAmountLabel(background, earnedGold, 0.6f);
+    bonusLabel = ResultPictureLayout::addAmountLabel(background, 0, 0.45f);
 
     const float bw = background->getContentSize().width;
     auto next = CustomMenuItemImage::create("victory_continue.png", "victory_continue.png", true, this,

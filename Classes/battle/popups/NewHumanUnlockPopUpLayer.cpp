@@ -2,7 +2,7 @@
 
 #include "app/ProfileKeys.h"
 #include "battle/_GamePlayLayer.h"
-#include "battle/popups/ResultPopUpParts.h"
+#include "battle/popups/ResultPictureLayout.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
 #include "eng/Engine.h"
@@ -36,12 +36,12 @@ bool NewHumanUnlockPopUpLayer::onTouchBegan(eng::Touch*) { return true; }
 
 void NewHumanUnlockPopUpLayer::createComponents() {
     auto& profile = eng::Settings::getInstance();
-    auto bg = ResultPopUpParts::makeBackground("game_win_bg.jpg");
+    auto bg = ResultPictureLayout::makeBackground("game_win_bg.jpg");
     addChild(bg);
     background = bg.get();
     const int bonus = levelBonus(profile.getIntegerForKey(Keys::SELECTED_LEVEL));
-    earnedGoldLabel = ResultPopUpParts::addAmountLabel(background, earnedGold, 0.6f);
-    bonusLabel = ResultPopUpParts::addAmountLabel(background, bonus, 0.45f);
+    earnedGoldLabel = ResultPictureLayout::addAmountLabel(background, earnedGold, 0.6f);
+    bonusLabel = ResultPictureLayout::addAmountLabel(background, bonus, 0.45f);
     Common::addToIntegerKeySaturating(Keys::GOLD_SCORE, bonus);
     profile.flush();
 

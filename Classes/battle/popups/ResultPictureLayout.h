@@ -6,7 +6,7 @@
 #include "eng/Label.h"
 #include "eng/Sprite.h"
 
-class ResultPopUpParts {
+class ResultPictureLayout {
 public:
     // The picture scaled to the visible height and centred on the screen.
     static eng::RefPtr<eng::Sprite> makeBackground(const std::string& image);

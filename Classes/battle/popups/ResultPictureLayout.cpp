@@ -1,11 +1,11 @@
-#include "battle/popups/ResultPopUpParts.h"
+#include "battle/popups/ResultPictureLayout.h"
 
 #include <algorithm>
 
 #include "common/Common.h"
 #include "eng/Director.h"
 
-eng::RefPtr<eng::Sprite> ResultPopUpParts::makeBackground(const std::string& image) {
+eng::RefPtr<eng::Sprite> ResultPictureLayout::makeBackground(const std::string& image) {
     const eng::Size visible = eng::Director::getInstance().getVisibleSize();
     auto background = eng::Sprite::create(image);
     background->setScale(visible.height / std::max(1.f, background->getContentSize().height));
@@ -13,7 +13,7 @@ eng::RefPtr<eng::Sprite> ResultPopUpParts::makeBackground(const std::string& ima
     return background;
 }
 
-eng::Label* ResultPopUpParts::addAmountLabel(eng::Sprite* background, int amount, float heightFraction) {
+eng::Label* ResultPictureLayout::addAmountLabel(eng::Sprite* background, int amount, float heightFraction) {
     const eng::Size visible = eng::Director::getInstance().getVisibleSize();
     auto label = eng::Label::createWithTTF(std::to_string(amount), Common::FONT_NAME, visible.height / 700.f * 50.f,
                                            eng::Size(0.2f * visible.width, 0.15f * visible.height),
