@@ -89,6 +89,8 @@ struct BadInput {
     std::vector<std::string> args;  // "@" stands for the test's folder
     std::string message;            // part of what stderr must say
 };
+// Test listings show the case's name rather than its bytes.
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
 class ProgramBadInputTest : public ProgramTest, public ::testing::WithParamInterface<BadInput> {};
 
