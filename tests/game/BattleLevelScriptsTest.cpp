@@ -1,0 +1,118 @@
+// The shipped level scripts: every line is a complete entry of a known kind, walkers keep to
+// rows that meet the hero, the two themes keep to their kinds, and together they use every kind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "actors/ZombieKindTable.h"
+#include "common/Common.h"
+
+namespace {
+
+struct Entry {
+    std::string kind;
+    int row;
+    int second;
+};
+
+std::string scriptPath(int theme, int level) {
+    return std::string(ZD_SOURCE_DIR) + "/assets/levels/theme_" + std::to_string(theme) + "/level_" +
+           std::to_string(level) + ".txt";
+}
+
+std::vector<Entry> entries(int theme, int level, std::string& text) {
+    std::ifstream in(scriptPath(theme, level), std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    std::vector<Entry> out;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const auto fields = Common::splitString(line, '_');
+        if (fields.size() != 3) {
+            ADD_FAILURE() << scriptPath(theme, level) << ": " << line;
+            continue;
+        }
+        out.push_back({fields[0], std::stoi(fields[1]), std::stoi(fields[2])});
+    }
+    return out;
+}
+
+struct Shipped {
+    int theme;
+    int level;
+};
+
+std::vector<Shipped> shipped() {
+    std::vector<Shipped> out{{1, 0}};
+    for (int theme : {1, 2})
+        for (int level = 1; level <= 5; ++level) out.push_back({theme, level});
+    return out;
+}
+
+TEST(BattleLevelScriptsTest, EveryLineIsACompleteEntryOfAKnownKind) {
+    for (const Shipped& s : shipped()) {
+        SCOPED_TRACE(scriptPath(s.theme, s.level));
+        std::string text;
+        const auto list = entries(s.theme, s.level, text);
+        ASSERT_FALSE(list.empty());
+        // The last line ends with a line feed, or it would be lost.
+        EXPECT_EQ(text.back(), '\n');
+        for (const Entry& e : list) {
+            const ZombieKindInfo& kind = ZombieKindTable::get(ZombieKindTable::kindForLevelName(e.kind));
+            EXPECT_EQ(e.kind, kind.levelName) << "unknown kind";
+            EXPECT_GE(e.second, 1);
+            EXPECT_GE(e.row, 0);
+            EXPECT_LE(e.row, 8);
+            // A walker above row 3 would walk past the hero and never be reached.
+            if (kind.category == ZombieKindTable::WALKER || kind.kind == 20) {
+                EXPECT_LE(e.row, 3) << e.kind;
+            }
+        }
+    }
+}
+
+TEST(BattleLevelScriptsTest, TogetherTheLevelsUseEveryKindAndEachThemeKeepsToItsOwn) {
+    const std::set<std::string> desertOnly = {"camelRiderZombie", "cannonManZombie", "redIndianZombie",
+                                              "golemZombie", "bulldozer", "fighterJetZombie"};
+    std::set<std::string> used;
+    for (const Shipped& s : shipped()) {
+        std::string text;
+        for (const Entry& e : entries(s.theme, s.level, text)) {
+            used.insert(e.kind);
+            if (s.theme == 1) {
+                EXPECT_EQ(desertOnly.count(e.kind), 0u) << e.kind << " in the city";
+            }
+        }
+    }
+    for (const auto& kind : ZombieKindTable::ROWS) EXPECT_EQ(used.count(kind.levelName), 1u) << kind.levelName;
+}
+
+TEST(BattleLevelScriptsTest, DifficultyGrowsLevelByLevel) {
+    for (int theme : {1, 2}) {
+        long previous = 0;
+        for (int level = 1; level <= 5; ++level) {
+            std::string text;
+            long health = 0;
+            for (const Entry& e : entries(theme, level, text))
+                health += ZombieKindTable::get(ZombieKindTable::kindForLevelName(e.kind)).health;
+            EXPECT_GT(health, previous) << "theme " << theme << " level " << level;
+            previous = health;
+        }
+    }
+}
+
+TEST(BattleLevelScriptsTest, TheTrainingShowsAZombieForItsFirstStep) {
+    std::string text;
+    const auto list = entries(1, 0, text);
+    ASSERT_FALSE(list.empty());
+    // Step 1 shows at battle second 5; the first zombie must be in the field by then.
+    EXPECT_LE(list.front().second, 3);
+    EXPECT_EQ(list.front().kind, "banditZombie");
+}
+
+}  // namespace
