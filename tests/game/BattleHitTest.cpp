@@ -3,6 +3,7 @@
 #include "BattleFixture.h"
 
 #include "battle/popups/GameOverPopUpLayer.h"
+#include "actors/CustomBodyObj.h"
 #include "common/CustomProgressTimer.h"
 
 namespace {
@@ -211,6 +212,47 @@ TEST_F(BattleHitTest, BarrudaHitsNearZombiesTwiceAndFarOnesOnce) {
     b->barrudaWeaponAreaAttack(shot.get(), 1);
     EXPECT_EQ(near->health, 900 - 70);
     EXPECT_EQ(far->health, 900 - 35);
+}
+
+TEST_F(BattleHitTest, TheLastHelicopterDownStopsTheWarning) {
+    _GamePlayLayer* b = play("helicopterZombie_7_500\nbanditZombie_1_500\n");
+    ZombieLayer* heli = placeActive("helicopterZombie", 7, 0.8f);
+    ASSERT_EQ(harness().audio().loopingEffects().size(), 1u);
+    kill(heli);
+    EXPECT_TRUE(harness().audio().loopingEffects().empty());
+    EXPECT_TRUE(logged("Helicopter Coming sound stop"));
+    EXPECT_TRUE(Common::zombieComingSoundPlayNameArray->empty());
+    (void)b;
+}
+
+TEST_F(BattleHitTest, ADeathThrowsTenPiecesInTheirOrderAndAHitABandage) {
+    _GamePlayLayer* b = play();
+    auto pieces = [this] {
+        std::vector<CustomBodyObj*> out;
+        for (eng::Node* n : harness().findAllByClass("CustomBodyObj")) out.push_back(static_cast<CustomBodyObj*>(n));
+        return out;
+    };
+    b->addSpriteWithBody(1, eng::Vec2(0.5f * W(), 0.6f * H()), 1);
+    ASSERT_EQ(pieces().size(), 1u);
+    EXPECT_TRUE(pieces()[0]->pieceIndex == 1 || pieces()[0]->pieceIndex == 2);
+    EXPECT_EQ(pieces()[0]->shapeKind, CustomBodyObj::CIRCLE_SHAPE);
+    for (CustomBodyObj* p : pieces()) p->removeFromParent();
+
+    b->addSpriteWithBody(1, eng::Vec2(0.5f * W(), 0.6f * H()), 10);
+    const auto thrown = pieces();
+    ASSERT_EQ(thrown.size(), 10u);
+    const std::vector<std::vector<int>> allowed = {{1, 2}, {6, 7}, {6, 7}, {9, 10}, {9, 10}, {8}, {8}, {11}, {12, 13}, {12, 13}};
+    bool boxes = false;
+    for (size_t i = 0; i < thrown.size(); ++i) {
+        const auto& ok = allowed[i];
+        EXPECT_NE(std::find(ok.begin(), ok.end(), thrown[i]->pieceIndex), ok.end()) << "piece " << i;
+        // Once a piece turns to a box, the rest of the throw stays boxes.
+        if (boxes) {
+            EXPECT_EQ(thrown[i]->shapeKind, CustomBodyObj::BOX_SHAPE) << "piece " << i;
+        }
+        boxes = boxes || thrown[i]->shapeKind == CustomBodyObj::BOX_SHAPE;
+    }
+    EXPECT_EQ(thrown[7]->shapeKind, CustomBodyObj::BOX_SHAPE);
 }
 
 }  // namespace
