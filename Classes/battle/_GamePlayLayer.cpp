@@ -372,16 +372,18 @@ void _GamePlayLayer::buildHero() {
     hero_ = hero.get();
 }
 
-void _GamePlayLayer::onExit() {
+void _GamePlayLayer::silenceHelicopterWarning() {
     // A battle that is left while a helicopter is coming must not take its warning along.
-    if (Common::zombieComingSoundPlayNameArray) {
-        auto& sounds = *Common::zombieComingSoundPlayNameArray;
-        auto it = std::find(sounds.begin(), sounds.end(), helicopterSoundMarker_);
-        if (it != sounds.end()) {
-            sounds.erase(it);
-            Common::stopLoopEffectSound(Common::HELICOPTER_COMING_SOUND);
-        }
-    }
+    if (!Common::zombieComingSoundPlayNameArray) return;
+    auto& sounds = *Common::zombieComingSoundPlayNameArray;
+    auto it = std::find(sounds.begin(), sounds.end(), helicopterSoundMarker_);
+    if (it == sounds.end()) return;
+    sounds.erase(it);
+    Common::stopLoopEffectSound(Common::HELICOPTER_COMING_SOUND);
+}
+
+void _GamePlayLayer::onExit() {
+    silenceHelicopterWarning();
     if (gamePlayGridLayer == gridLayer_) gamePlayGridLayer = nullptr;
     eng::ColorLayer::onExit();
 }
@@ -625,6 +627,8 @@ void _GamePlayLayer::resetGame() {
     eng::RefPtr<_GamePlayLayer> keep(this);
     removeAllChildrenWithCleanup(true);
     forgetChildren();
+    // Before the new battle takes over the list of warning sounds.
+    silenceHelicopterWarning();
     Common::arrayOfWeapon.reset();
     auto next = scene();
     if (next) eng::Director::getInstance().replaceScene(next.get());

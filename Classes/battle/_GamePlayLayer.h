@@ -216,6 +216,7 @@ private:
     void payKillGold(ZombieLayer* zombie);
     void dropGems(ZombieLayer* zombie);
     void stopHelicopterSound();
+    void silenceHelicopterWarning();
     void showError(const std::string& text);
     void selectWeaponButton(WeaponIconMenuItemImage* button);
     void resumeBattleAfterDemo();

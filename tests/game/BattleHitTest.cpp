@@ -225,6 +225,16 @@ TEST_F(BattleHitTest, TheLastHelicopterDownStopsTheWarning) {
     (void)b;
 }
 
+TEST_F(BattleHitTest, AReplayDoesNotTakeTheHelicopterWarningAlong) {
+    _GamePlayLayer* b = play("helicopterZombie_7_500\nbanditZombie_1_500\n");
+    placeActive("helicopterZombie", 7, 0.8f);
+    ASSERT_EQ(harness().audio().loopingEffects().size(), 1u);
+    b->resetGame();
+    harness().step(2);
+    EXPECT_TRUE(harness().audio().loopingEffects().empty());
+    EXPECT_TRUE(Common::zombieComingSoundPlayNameArray->empty());
+}
+
 TEST_F(BattleHitTest, ADeathThrowsTenPiecesInTheirOrderAndAHitABandage) {
     _GamePlayLayer* b = play();
     auto pieces = [this] {
