@@ -96,8 +96,9 @@ TEST_F(BattlePopupTest, ExitLeavesForTheLevelMap) {
     tapNode(findWithImage("CustomMenuItemImage", "okay_red.png"));
     harness().advance(0.4);
     EXPECT_FALSE(Common::isSceneQuitpopUpShow);
-    EXPECT_FALSE(Common::arrayOfWeapon.has_value());
     EXPECT_TRUE(leftFor("map"));
+    // Leaving drops the projectiles; with nowhere to go the battle plays on with them.
+    EXPECT_EQ(Common::arrayOfWeapon.has_value(), !eng::SceneRegistry::has("map"));
 }
 
 TEST_F(BattlePopupTest, TheBackKeyIsIgnoredInTheTrainingBattle) {

@@ -85,11 +85,12 @@ void GameOverPopUpLayer::exitToMapScreenBtnClicked(eng::Ref*) {
     auto& profile = eng::Settings::getInstance();
     if (profile.getBoolForKey(Keys::IS_SHOW_FIGHT_PRE_SCENE)) {
         Common::playEffectSound(Common::BUTTON_SOUND);
-        _GamePlayLayer::replaceSceneByName("map");
+        // Without the screen to go to the popup stays and can be pressed again.
+        leaving = _GamePlayLayer::replaceSceneByName("map");
         return;
     }
     profile.setBoolForKey(Keys::IS_SHOW_FIGHT_PRE_SCENE, true);
     profile.setIntegerForKey(Keys::SELECTED_LEVEL, 1);
     Common::arrayOfWeapon.reset();
-    _GamePlayLayer::replaceSceneByName("prep");
+    leaving = _GamePlayLayer::replaceSceneByName("prep");
 }

@@ -104,7 +104,11 @@ void GamePauseLayer::clickOnExit() {
 }
 
 void GamePauseLayer::loadingLevelScene() {
+    if (!_GamePlayLayer::replaceSceneByName("map")) {
+        // Nowhere to go: rather than leave a paused battle behind a faded popup, play on.
+        resumeGamePlay();
+        return;
+    }
     Common::isSceneQuitpopUpShow = false;
     Common::arrayOfWeapon.reset();
-    _GamePlayLayer::replaceSceneByName("map");
 }

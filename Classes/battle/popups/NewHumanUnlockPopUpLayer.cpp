@@ -108,11 +108,12 @@ void NewHumanUnlockPopUpLayer::btnContinueclicked() {
     leaving = true;
     auto& profile = eng::Settings::getInstance();
     Common::arrayOfWeapon.reset();
+    // Without the screen to go to the popup stays and can be pressed again.
     if (profile.getBoolForKey(Keys::IS_SHOW_FIGHT_PRE_SCENE)) {
-        _GamePlayLayer::replaceSceneByName("map");
+        leaving = _GamePlayLayer::replaceSceneByName("map");
         return;
     }
     profile.setBoolForKey(Keys::IS_SHOW_FIGHT_PRE_SCENE, true);
     profile.setIntegerForKey(Keys::SELECTED_LEVEL, 1);
-    _GamePlayLayer::replaceSceneByName("prep");
+    leaving = _GamePlayLayer::replaceSceneByName("prep");
 }
