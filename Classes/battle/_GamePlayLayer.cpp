@@ -293,51 +293,61 @@ void _GamePlayLayer::buildHeadUpDisplay() {
     bar->setPosition(0.01f * W() + barSize.width / 2.f, bgSize.height - barSize.height / 2.f);
     background_->addChild(bar);
     topBar_ = bar.get();
-    const float bw = barSize.width, bh = barSize.height;
-    const float fontSize = 0.03f * W();
 
     auto strip = eng::ColorLayer::create(eng::Color4B(0, 0, 0, 0), 0.5f * W(),
                                          0.12f * eng::Director::getInstance().getWinSize().height);
-    strip->setPosition(0.3f * bw, 0.1f * bh);
+    strip->setPosition(0.3f * barSize.width, 0.1f * barSize.height);
     topBar_->addChild(strip);
     clipStrip_ = strip.get();
+    addTopBarCounters();
+    addProgressBar();
+    addDayAndPortrait();
+}
 
-    auto gold = Common::makeLabel(std::to_string(battleGold_), Common::FONT_NAME, fontSize,
-                                  eng::Vec2(0.38f * bw, 0.78f * bh), eng::Color3B::WHITE, false);
-    topBar_->addChild(gold);
-    goldLabel_ = gold.get();
-    auto gems = Common::makeLabel(std::to_string(battleGems_), Common::FONT_NAME, fontSize,
-                                  eng::Vec2(0.38f * bw, 0.62f * bh), eng::Color3B::WHITE, false);
-    topBar_->addChild(gems);
-    gemsLabel_ = gems.get();
-    topBar_->addChild(Common::makeLabel(std::to_string(battleGems_), Common::FONT_NAME, fontSize,
-                                        eng::Vec2(0.18f * bw, 0.33f * bh), eng::Color3B::WHITE, false));
+eng::Label* _GamePlayLayer::addTopBarLabel(const std::string& text, float fx, float fy) {
+    const eng::Size bar = topBar_->getContentSize();
+    auto label = Common::makeLabel(text, Common::FONT_NAME, 0.03f * W(), eng::Vec2(fx * bar.width, fy * bar.height),
+                                   eng::Color3B::WHITE, false);
+    topBar_->addChild(label);
+    return label.get();
+}
 
+void _GamePlayLayer::addTopBarCounters() {
+    goldLabel_ = addTopBarLabel(std::to_string(battleGold_), 0.38f, 0.78f);
+    gemsLabel_ = addTopBarLabel(std::to_string(battleGems_), 0.38f, 0.62f);
+    // The gems of the start, kept as the bar was drawn.
+    addTopBarLabel(std::to_string(battleGems_), 0.18f, 0.33f);
+}
+
+void _GamePlayLayer::addProgressBar() {
+    const eng::Size bar = topBar_->getContentSize();
     auto progress = CustomProgressTimer::create("progress_bar_empty.png", "progress_bar_filled.png", 0.f, 100.f);
     progress->setType(eng::ProgressTimer::Type::Bar);
+    // It fills from its right end leftwards.
     progress->setMidpoint(eng::Vec2(1.f, 0.f));
     progress->setBarChangeRate(eng::Vec2(1.f, 0.f));
     progress->setPercentage(0.f);
     const eng::Size ps = progress->getContentSize();
-    progress->setPosition(0.98f * bw - ps.width / 2.f, 0.87f * bh - ps.height / 2.f);
+    progress->setPosition(0.98f * bar.width - ps.width / 2.f, 0.87f * bar.height - ps.height / 2.f);
     progress->setVisible(false);
     topBar_->addChild(progress);
     progressBar_ = progress.get();
 
     auto pointer = eng::Sprite::create("progress_pointer.png");
-    pointer->setPosition(progress->getPositionX() + progress->getScale() * ps.width * 0.5f,
-                         progress->getPositionY());
+    pointer->setPosition(progress->getPositionX() + progress->getScale() * ps.width * 0.5f, progress->getPositionY());
     pointer->setVisible(false);
     topBar_->addChild(pointer);
     progressPointer_ = pointer.get();
+}
 
+void _GamePlayLayer::addDayAndPortrait() {
+    const eng::Size bar = topBar_->getContentSize();
     const bool night = isNight();
     auto sky = eng::Sprite::create(night ? "moon.png" : "sun.png");
     sky->setAnchorPoint(eng::Vec2(0.f, 0.f));
-    sky->setPosition(0.03f * bw, 0.07f * bh);
+    sky->setPosition(0.03f * bar.width, 0.07f * bar.height);
     topBar_->addChild(sky);
-    topBar_->addChild(Common::makeLabel(night ? "Night" : "Day", Common::FONT_NAME, fontSize,
-                                        eng::Vec2(0.18f * bw, 0.12f * bh), eng::Color3B::WHITE, false));
+    addTopBarLabel(night ? "Night" : "Day", 0.18f, 0.12f);
 
     const int heroId = profile().getIntegerForKey(Keys::SELECTED_HERO, 101);
     auto portrait = eng::Sprite::create(formatText("hero_%d.png", heroId));
@@ -1595,6 +1605,15 @@ void _GamePlayLayer::gameWinCoinBagClicked(eng::Ref*) {
         if (node) node->runAction(eng::Sequence::create({eng::DelayTime::create(2.f).get(), eng::FadeOut::create(3.f).get()}).get());
     }
     const int value = BattleTables::bagCoinValue(level_);
+    flyBagCoins(value);
+    const float bagHeight = coinBag_ ? coinBag_->getBoundingBox().size.height : 0.f;
+    // The label shows what the three coins pay.
+    const eng::Vec2 origin = coinBagContainer_->getPosition();
+    animateCoinValueLabelOnGameWin(eng::Vec2(origin.x, origin.y + bagHeight / 2.f), this, 3 * value);
+    runAction(delayThen(3.5f, [this] { addWhiteLayer(nullptr); }).get());
+}
+
+void _GamePlayLayer::flyBagCoins(int value) {
     const float bagWidth = coinBag_ ? coinBag_->getContentSize().width : 0.f;
     const eng::Vec2 origin = coinBagContainer_->getPosition();
     const float winHeight = eng::Director::getInstance().getWinSize().height;
@@ -1614,10 +1633,6 @@ void _GamePlayLayer::gameWinCoinBagClicked(eng::Ref*) {
                                                    removeGoldCoinAndIncrementGoldScore(n, value);
                                                }).get()}).get());
     }
-    const float bagHeight = coinBag_ ? coinBag_->getBoundingBox().size.height : 0.f;
-    // The label shows what the three coins pay.
-    animateCoinValueLabelOnGameWin(eng::Vec2(origin.x, origin.y + bagHeight / 2.f), this, 3 * value);
-    runAction(delayThen(3.5f, [this] { addWhiteLayer(nullptr); }).get());
 }
 
 void _GamePlayLayer::animateCoinValueLabelOnGameWin(const eng::Vec2& point, eng::Node* parent, int amount) {

@@ -198,6 +198,12 @@ public:
 private:
     // ... internal steps, grouped as above
     void buildHeadUpDisplay();
+    eng::Label* addTopBarLabel(const std::string& text, float fx, float fy);
+    void addTopBarCounters();
+    void addProgressBar();
+    void addDayAndPortrait();
+    // The bag's three coins fly to the gold counter, each paying the value.
+    void flyBagCoins(int value);
     void buildHero();
     void startProgressBar();
     void handleTap(eng::Touch* touch);
