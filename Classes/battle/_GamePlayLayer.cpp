@@ -223,10 +223,15 @@ void _GamePlayLayer::initializeComponents() {
     tutorialWaiting_ = false;
     tutorialStep_ = 0;
 
+    createPhysicsWorld();
+}
+
+void _GamePlayLayer::createPhysicsWorld() {
     world_ = std::make_unique<b2World>(b2Vec2(0.f, -30.f));
     world_->SetAllowSleeping(false);
     world_->SetContinuousPhysics(true);
     world_->SetContactListener(this);
+    // The ground line along the bottom of the field, where the gore lands.
     b2BodyDef groundDef;
     groundBody_ = world_->CreateBody(&groundDef);
     b2EdgeShape edge;
@@ -1101,40 +1106,45 @@ void _GamePlayLayer::addCommandoWeaponIcons() {
     menu->setPosition(0.f, 0.f);
     const auto entries = Common::splitString(profile().getStringForKey(Keys::SELECTED_WEAPONS), ',');
     float x = 0.f;
-    for (int slot = 0; slot < 3; ++slot) {
-        if (static_cast<size_t>(slot) >= entries.size()) {
+    for (size_t slot = 0; slot < 3; ++slot) {
+        if (slot >= entries.size()) {
             auto empty = eng::Sprite::create("game_play_weapon_default_icon.png");
             empty->setScale(0.14f * H() / std::max(1.f, empty->getContentSize().height));
-            const eng::Size s = empty->getBoundingBox().size;
-            empty->setPosition(0.01f * W() + x + s.width / 2.f, s.height / 2.f);
+            const eng::Size size = empty->getBoundingBox().size;
+            empty->setPosition(0.01f * W() + x + size.width / 2.f, size.height / 2.f);
             addChild(empty);
-            x += 1.01f * s.width;
+            x += 1.01f * size.width;
             continue;
         }
-        const int id = static_cast<int>(std::strtod(entries[static_cast<size_t>(slot)].c_str(), nullptr));
-        auto button = WeaponIconMenuItemImage::create(
-            id, "commando_weapon_deselected_icon.png", "commando_weapon_selected_icon.png", false, this,
-            [this](eng::Ref* sender) { clickOnWeaponIcons(sender); });
-        if (!button) continue;
-        button->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        button->setScale(0.12f * H() / std::max(1.f, button->getContentSize().height));
-        const eng::Size s = button->getBoundingBox().size;
-        button->setPosition(0.01f * W() + x + s.width / 2.f, s.height / 2.f);
-        button->setTag(slot);
-        button->setWeaponType(id);
-        button->setNumberOfRemainingWeapons(profile().getIntegerForKey(Keys::weaponAmmoCount(id)));
-        menu->addChild(button);
-        x += 1.01f * s.width;
-        if (id == WeaponTable::DEFAULT_WEAPON) {
-            defaultWeaponButton_ = button.get();
-            selectedWeaponButton_ = button.get();
-        } else if (id == selectedWeapon_) {
-            selectedWeaponButton_ = button.get();
-        }
+        const int id = static_cast<int>(std::strtod(entries[slot].c_str(), nullptr));
+        x += addWeaponButton(menu.get(), static_cast<int>(slot), id, x);
     }
     if (selectedWeaponButton_) selectedWeaponButton_->setSelected(true);
     addChild(menu);
     weaponMenu_ = menu.get();
+}
+
+float _GamePlayLayer::addWeaponButton(eng::Menu* menu, int slot, int id, float x) {
+    auto button = WeaponIconMenuItemImage::create(id, "commando_weapon_deselected_icon.png",
+                                                  "commando_weapon_selected_icon.png", false, this,
+                                                  [this](eng::Ref* sender) { clickOnWeaponIcons(sender); });
+    if (!button) return 0.f;
+    button->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    button->setScale(0.12f * H() / std::max(1.f, button->getContentSize().height));
+    const eng::Size size = button->getBoundingBox().size;
+    button->setPosition(0.01f * W() + x + size.width / 2.f, size.height / 2.f);
+    button->setTag(slot);
+    button->setWeaponType(id);
+    button->setNumberOfRemainingWeapons(profile().getIntegerForKey(Keys::weaponAmmoCount(id)));
+    menu->addChild(button);
+    // With both present, the later of weapon 1 and the starting weapon ends up selected.
+    if (id == WeaponTable::DEFAULT_WEAPON) {
+        defaultWeaponButton_ = button.get();
+        selectedWeaponButton_ = button.get();
+    } else if (id == selectedWeapon_) {
+        selectedWeaponButton_ = button.get();
+    }
+    return 1.01f * size.width;
 }
 
 void _GamePlayLayer::selectWeaponButton(WeaponIconMenuItemImage* button) {

@@ -225,6 +225,9 @@ private:
     void silenceHelicopterWarning();
     void showError(const std::string& text);
     void selectWeaponButton(WeaponIconMenuItemImage* button);
+    // One button of the bar at x; returns the room it takes.
+    float addWeaponButton(eng::Menu* menu, int slot, int id, float x);
+    void createPhysicsWorld();
     void resumeBattleAfterDemo();
     void enableOtherPowerUps(bool enabled);
     void runDemoFirstTap();
