@@ -95,23 +95,23 @@ TEST_F(BattlePowerUpTest, TheHealthPackAtFullHealthKeepsItsCount) {
     EXPECT_EQ(profile().getIntegerForKey(ProfileKeys::defenceCount(304)), 1);
 }
 
-TEST_F(BattlePowerUpTest, AnAirStrikeSendsOneMissilePerZombieUpToTen) {
-    for (int zombies : {3, 15}) {
-        SCOPED_TRACE(zombies);
-        SetUp();
-        _GamePlayLayer* b = play(0, 0, 1, 0);
-        for (int i = 0; i < zombies; ++i) placeActive("chainGiantZombie", i % 6, 0.3f + 0.04f * static_cast<float>(i));
-        b->clickonSpecialPowerMenuItem(button(303));
-        EXPECT_EQ(missiles(), std::min(zombies, 10));
-        EXPECT_EQ(profile().getIntegerForKey(ProfileKeys::defenceCount(303)), 0);
-        harness().advance(5.0);
-        int hit = 0;
-        for (const auto& z : b->getActiveZombies()) hit += z->health < 900 ? 1 : 0;
-        EXPECT_EQ(hit, std::min(zombies, 10));
-        EXPECT_EQ(missiles(), 0);
-        TearDown();
-    }
+class BattleAirStrike : public BattlePowerUpTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BattleAirStrike, OneMissilePerZombieUpToTen) {
+    const int zombies = GetParam();
+    _GamePlayLayer* b = play(0, 0, 1, 0);
+    for (int i = 0; i < zombies; ++i) placeActive("chainGiantZombie", i % 4, 0.3f + 0.04f * static_cast<float>(i));
+    b->clickonSpecialPowerMenuItem(button(303));
+    EXPECT_EQ(missiles(), std::min(zombies, 10));
+    EXPECT_EQ(profile().getIntegerForKey(ProfileKeys::defenceCount(303)), 0);
+    harness().advance(5.0);
+    int hit = 0;
+    for (const auto& z : b->getActiveZombies()) hit += z->health < 900 ? 1 : 0;
+    EXPECT_EQ(hit, std::min(zombies, 10));
+    EXPECT_EQ(missiles(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Crowds, BattleAirStrike, ::testing::Values(3, 15));
 
 TEST_F(BattlePowerUpTest, AnAirStrikeWithoutZombiesDoesNothingButCounts) {
     _GamePlayLayer* b = play(0, 0, 2, 0);
