@@ -389,11 +389,19 @@ void BuyAmmoLayer::bringTypeWriterTextPaper() {
     presenter.setPaperLabel(paperLabel);
     paper->runAction(eng::Sequence::create(
         {eng::MoveTo::create(TalkingPersonPresenter::SLIDE_SECONDS, eng::Vec2(0.5f * bs.width, 0.6f * ps.height)).get(),
-         eng::CallFunc::create([this] { startTalkingAnimation(WELCOME_TEXT); }).get()}));
+         eng::CallFunc::create([this] {
+             // A remark made while the paper was still on its way is the one to type.
+             const std::string first = pendingRemark.empty() ? std::string(WELCOME_TEXT) : pendingRemark;
+             pendingRemark.clear();
+             paperInPlace = true;
+             startTalkingAnimation(first);
+         }).get()}));
 }
 
 void BuyAmmoLayer::startTalkingAnimation(const std::string& text) {
-    // A remark before the paper is in place is typed once it arrives.
-    if (!paperLabel) return;
+    if (!paperInPlace) {
+        pendingRemark = text;
+        return;
+    }
     presenter.startTalkingAnimation(text);
 }

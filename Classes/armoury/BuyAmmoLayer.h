@@ -96,5 +96,8 @@ private:
     eng::Label* paperLabel = nullptr;
     int shownAmmoCount = 0;
     TalkingPersonPresenter presenter;
+    // The latest remark made before the paper had arrived.
+    std::string pendingRemark;
+    bool paperInPlace = false;
     eng::Size visible;
 };
