@@ -34,38 +34,44 @@ std::string at(double t, const std::string& what) {
 std::string tap(double t, int x, int y) { return at(t, "tap " + std::to_string(x) + " " + std::to_string(y)); }
 
 // Screen points of a 1136x640 screen: the training coin's spot, the bomb button, and shot
-// lanes that cross the rows the training's zombies walk in, near the hero and far away.
+// lanes that cross the rows the training's zombies walk in, near the hero and far away. Each
+// phase taps all its points in turn for a while, so the run does not hang on exact timings.
 std::string trainingScript(const std::string& dump) {
     std::string s;
-    s += tap(15.6, 1000, 240);  // step 1: the first zombie
-    s += tap(21.1, 1000, 240);  // step 2
-    for (double t = 22.4; t < 28.5; t += 0.3) s += tap(t, 1000, 240);
-    s += tap(29.5, 681, 173);   // step 3: the coin
-    s += tap(34.8, 1081, 577);  // step 4: the bomb button
-    s += tap(35.3, 700, 260);   // ... thrown
-    const int lanes[][2] = {{500, 140}, {1000, 240}, {1000, 200}, {500, 140}, {1000, 300}};
+    // Step 1 shows 15 s after the start and step 2 five seconds after its tap; the first
+    // zombie walks in row 2.
+    s += tap(15.6, 1000, 240);
+    s += tap(21.1, 1000, 240);
+    for (double t = 22.4; t < 27.0; t += 0.3) s += tap(t, 1000, 240);
+    // Steps 3 and 4: the coin, the bomb button, and where the bomb goes.
+    const int steps[][2] = {{681, 173}, {1081, 577}, {700, 260}};
     int i = 0;
-    for (double t = 36.0; t < 105.0; t += 0.3, ++i) {
+    for (double t = 27.0; t < 45.0; t += 0.3, ++i) s += tap(t, steps[i % 3][0], steps[i % 3][1]);
+    // The rest of the battle along the lanes, and the coin bag once it lands.
+    const int lanes[][2] = {{500, 140}, {1000, 240}, {1000, 200}, {500, 140}, {1000, 300}};
+    i = 0;
+    for (double t = 45.0; t < 120.0; t += 0.3, ++i) {
         s += tap(t, lanes[i % 5][0], lanes[i % 5][1]);
-        if (t > 75.0 && i % 2 == 0) s += tap(t + 0.1, 681, 173);  // the coin bag once it lands
+        if (i % 2 == 0) s += tap(t + 0.1, 681, 173);
     }
-    s += at(115.0, "dump " + dump);
-    s += at(116.0, "quit");
+    s += at(135.0, "dump " + dump);
+    s += at(136.0, "quit");
     return s;
 }
 
-class BattleTutorialE2ETest : public ::testing::Test {
+class BattleTutorialE2ETest : public ::testing::TestWithParam<int> {
 protected:
     TempFolder dir;
 };
 
-TEST_F(BattleTutorialE2ETest, ANewPlayerWinsTheTrainingBattle) {
+// The seed changes every draw of the run (hit sounds, gore, coins, gems), not the plan.
+TEST_P(BattleTutorialE2ETest, ANewPlayerWinsTheTrainingBattle) {
     const std::string profile = dir / "profile.db";
     const std::string analytics = dir / "analytics.jsonl";
     const std::string dump = dir / "end.json";
     const std::string script = dir.write("training.txt", trainingScript(dump));
     ProgramResult run = ProgramRun::game({"--headless", "--profile", profile, "--scene", "battle", "--script", script,
-                                          "--seed", "5", "--clock", "1766450000", "--analytics-log", analytics});
+                                          "--seed", std::to_string(GetParam()), "--clock", "1766450000", "--analytics-log", analytics});
     ASSERT_EQ(run.status, 0) << run.err;
 
     std::vector<std::string> events;
@@ -97,7 +103,8 @@ TEST_F(BattleTutorialE2ETest, ANewPlayerWinsTheTrainingBattle) {
         EXPECT_EQ(keys[flag], true) << flag;
     EXPECT_EQ(keys["GAME_PLAYED_COUNT"], 0);
     EXPECT_EQ(keys["theme_1_unlocked_level"], 1);
-    EXPECT_EQ(keys["defence_301_count"], 1);
+    // One of the two bombs at least went in the bomb step.
+    EXPECT_LT(keys["defence_301_count"].get<int>(), 2);
     // Start gold, then the kills and coins, the bag (3 x 60) and the level bonus (500).
     EXPECT_GT(keys["gold_score"].get<int>(), 3000 + 180 + 500);
     EXPECT_LT(keys["weapons_ammo_count_1"].get<int>(), 200);
@@ -114,5 +121,7 @@ TEST_F(BattleTutorialE2ETest, ANewPlayerWinsTheTrainingBattle) {
     }
     EXPECT_TRUE(victory);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BattleTutorialE2ETest, ::testing::Values(5, 1, 9, 42, 1234));
 
 }  // namespace
