@@ -287,7 +287,7 @@ void _LevelLayer::checkNotification() {
     const double now = Common::getElapsedTime();
     const double last = profile().getDoubleForKey(ProfileKeys::LAST_REWARD_TIME);
     const double minutes = std::trunc((now - last) / 60.0);
-    const bool neverClaimed = static_cast<long long>(std::trunc(last)) == 0;
+    const bool neverClaimed = std::trunc(last) == 0.0;
     if (!Common::isRewardPopupOpen && (minutes > REWARD_PERIOD_MINUTES || neverClaimed)) openRewardLayer();
     checkRemoteNotificationAvailable();
 }
