@@ -79,10 +79,12 @@ size_t countLines(const std::string& path, const std::string& text) {
 
 class FirstDayJourneyTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void TearDown() override {
         // The demo's taps fit the battle as it behaved when they were recorded.
-        std::cerr << "If the battle changed, record the demo again from the repository's root:\n"
-                     "  python3 assets/demo/record-first-day.py <build>/zombie-defence\n";
+        if (HasFailure()) {
+            std::cerr << "If the battle changed, record the demo again from the repository's root:\n"
+                         "  python3 assets/demo/record-first-day.py <build>/zombie-defence\n";
+        }
     }
     // Plays the demo up to `until` on a fresh profile and dumps the screen there.
     Node playDemoUntil(const std::string& name, double until) {
