@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/ProfileKeys.h"
+#include "armoury/ScrollItemMenu.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
 #include "common/TouchDisableLayer.h"
@@ -192,7 +193,8 @@ void _LevelLayer::drawThemeScrollViewPanel() {
     themeList = list.get();
 
     const float x0 = 0.13f * size.width;
-    eng::RefPtr<eng::Menu> menu = eng::Menu::create();
+    // Cards scrolled out of the list's view take no touches.
+    eng::RefPtr<ScrollItemMenu> menu = ScrollItemMenu::create({});
     menu->setPosition(eng::Vec2(0.f, 0.f));
     float listHeight = 0.f;
     float y = 0.f;
