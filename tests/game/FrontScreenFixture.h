@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "GameHarness.h"
@@ -29,6 +30,8 @@
 class FrontScreenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Local time (the day and night clock) in UTC, put back afterwards for other suites.
+        if (const char* tz = getenv("TZ")) savedTimeZone = tz;
         setenv("TZ", "UTC", 1);
         tzset();
         harness = std::make_unique<GameHarness>();
@@ -47,6 +50,12 @@ protected:
         eng::resetLogSink();
         harness.reset();
         resetFlags();
+        if (savedTimeZone) {
+            setenv("TZ", savedTimeZone->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
     }
 
     static void resetFlags() {
@@ -134,4 +143,5 @@ protected:
 
     std::unique_ptr<GameHarness> harness;
     std::vector<std::string> logLines;
+    std::optional<std::string> savedTimeZone;
 };
