@@ -140,6 +140,17 @@ TEST_F(LevelMapTest, AGoodiePaysOnceWhicheverButtonIsPressed) {
     }
 }
 
+TEST_F(LevelMapTest, TheGoodiePopupKeepsTouchesFromTheMapBehindIt) {
+    sendGoodie("gems_score", 50);
+    open("map");
+    harness->advance(1.0);
+    ASSERT_NE(map()->getRemoteNotificationPopUp(), nullptr);
+    tapOn(level(1));
+    harness->step(2);
+    EXPECT_EQ(runningLayerClass(), "_LevelLayer");
+    EXPECT_NE(map()->getRemoteNotificationPopUp(), nullptr);
+}
+
 TEST_F(LevelMapTest, AGoodieSaturatesInsteadOfWrapping) {
     profile().setIntegerForKey(ProfileKeys::GOLD_SCORE, INT32_MAX - 10);
     sendGoodie("gold_score", 50);
