@@ -44,15 +44,38 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 }
 
 const int quadIndices[6] = {0, 1, 2, 0, 2, 3};
-// Four triangles round a centre vertex. SDL's software renderer turns a two-triangle quad that
-// ends up axis-aligned into a plain rectangle copy and mirrors quarter turns on the way, so a
-// quarter-turned quad is sent in a shape it cannot mistake for a rectangle.
-const int fanIndices[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
 
-// Turned by a quarter (or three quarters) so that the quad is axis-aligned but rotated.
-bool quarterTurned(const AffineTransform& t) {
-    constexpr float eps = 1e-4f;
-    return std::fabs(t.a) < eps && std::fabs(t.d) < eps;
+// A textured quad as SDL's rectangle copy understands it: an upright rectangle, turned about
+// its centre and mirrored. SDL's software renderer draws rectangle copies reliably, while its
+// triangle path mirrors quarter turns, stretches big pictures into a doubled image and can crash
+// on them; so every transform without skew (nearly all of them) takes the copy.
+struct CopyPlacement {
+    SDL_FRect dst;
+    double angle;  // degrees, clockwise on the screen
+    SDL_RendererFlip flip;
+};
+
+bool placeAsCopy(const AffineTransform& toPixels, const Size& size, CopyPlacement& out) {
+    Vec2 across = toPixels.applyVector(Vec2(size.width, 0.f));   // left edge to right edge
+    Vec2 down = toPixels.applyVector(Vec2(0.f, -size.height));  // top edge to bottom edge
+    float w = across.length(), h = down.length();
+    if (w <= 0.f || h <= 0.f) return false;
+    if (std::fabs(across.dot(down)) > 1e-3f * w * h) return false;  // skewed
+    Vec2 centre = toPixels.apply(Vec2(size.width / 2.f, size.height / 2.f));
+    out.dst = SDL_FRect{centre.x - w / 2.f, centre.y - h / 2.f, w, h};
+    out.angle = std::atan2(across.y, across.x) * 180.0 / M_PI;
+    // Upright, "down" is "across" turned a quarter clockwise on the screen.
+    Vec2 uprightDown(-across.y, across.x);
+    out.flip = uprightDown.dot(down) < 0.f ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    return true;
+}
+
+SDL_Rect sourceRect(const Rect& src) {
+    int x = static_cast<int>(std::lround(src.getMinX()));
+    int y = static_cast<int>(std::lround(src.getMinY()));
+    int w = std::max(1, static_cast<int>(std::lround(src.getMaxX())) - x);
+    int h = std::max(1, static_cast<int>(std::lround(src.getMaxY())) - y);
+    return SDL_Rect{x, y, w, h};
 }
 
 }  // namespace
@@ -130,25 +153,34 @@ void Renderer::drawTexture(Texture* texture, const Rect& src, const Size& size,
     float tw = static_cast<float>(texture->getPixelsWide());
     float th = static_cast<float>(texture->getPixelsHigh());
     if (tw <= 0.f || th <= 0.f) return;
+    AffineTransform toPixels = designToPixels_ * transform;
+    auto* handle = static_cast<SDL_Texture*>(texture->rendererHandle);
+    SDL_SetTextureColorMod(handle, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(handle, tint.a);
+    CopyPlacement copy;
+    if (placeAsCopy(toPixels, size, copy)) {
+        int flip = copy.flip;
+        if (flipX) flip ^= SDL_FLIP_HORIZONTAL;
+        if (flipY) flip ^= SDL_FLIP_VERTICAL;
+        SDL_Rect from = sourceRect(src);
+        SDL_RenderCopyExF(sdl_, handle, &from, &copy.dst, copy.angle, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    SDL_SetTextureColorMod(handle, 255, 255, 255);
+    SDL_SetTextureAlphaMod(handle, 255);
     float u0 = src.getMinX() / tw, u1 = src.getMaxX() / tw;
     float v0 = src.getMinY() / th, v1 = src.getMaxY() / th;  // v0 = top row of the image
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
-    AffineTransform toPixels = designToPixels_ * transform;
     SDL_Color c = toSdl(tint);
-    SDL_Vertex v[5] = {
+    SDL_Vertex v[4] = {
         vertex(toPixels, Vec2(0.f, 0.f), c, u0, v1),
         vertex(toPixels, Vec2(size.width, 0.f), c, u1, v1),
         vertex(toPixels, Vec2(size.width, size.height), c, u1, v0),
         vertex(toPixels, Vec2(0.f, size.height), c, u0, v0),
-        vertex(toPixels, Vec2(size.width / 2.f, size.height / 2.f), c, (u0 + u1) / 2.f, (v0 + v1) / 2.f),
     };
-    auto* handle = static_cast<SDL_Texture*>(texture->rendererHandle);
-    if (quarterTurned(toPixels)) {
-        SDL_RenderGeometry(sdl_, handle, v, 5, fanIndices, 12);
-    } else {
-        SDL_RenderGeometry(sdl_, handle, v, 4, quadIndices, 6);
-    }
+    SDL_RenderGeometry(sdl_, handle, v, 4, quadIndices, 6);
 }
 
 void Renderer::fillRect(const Size& size, const AffineTransform& transform, Color4B color) {

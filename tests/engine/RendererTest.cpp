@@ -200,4 +200,32 @@ TEST_F(RendererTest, QuarterTurnsRotateThePictureRatherThanMirrorIt) {
     EXPECT_TRUE(near(p.at(380 + 10, 160), RED, 2)) << "180: left half on the right";
 }
 
+// A big picture drawn a little larger than its size, as popups are: it appears once, whole,
+// with its right half on the right (the software triangle path doubled such pictures).
+TEST_F(RendererTest, LargePicturesScaledUpAppearOnceAndWhole) {
+    SDL_Surface* wide = SDL_CreateRGBSurfaceWithFormat(0, 1000, 620, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(wide, nullptr);
+    SDL_FillRect(wide, nullptr, SDL_MapRGBA(wide->format, RED.r, RED.g, RED.b, 255));
+    SDL_Rect right{500, 0, 500, 620};
+    SDL_FillRect(wide, &right, SDL_MapRGBA(wide->format, GREEN.r, GREEN.g, GREEN.b, 255));
+    ASSERT_EQ(IMG_SavePNG(wide, (art / "wide.png").c_str()), 0);
+    SDL_FreeSurface(wide);
+
+    HarnessOptions options = screen(1136, 640);
+    options.designWidth = 1136.f;
+    options.designHeight = 640.f;
+    GameHarness game(options);
+    eng::RefPtr<eng::Scene> scene = eng::Scene::create();
+    scene->addChild(eng::ColorLayer::create(eng::Color4B(BLUE.r, BLUE.g, BLUE.b, 255)));
+    sprite(scene, "wide.png", {568, 320})->setScale(1.0224f);
+    game.runScene(scene);
+
+    Picture p = shoot(game, "large-scaled.png");
+    // 1022 wide on screen: from x 57 to 1079.
+    for (int x : {70, 300, 550}) EXPECT_TRUE(near(p.at(x, 320), RED, 2)) << "left half at x " << x;
+    for (int x : {590, 800, 1070}) EXPECT_TRUE(near(p.at(x, 320), GREEN, 2)) << "right half at x " << x;
+    EXPECT_TRUE(near(p.at(50, 320), BLUE, 2)) << "nothing beyond the left edge";
+    EXPECT_TRUE(near(p.at(1086, 320), BLUE, 2)) << "nothing beyond the right edge";
+}
+
 }  // namespace
