@@ -43,15 +43,15 @@ float AnimationBuilder::boneY(const std::string& name) const {
 
 AnimationBuilder::Json AnimationBuilder::build(const std::string& name) const {
     Json a = Json::object();
-    if (spec_.kind == "zombie") {
+    if (entry_.kind == "zombie") {
         if (name == "walk") zombieWalk(a);
         else if (name == "attack") zombieAttack(a);
         else if (name == "hit") zombieHit(a);
         else if (name == "death") zombieDeath(a);
         else if (name == "ice") zombieIce(a);
-    } else if (spec_.kind == "hero") {
+    } else if (entry_.kind == "hero") {
         hero(a, name);
-    } else if (spec_.kind == "face") {
+    } else if (entry_.kind == "face") {
         if (name == "talking" || name == "listening") face(a, name == "talking");
     } else {
         effect(a, name);
@@ -60,7 +60,7 @@ AnimationBuilder::Json AnimationBuilder::build(const std::string& name) const {
 }
 
 void AnimationBuilder::zombieWalk(Json& a) const {
-    const float h = spec_.height;
+    const float h = entry_.height;
     for (const FigureBone& b : figure_.bones) {
         const std::string& r = b.role;
         if (r == "leg_a") rotate(a, b.name, {{0, 0}, {0.25f, 25}, {0.5f, 0}, {0.75f, -25}, {1, 0}});
@@ -81,7 +81,7 @@ void AnimationBuilder::zombieWalk(Json& a) const {
 }
 
 void AnimationBuilder::zombieAttack(Json& a) const {
-    const float h = spec_.height;
+    const float h = entry_.height;
     for (const FigureBone& b : figure_.bones) {
         const std::string& r = b.role;
         if (r == "arm_a") rotate(a, b.name, {{0, 0}, {0.3f, -60}, {0.5f, 30}, {0.8f, 0}});
@@ -91,14 +91,14 @@ void AnimationBuilder::zombieAttack(Json& a) const {
         else if (r == "gun") translate(a, b.name, {{0, 0, 0}, {0.1f, h * 0.05f, 0}, {0.3f, 0, 0}, {0.5f, h * 0.05f, 0}, {0.8f, 0, 0}});
         else if (r == "blade") rotate(a, b.name, {{0, 0}, {0.3f, 20}, {0.6f, 0}, {0.8f, 0}});
         else if (r == "tail") rotate(a, b.name, {{0, 0}, {0.3f, -30}, {0.5f, 20}, {0.8f, 0}});
-        else if (r == "hip" && (spec_.figure == "igloo" || spec_.figure == "bulldozer" || spec_.figure == "jet"))
+        else if (r == "hip" && (entry_.figure == "igloo" || entry_.figure == "bulldozer" || entry_.figure == "jet"))
             scale(a, b.name, {{0, 1, 1}, {0.2f, 1.06f, 0.94f}, {0.4f, 0.97f, 1.03f}, {0.8f, 1, 1}});
         else if (r == "rotor") scale(a, b.name, {{0, 1, 1}, {0.2f, 0.1f, 1}, {0.4f, 1, 1}, {0.6f, 0.1f, 1}, {0.8f, 1, 1}});
     }
 }
 
 void AnimationBuilder::zombieHit(Json& a) const {
-    const float h = spec_.height;
+    const float h = entry_.height;
     const float back = figure_.facesLeft ? 1.0f : -1.0f;
     translate(a, "hip", {{0, 0, 0}, {0.1f, back * h * 0.06f, 0}, {0.3f, 0, 0}});
     rotate(a, "torso", {{0, 0}, {0.1f, -12 * back}, {0.3f, 0}});
@@ -106,10 +106,10 @@ void AnimationBuilder::zombieHit(Json& a) const {
 }
 
 void AnimationBuilder::zombieDeath(Json& a) const {
-    const float h = spec_.height;
+    const float h = entry_.height;
     const float hipY = boneY("hip");
-    const bool machine = spec_.figure == "helicopter" || spec_.figure == "jet" || spec_.figure == "bulldozer" ||
-                         spec_.figure == "igloo";
+    const bool machine = entry_.figure == "helicopter" || entry_.figure == "jet" || entry_.figure == "bulldozer" ||
+                         entry_.figure == "igloo";
     if (machine) {
         // Machines tip over and sink, smoking dark.
         rotate(a, "hip", {{0, 0}, {0.5f, -15}, {1, -20}});
@@ -142,12 +142,12 @@ void AnimationBuilder::hero(Json& a, const std::string& name) const {
     if (cut == std::string::npos) return;
     const std::string prefix = body.substr(0, cut), weapon = body.substr(cut + 1);
     bool known = false;
-    for (const HeroLook& h : spec_.heroes) known = known || h.prefix == prefix;
+    for (const HeroLook& h : entry_.heroes) known = known || h.prefix == prefix;
     if (!known) return;
     for (const char* slot : {"arm_back", "leg_back", "leg_front", "torso", "head", "arm_front"})
         attachment(a, slot, prefix + "_" + slot);
     attachment(a, "gun", "gun_" + weapon);
-    const float h = spec_.height;
+    const float h = entry_.height;
     if (!attack) {
         translate(a, "torso", {{0, 0, 0}, {0.5f, 0, -h * 0.01f}, {1, 0, 0}});
         rotate(a, "head", {{0, 0}, {0.5f, 2}, {1, 0}});
@@ -170,8 +170,8 @@ void AnimationBuilder::face(Json& a, bool talking) const {
 }
 
 void AnimationBuilder::effect(Json& a, const std::string& name) const {
-    const float h = spec_.height;
-    const std::string& k = spec_.kind;
+    const float h = entry_.height;
+    const std::string& k = entry_.kind;
     if (k == "coin" && name == "animation") {
         scale(a, "coin", {{0, 1, 1}, {0.3f, 0.1f, 1}, {0.6f, 1, 1}});
     } else if (k == "flash" && name == "kaboom_gold") {
@@ -199,7 +199,7 @@ void AnimationBuilder::effect(Json& a, const std::string& name) const {
         translate(a, "hand", {{0, 0, -h * 0.3f}, {1.2f, 0, 0}, {1.5f, 0, h * 0.03f}, {2, 0, 0}});
         colour(a, "title", {{0, "ffffff00"}, {0.4f, "ffffffff"}});
     } else if (k == "bubble") {
-        for (std::size_t i = 0; i < spec_.words.size(); ++i) {
+        for (std::size_t i = 0; i < entry_.words.size(); ++i) {
             if (name != std::to_string(i + 1)) continue;
             attachment(a, "word", "word_" + name);
             scale(a, "bubble", {{0, 0.3f, 0.3f}, {0.12f, 1.15f, 1.15f}, {0.25f, 1, 1}, {0.5f, 1, 1}});

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Figure.h"
-#include "SkeletonSpec.h"
+#include "SkeletonEntry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +16,7 @@ class AnimationBuilder {
 public:
     using Json = nlohmann::ordered_json;
 
-    AnimationBuilder(const Figure& figure, const SkeletonSpec& spec) : figure_(figure), spec_(spec) {}
+    AnimationBuilder(const Figure& figure, const SkeletonEntry& entry) : figure_(figure), entry_(entry) {}
 
     // An empty object when the name means nothing for this figure (the caller reports it).
     Json build(const std::string& name) const;
@@ -43,7 +43,7 @@ private:
     float boneY(const std::string& name) const;
 
     const Figure& figure_;
-    const SkeletonSpec& spec_;
+    const SkeletonEntry& entry_;
 };
 
 }  // namespace assetgen

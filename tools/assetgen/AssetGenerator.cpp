@@ -22,12 +22,12 @@ std::string joined(const std::string& root, const std::string& folder, const std
 
 }  // namespace
 
-std::string AssetGenerator::imagePath(const std::string& root, const ImageSpec& spec) {
-    return joined(root, spec.folder, stem(spec.name) + ".png");
+std::string AssetGenerator::imagePath(const std::string& root, const ImageEntry& entry) {
+    return joined(root, entry.folder, stem(entry.name) + ".png");
 }
 
-std::string AssetGenerator::soundPath(const std::string& root, const SoundSpec& spec) {
-    return joined(root, spec.folder.empty() ? "audios" : spec.folder, stem(spec.name) + ".wav");
+std::string AssetGenerator::soundPath(const std::string& root, const SoundEntry& entry) {
+    return joined(root, entry.folder.empty() ? "audios" : entry.folder, stem(entry.name) + ".wav");
 }
 
 int AssetGenerator::run(const Manifest& manifest) const {
@@ -38,24 +38,24 @@ int AssetGenerator::run(const Manifest& manifest) const {
     }
     int failures = 0;
     const ImagePainter painter(text);
-    for (const ImageSpec& spec : manifest.images) {
-        if (!PngWriter::save(painter.paint(spec), imagePath(outDir_, spec))) {
-            std::fprintf(stderr, "assetgen: cannot write %s\n", spec.name.c_str());
+    for (const ImageEntry& entry : manifest.images) {
+        if (!PngWriter::save(painter.paint(entry), imagePath(outDir_, entry))) {
+            std::fprintf(stderr, "assetgen: cannot write %s\n", entry.name.c_str());
             ++failures;
         }
     }
     const SkeletonWriter skeletons(text);
-    for (const SkeletonSpec& spec : manifest.skeletons) {
+    for (const SkeletonEntry& entry : manifest.skeletons) {
         std::string error;
-        if (!skeletons.write(spec, outDir_ + "/skeleton", error)) {
+        if (!skeletons.write(entry, outDir_ + "/skeleton", error)) {
             std::fprintf(stderr, "assetgen: %s\n", error.c_str());
             ++failures;
         }
     }
     const SoundSynth synth;
-    for (const SoundSpec& spec : manifest.sounds) {
-        if (!WavWriter::save(synth.make(spec), SoundSynth::kRate, soundPath(outDir_, spec))) {
-            std::fprintf(stderr, "assetgen: cannot write %s\n", spec.name.c_str());
+    for (const SoundEntry& entry : manifest.sounds) {
+        if (!WavWriter::save(synth.make(entry), SoundSynth::kRate, soundPath(outDir_, entry))) {
+            std::fprintf(stderr, "assetgen: cannot write %s\n", entry.name.c_str());
             ++failures;
         }
     }

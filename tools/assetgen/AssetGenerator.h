@@ -15,8 +15,8 @@ public:
     int run(const Manifest& manifest) const;
 
     // Where a manifest name lands: its folder, its stem, and PNG for pictures, WAV for sounds.
-    static std::string imagePath(const std::string& root, const ImageSpec& spec);
-    static std::string soundPath(const std::string& root, const SoundSpec& spec);
+    static std::string imagePath(const std::string& root, const ImageEntry& entry);
+    static std::string soundPath(const std::string& root, const SoundEntry& entry);
 
 private:
     std::string outDir_;

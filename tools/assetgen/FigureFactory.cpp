@@ -23,7 +23,7 @@ void part(Figure& f, std::string slot, std::string boneName, float x, float y, f
 
 }  // namespace
 
-Figure FigureFactory::build(const SkeletonSpec& s) const {
+Figure FigureFactory::build(const SkeletonEntry& s) const {
     if (s.kind == "hero") return hero(s);
     if (s.kind == "face") return face(s);
     if (s.kind != "zombie") return effect(s);
@@ -37,7 +37,7 @@ Figure FigureFactory::build(const SkeletonSpec& s) const {
     return humanoid(s);
 }
 
-Figure FigureFactory::humanoid(const SkeletonSpec& s) const {
+Figure FigureFactory::humanoid(const SkeletonEntry& s) const {
     Figure f;
     const float h = s.height;
     const Colour cloth = Colour::fromHex(s.colour);
@@ -75,7 +75,7 @@ Figure FigureFactory::humanoid(const SkeletonSpec& s) const {
     return f;
 }
 
-void FigureFactory::addHat(Figure& f, const SkeletonSpec& s, float head) const {
+void FigureFactory::addHat(Figure& f, const SkeletonEntry& s, float head) const {
     const std::string hat = s.figure == "girl" ? "hair" : s.hat;
     if (hat == "mask") part(f, "hat", "head", 0, head * 0.5f, head, head * 0.25f, "rect", kDark);
     else if (hat == "hood") part(f, "hat", "head", head * 0.05f, head * 0.5f, head * 1.3f, head * 1.25f, "ring", Colour{230, 225, 210, 255});
@@ -85,7 +85,7 @@ void FigureFactory::addHat(Figure& f, const SkeletonSpec& s, float head) const {
     if (s.figure == "robot") part(f, "hat", "head", 0, head * 1.1f, head * 0.1f, head * 0.4f, "rect", Colour{230, 40, 40, 255});
 }
 
-void FigureFactory::addProp(Figure& f, const SkeletonSpec& s, float h) const {
+void FigureFactory::addProp(Figure& f, const SkeletonEntry& s, float h) const {
     const std::string& p = s.prop;
     const float hand = -h * 0.3f;
     if (p == "guitar") part(f, "prop", "arm_front", 0, hand, h * 0.18f, h * 0.4f, "guitar", Colour{200, 90, 30, 255});
@@ -99,7 +99,7 @@ void FigureFactory::addProp(Figure& f, const SkeletonSpec& s, float h) const {
     else if (p == "iceball") part(f, "prop", "arm_front", 0, hand, h * 0.2f, h * 0.2f, "iceball", Colour{160, 224, 255, 255});
 }
 
-Figure FigureFactory::scorpion(const SkeletonSpec& s) const {
+Figure FigureFactory::scorpion(const SkeletonEntry& s) const {
     Figure f;
     const float h = s.height;
     const Colour c = Colour::fromHex(s.colour);
@@ -133,7 +133,7 @@ Figure FigureFactory::scorpion(const SkeletonSpec& s) const {
     return f;
 }
 
-Figure FigureFactory::quadruped(const SkeletonSpec& s, bool rider) const {
+Figure FigureFactory::quadruped(const SkeletonEntry& s, bool rider) const {
     Figure f;
     const float h = s.height;
     const Colour c = Colour::fromHex(s.colour);
@@ -173,7 +173,7 @@ Figure FigureFactory::quadruped(const SkeletonSpec& s, bool rider) const {
     return f;
 }
 
-Figure FigureFactory::helicopter(const SkeletonSpec& s) const {
+Figure FigureFactory::helicopter(const SkeletonEntry& s) const {
     Figure f;
     const float h = s.height;
     const Colour c = Colour::fromHex(s.colour);
@@ -196,7 +196,7 @@ Figure FigureFactory::helicopter(const SkeletonSpec& s) const {
     return f;
 }
 
-Figure FigureFactory::jet(const SkeletonSpec& s) const {
+Figure FigureFactory::jet(const SkeletonEntry& s) const {
     Figure f;
     const float h = s.height;
     const Colour c = Colour::fromHex(s.colour);
@@ -217,7 +217,7 @@ Figure FigureFactory::jet(const SkeletonSpec& s) const {
     return f;
 }
 
-Figure FigureFactory::bulldozer(const SkeletonSpec& s) const {
+Figure FigureFactory::bulldozer(const SkeletonEntry& s) const {
     Figure f;
     const float h = s.height;
     const Colour c = Colour::fromHex(s.colour);
@@ -242,7 +242,7 @@ Figure FigureFactory::bulldozer(const SkeletonSpec& s) const {
     return f;
 }
 
-Figure FigureFactory::igloo(const SkeletonSpec& s) const {
+Figure FigureFactory::igloo(const SkeletonEntry& s) const {
     Figure f;
     const float h = s.height;
     const Colour c = Colour::fromHex(s.colour);
@@ -258,7 +258,7 @@ Figure FigureFactory::igloo(const SkeletonSpec& s) const {
     return f;
 }
 
-Figure FigureFactory::hero(const SkeletonSpec& s) const {
+Figure FigureFactory::hero(const SkeletonEntry& s) const {
     Figure f;
     const float h = s.height;
     f.width = h * 0.6f;
@@ -301,7 +301,7 @@ Figure FigureFactory::hero(const SkeletonSpec& s) const {
     return f;
 }
 
-Figure FigureFactory::face(const SkeletonSpec& s) const {
+Figure FigureFactory::face(const SkeletonEntry& s) const {
     Figure f;
     const float h = s.height;
     const Colour c = Colour::fromHex(s.colour);
@@ -319,7 +319,7 @@ Figure FigureFactory::face(const SkeletonSpec& s) const {
     return f;
 }
 
-Figure FigureFactory::effect(const SkeletonSpec& s) const {
+Figure FigureFactory::effect(const SkeletonEntry& s) const {
     Figure f;
     const float h = s.height;
     const Colour c = Colour::fromHex(s.colour);

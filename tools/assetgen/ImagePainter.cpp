@@ -17,7 +17,7 @@ void ImagePainter::label(Canvas& c, const std::string& text, float cx, float cy,
     text_.draw(c, text, cx, cy, w, h, kWhite, kInk);
 }
 
-Canvas ImagePainter::paint(const ImageSpec& s) const {
+Canvas ImagePainter::paint(const ImageEntry& s) const {
     Canvas c(s.width, s.height);
     const Colour col = Colour::fromHex(s.colour);
     const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
@@ -104,7 +104,7 @@ Canvas ImagePainter::paint(const ImageSpec& s) const {
     return c;
 }
 
-void ImagePainter::button(Canvas& c, const ImageSpec& s, Colour col) const {
+void ImagePainter::button(Canvas& c, const ImageEntry& s, Colour col) const {
     const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
     const Colour base = s.pressed ? col.shade(-0.3f) : col;
     const float r = h * 0.3f, border = std::max(2.0f, h * 0.06f);
@@ -122,7 +122,7 @@ void ImagePainter::button(Canvas& c, const ImageSpec& s, Colour col) const {
     label(c, s.label, textLeft + textWidth / 2, h * 0.47f, textWidth, h * 0.55f);
 }
 
-void ImagePainter::panel(Canvas& c, const ImageSpec& s, Colour col) const {
+void ImagePainter::panel(Canvas& c, const ImageEntry& s, Colour col) const {
     const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
     const float r = std::min(w, h) * (s.kind == "paper" ? 0.05f : 0.2f);
     if (s.kind == "paper") {
@@ -157,7 +157,7 @@ void ImagePainter::panel(Canvas& c, const ImageSpec& s, Colour col) const {
     }
 }
 
-void ImagePainter::popup(Canvas& c, const ImageSpec& s, Colour col) const {
+void ImagePainter::popup(Canvas& c, const ImageEntry& s, Colour col) const {
     const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
     const Colour wood{70, 50, 30, 255};
     if (s.opaque) c.rect(0, 0, w, h, Paint::solid(s.dim ? Colour{20, 20, 25, 255} : wood.shade(-0.3f)));
@@ -171,7 +171,7 @@ void ImagePainter::popup(Canvas& c, const ImageSpec& s, Colour col) const {
     c.roundRect(bx + bw * 0.06f, by + bh * 0.22f, bw * 0.88f, bh * 0.55f, bh * 0.04f, Paint::solid(Colour{0, 0, 0, 60}));
 }
 
-void ImagePainter::frame(Canvas& c, const ImageSpec& s, Colour col) const {
+void ImagePainter::frame(Canvas& c, const ImageEntry& s, Colour col) const {
     const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
     const float t = std::max(4.0f, std::min(w, h) * 0.07f), r = std::min(w, h) * 0.15f;
     if (s.glow)
@@ -184,7 +184,7 @@ void ImagePainter::frame(Canvas& c, const ImageSpec& s, Colour col) const {
     }
 }
 
-void ImagePainter::weaponCard(Canvas& c, const ImageSpec& s, Colour col) const {
+void ImagePainter::weaponCard(Canvas& c, const ImageEntry& s, Colour col) const {
     const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
     c.roundRect(0, 0, w, h, w * 0.08f, Paint::vertical(col.shade(0.3f), col.shade(-0.4f), 0, h));
     c.roundRectOutline(0, 0, w, h, w * 0.08f, 5, Colour{230, 180, 80, 255});
@@ -193,7 +193,7 @@ void ImagePainter::weaponCard(Canvas& c, const ImageSpec& s, Colour col) const {
     shapes_.gun(c, s.gun, w * 0.1f, h * 0.24f, w * 0.8f, h * 0.28f, Colour{100, 105, 115, 255});
 }
 
-void ImagePainter::ammo(Canvas& c, const ImageSpec& s, Colour col) const {
+void ImagePainter::ammo(Canvas& c, const ImageEntry& s, Colour col) const {
     const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
     // More boxes for the bigger packs.
     for (int i = 0; i < s.packs; ++i) {
@@ -206,7 +206,7 @@ void ImagePainter::ammo(Canvas& c, const ImageSpec& s, Colour col) const {
         shapes_.draw(c, "bullet", w * (0.08f + 0.1f * i), h * 0.05f, w * 0.09f, h * 0.35f, Colour{224, 176, 64, 255});
 }
 
-void ImagePainter::hud(Canvas& c, const ImageSpec& s, Colour col) const {
+void ImagePainter::hud(Canvas& c, const ImageEntry& s, Colour col) const {
     const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
     c.roundRect(0, 0, w, h, h * 0.2f, Paint::vertical(col.shade(0.25f).withAlpha(230), col.shade(-0.3f).withAlpha(230), 0, h));
     c.roundRectOutline(0, 0, w, h, h * 0.2f, 3, Colour{230, 180, 80, 255});
@@ -225,7 +225,7 @@ void ImagePainter::hud(Canvas& c, const ImageSpec& s, Colour col) const {
     shapes_.draw(c, "gem", w * 0.3f, h * 0.28f, h * 0.2f, h * 0.2f, Colour{48, 208, 160, 255});
 }
 
-void ImagePainter::day(Canvas& c, const ImageSpec& s, Colour col) const {
+void ImagePainter::day(Canvas& c, const ImageEntry& s, Colour col) const {
     const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
     c.roundRect(0, 0, w, h, w * 0.12f, Paint::vertical(col.shade(0.3f), col.shade(-0.3f), 0, h));
     c.roundRectOutline(0, 0, w, h, w * 0.12f, 4, s.pressed ? kWhite : col.shade(-0.6f));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Canvas.h"
-#include "ImageSpec.h"
+#include "ImageEntry.h"
 #include "ScenePainter.h"
 #include "ShapePainter.h"
 #include "TextRenderer.h"
@@ -13,17 +13,17 @@ class ImagePainter {
 public:
     explicit ImagePainter(const TextRenderer& text) : text_(text), shapes_(text) {}
 
-    Canvas paint(const ImageSpec& spec) const;
+    Canvas paint(const ImageEntry& entry) const;
 
 private:
-    void button(Canvas& c, const ImageSpec& s, Colour col) const;
-    void panel(Canvas& c, const ImageSpec& s, Colour col) const;
-    void popup(Canvas& c, const ImageSpec& s, Colour col) const;
-    void frame(Canvas& c, const ImageSpec& s, Colour col) const;
-    void weaponCard(Canvas& c, const ImageSpec& s, Colour col) const;
-    void ammo(Canvas& c, const ImageSpec& s, Colour col) const;
-    void hud(Canvas& c, const ImageSpec& s, Colour col) const;
-    void day(Canvas& c, const ImageSpec& s, Colour col) const;
+    void button(Canvas& c, const ImageEntry& s, Colour col) const;
+    void panel(Canvas& c, const ImageEntry& s, Colour col) const;
+    void popup(Canvas& c, const ImageEntry& s, Colour col) const;
+    void frame(Canvas& c, const ImageEntry& s, Colour col) const;
+    void weaponCard(Canvas& c, const ImageEntry& s, Colour col) const;
+    void ammo(Canvas& c, const ImageEntry& s, Colour col) const;
+    void hud(Canvas& c, const ImageEntry& s, Colour col) const;
+    void day(Canvas& c, const ImageEntry& s, Colour col) const;
     void label(Canvas& c, const std::string& text, float cx, float cy, float w, float h) const;
 
     const TextRenderer& text_;

@@ -17,8 +17,8 @@ T field(const json& j, const char* key, T fallback) {
     return it->get<T>();
 }
 
-ImageSpec readImage(const json& j) {
-    ImageSpec s;
+ImageEntry readImage(const json& j) {
+    ImageEntry s;
     s.name = j.at("name").get<std::string>();
     s.folder = field<std::string>(j, "folder", "");
     s.width = field(j, "w", 64);
@@ -42,8 +42,8 @@ ImageSpec readImage(const json& j) {
     return s;
 }
 
-SkeletonSpec readSkeleton(const json& j) {
-    SkeletonSpec s;
+SkeletonEntry readSkeleton(const json& j) {
+    SkeletonEntry s;
     s.name = j.at("name").get<std::string>();
     s.kind = field<std::string>(j, "kind", "");
     s.figure = field<std::string>(j, "figure", "humanoid");

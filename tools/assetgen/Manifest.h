@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ImageSpec.h"
-#include "SkeletonSpec.h"
-#include "SoundSpec.h"
+#include "ImageEntry.h"
+#include "SkeletonEntry.h"
+#include "SoundEntry.h"
 
 #include <string>
 #include <vector>
@@ -16,9 +16,9 @@ public:
     bool load(const std::string& path);
     const std::string& error() const { return error_; }
 
-    std::vector<ImageSpec> images;
-    std::vector<SkeletonSpec> skeletons;
-    std::vector<SoundSpec> sounds;
+    std::vector<ImageEntry> images;
+    std::vector<SkeletonEntry> skeletons;
+    std::vector<SoundEntry> sounds;
 
 private:
     std::string error_;

@@ -30,8 +30,8 @@ bool writeText(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-bool SkeletonWriter::write(const SkeletonSpec& spec, const std::string& folder, std::string& error) const {
-    const Figure figure = FigureFactory().build(spec);
+bool SkeletonWriter::write(const SkeletonEntry& entry, const std::string& folder, std::string& error) const {
+    const Figure figure = FigureFactory().build(entry);
     const PartPainter painter(text_);
     AtlasPacker packer;
     for (const FigurePart& p : figure.parts) packer.add(p.attachment, painter.paint(p, figure.facesLeft));
@@ -76,31 +76,31 @@ bool SkeletonWriter::write(const SkeletonSpec& spec, const std::string& folder, 
     doc["slots"] = slots;
     doc["skins"] = {{"default", skin}};
 
-    const AnimationBuilder builder(figure, spec);
+    const AnimationBuilder builder(figure, entry);
     Json animations = Json::object();
-    for (const std::string& name : spec.animations) {
+    for (const std::string& name : entry.animations) {
         Json a = builder.build(name);
         if (a.empty()) {
-            error = spec.name + ": no way to animate \"" + name + "\"";
+            error = entry.name + ": no way to animate \"" + name + "\"";
             return false;
         }
         animations[name] = a;
     }
     doc["animations"] = animations;
-    for (const std::string& b : spec.bones)
+    for (const std::string& b : entry.bones)
         if (!boneNames.count(b)) {
-            error = spec.name + ": figure has no bone \"" + b + "\"";
+            error = entry.name + ": figure has no bone \"" + b + "\"";
             return false;
         }
 
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    const std::string base = folder + "/" + spec.name;
-    const std::string pageName = spec.name + ".png";
+    const std::string base = folder + "/" + entry.name;
+    const std::string pageName = entry.name + ".png";
     if (!writeText(base + ".json", doc.dump(1)) ||
         !writeText(base + ".atlas", packer.atlasText(pageName, page.width(), page.height())) ||
         !PngWriter::save(page, folder + "/" + pageName)) {
-        error = spec.name + ": cannot write into " + folder;
+        error = entry.name + ": cannot write into " + folder;
         return false;
     }
     return true;

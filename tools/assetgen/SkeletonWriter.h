@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkeletonSpec.h"
+#include "SkeletonEntry.h"
 #include "TextRenderer.h"
 
 #include <string>
@@ -13,7 +13,7 @@ public:
     explicit SkeletonWriter(const TextRenderer& text) : text_(text) {}
 
     // False when a file cannot be written or the figure lacks an animation or bone the entry asks for.
-    bool write(const SkeletonSpec& spec, const std::string& folder, std::string& error) const;
+    bool write(const SkeletonEntry& entry, const std::string& folder, std::string& error) const;
 
 private:
     const TextRenderer& text_;

@@ -70,10 +70,10 @@ std::vector<float> SoundSynth::music(float seconds, bool major, float tempo) con
     return out;
 }
 
-std::vector<std::int16_t> SoundSynth::make(const SoundSpec& spec) const {
-    const float d = std::max(0.02f, spec.duration);
-    const std::uint32_t seed = seedOf(spec.name);
-    const std::string& k = spec.kind;
+std::vector<std::int16_t> SoundSynth::make(const SoundEntry& entry) const {
+    const float d = std::max(0.02f, entry.duration);
+    const std::uint32_t seed = seedOf(entry.name);
+    const std::string& k = entry.kind;
     std::vector<float> wave;
     if (k == "shot") {
         wave = noiseBurst(d, 18.0f, 0.6f, seed);

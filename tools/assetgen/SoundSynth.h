@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SoundSpec.h"
+#include "SoundEntry.h"
 
 #include <cstdint>
 #include <vector>
@@ -12,7 +12,7 @@ class SoundSynth {
 public:
     static constexpr int kRate = 22050;
 
-    std::vector<std::int16_t> make(const SoundSpec& spec) const;
+    std::vector<std::int16_t> make(const SoundEntry& entry) const;
 
 private:
     std::vector<float> noiseBurst(float seconds, float decay, float lowPass, std::uint32_t seed) const;

@@ -5,7 +5,7 @@
 namespace assetgen {
 
 // One picture of the manifest: where it goes, how big, and what it shows.
-struct ImageSpec {
+struct ImageEntry {
     std::string name;
     std::string folder;
     int width = 64;

@@ -13,7 +13,7 @@ struct HeroLook {
 };
 
 // One animated figure of the manifest: its look and the animations and bones it must offer.
-struct SkeletonSpec {
+struct SkeletonEntry {
     std::string name;
     std::string kind;
     std::string figure;

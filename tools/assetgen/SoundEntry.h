@@ -5,7 +5,7 @@
 namespace assetgen {
 
 // One sound of the manifest: written as a WAV file under its own stem.
-struct SoundSpec {
+struct SoundEntry {
     std::string name;
     std::string folder;
     std::string kind;
