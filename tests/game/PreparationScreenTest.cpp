@@ -278,12 +278,17 @@ namespace {
 
 TEST_F(PreparationScreenTest, ButtonsOfEntriesOutsideTheListsViewCannotBePressed) {
     _FightPreparationLayer* prep = openScreen();
-    // The first entry beyond the view's right edge, whose select button is still on screen.
-    CustomMenuItemImage* button = weapon(5)->getSelectButton();
+    eng::ScrollView* list = prep->getScrollView();
+    // Scroll so that weapon 3's select button sits just beyond the view's right edge, where
+    // the screen still shows the empty board around the list.
+    CustomMenuItemImage* button = weapon(3)->getSelectButton();
     ASSERT_TRUE(button->isVisible());
     const eng::Size size = button->getContentSize();
-    const eng::Vec2 world = button->convertToWorldSpace(eng::Vec2(size.width / 2.f, size.height / 2.f));
-    ASSERT_GT(prep->getScrollView()->convertToNodeSpace(world).x, prep->getScrollView()->getViewSize().width);
+    auto centre = [&] { return button->convertToWorldSpace(eng::Vec2(size.width / 2.f, size.height / 2.f)); };
+    const float beyond = list->convertToNodeSpace(centre()).x - (list->getViewSize().width + 10.f);
+    list->setContentOffset(list->getContentOffset() - eng::Vec2(beyond, 0.f), false);
+    const eng::Vec2 world = centre();
+    ASSERT_GT(list->convertToNodeSpace(world).x, list->getViewSize().width);
     ASSERT_LT(world.x, prep->getVisibleSize().width);
     harness->tap(world.x, world.y);
     harness->advance(0.2);
