@@ -14,6 +14,7 @@
 #include "armoury/PowerUpCatalogue.h"
 #include "armoury/UnlockTimer.h"
 #include "armoury/WeaponScrollItem.h"
+#include "common/LayerScene.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
 #include "eng/Actions.h"
@@ -86,16 +87,7 @@ void enlargeButton(CustomMenuItemImage* button, float factor) {
 
 }  // namespace
 
-eng::RefPtr<eng::Scene> _FightPreparationLayer::scene() {
-    eng::RefPtr<eng::Scene> scene = eng::Scene::create();
-    eng::RefPtr<_FightPreparationLayer> layer = create();
-    if (!layer) return scene;
-    auto& director = eng::Director::getInstance();
-    layer->setContentSize(director.getVisibleSize());
-    layer->setPosition(director.getVisibleOrigin());
-    scene->addChild(layer);
-    return scene;
-}
+eng::RefPtr<eng::Scene> _FightPreparationLayer::scene() { return makeLayerScene<_FightPreparationLayer>(); }
 
 eng::RefPtr<_FightPreparationLayer> _FightPreparationLayer::create() { return eng::makeInit<_FightPreparationLayer>(); }
 

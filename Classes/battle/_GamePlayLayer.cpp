@@ -21,6 +21,7 @@
 #include "battle/popups/GameOverPopUpLayer.h"
 #include "battle/popups/GamePauseLayer.h"
 #include "battle/popups/NewHumanUnlockPopUpLayer.h"
+#include "common/LayerScene.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
 #include "common/CustomProgressTimer.h"
@@ -125,15 +126,7 @@ bool _GamePlayLayer::replaceSceneByName(const std::string& name) {
 // ============================================================================================
 // creation and set-up
 
-eng::RefPtr<eng::Scene> _GamePlayLayer::scene() {
-    auto scene = eng::Scene::create();
-    auto layer = create();
-    if (!scene || !layer) return nullptr;
-    layer->setContentSize(visibleSize());
-    layer->setPosition(eng::Director::getInstance().getVisibleOrigin());
-    scene->addChild(layer);
-    return scene;
-}
+eng::RefPtr<eng::Scene> _GamePlayLayer::scene() { return makeLayerScene<_GamePlayLayer>(); }
 
 eng::RefPtr<_GamePlayLayer> _GamePlayLayer::create() { return eng::makeInit<_GamePlayLayer>(); }
 

@@ -1,6 +1,7 @@
 #include "screens/_HomeLayer.h"
 
 #include "app/ProfileKeys.h"
+#include "common/LayerScene.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
 #include "common/TouchDisableLayer.h"
@@ -25,16 +26,7 @@ constexpr float QUIT_POPUP_REMOVAL_DELAY = 0.2f;
 eng::RefPtr<eng::Sprite> sprite(const char* image) { return eng::Sprite::create(image); }
 }  // namespace
 
-eng::RefPtr<eng::Scene> _HomeLayer::scene() {
-    eng::RefPtr<eng::Scene> scene = eng::Scene::create();
-    eng::RefPtr<_HomeLayer> layer = create();
-    if (!layer) return scene;
-    auto& director = eng::Director::getInstance();
-    layer->setContentSize(director.getVisibleSize());
-    layer->setPosition(director.getVisibleOrigin());
-    scene->addChild(layer);
-    return scene;
-}
+eng::RefPtr<eng::Scene> _HomeLayer::scene() { return makeLayerScene<_HomeLayer>(); }
 
 eng::RefPtr<_HomeLayer> _HomeLayer::create() { return eng::makeInit<_HomeLayer>(); }
 

@@ -5,6 +5,7 @@
 
 #include "app/ProfileKeys.h"
 #include "armoury/ScrollItemMenu.h"
+#include "common/LayerScene.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
 #include "common/TouchDisableLayer.h"
@@ -54,16 +55,7 @@ const char* _LevelLayer::themeWord(int theme) {
     return THEME_WORDS[theme - 1];
 }
 
-eng::RefPtr<eng::Scene> _LevelLayer::scene() {
-    eng::RefPtr<eng::Scene> scene = eng::Scene::create();
-    eng::RefPtr<_LevelLayer> layer = create();
-    if (!layer) return scene;
-    auto& director = eng::Director::getInstance();
-    layer->setContentSize(director.getVisibleSize());
-    layer->setPosition(director.getVisibleOrigin());
-    scene->addChild(layer);
-    return scene;
-}
+eng::RefPtr<eng::Scene> _LevelLayer::scene() { return makeLayerScene<_LevelLayer>(); }
 
 eng::RefPtr<_LevelLayer> _LevelLayer::create() { return eng::makeInit<_LevelLayer>(); }
 

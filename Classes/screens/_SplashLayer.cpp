@@ -1,6 +1,7 @@
 #include "screens/_SplashLayer.h"
 
 #include "app/ProfileKeys.h"
+#include "common/LayerScene.h"
 #include "common/Common.h"
 #include "eng/Actions.h"
 #include "eng/Director.h"
@@ -13,16 +14,7 @@ namespace {
 const bool registered = eng::SceneRegistry::add("splash", [] { return _SplashLayer::scene(); });
 }  // namespace
 
-eng::RefPtr<eng::Scene> _SplashLayer::scene() {
-    eng::RefPtr<eng::Scene> scene = eng::Scene::create();
-    eng::RefPtr<_SplashLayer> layer = create();
-    if (!layer) return scene;
-    auto& director = eng::Director::getInstance();
-    layer->setContentSize(director.getVisibleSize());
-    layer->setPosition(director.getVisibleOrigin());
-    scene->addChild(layer);
-    return scene;
-}
+eng::RefPtr<eng::Scene> _SplashLayer::scene() { return makeLayerScene<_SplashLayer>(); }
 
 eng::RefPtr<_SplashLayer> _SplashLayer::create() { return eng::makeInit<_SplashLayer>(); }
 
