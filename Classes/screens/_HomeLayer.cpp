@@ -1,9 +1,9 @@
 #include "screens/_HomeLayer.h"
 
 #include "app/ProfileKeys.h"
-#include "common/LayerScene.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
+#include "common/LayerScene.h"
 #include "common/TouchDisableLayer.h"
 #include "eng/Actions.h"
 #include "eng/Director.h"

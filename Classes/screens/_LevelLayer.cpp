@@ -5,9 +5,9 @@
 
 #include "app/ProfileKeys.h"
 #include "armoury/ScrollItemMenu.h"
-#include "common/LayerScene.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
+#include "common/LayerScene.h"
 #include "common/TouchDisableLayer.h"
 #include "eng/Director.h"
 #include "eng/Label.h"
