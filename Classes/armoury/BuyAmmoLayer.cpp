@@ -350,8 +350,7 @@ void BuyAmmoLayer::showArrowIndicatorOnGold() {
 // --- closing ---------------------------------------------------------------------------------------
 
 void BuyAmmoLayer::clickOnBackMenuItem(eng::Ref*) {
-    if (!profile().getBoolForKey(ProfileKeys::IS_BUY_AMMO_BACK_CLICK)) {
-        profile().setBoolForKey(ProfileKeys::IS_BUY_AMMO_BACK_CLICK, true);
+    if (Common::claimOneTimeFlag(ProfileKeys::IS_BUY_AMMO_BACK_CLICK)) {
         Common::logFlurryEventWithParameters("back_from_buy_ammo", "back_from_buy_ammo", "DEMO_BACK_ON_BUY_AMMO");
     }
     IS_BUY_AMMO_LAYER_OPEN = false;

@@ -508,8 +508,7 @@ void _FightPreparationLayer::scrollViewDidZoom(eng::ScrollView*) {}
 
 void _FightPreparationLayer::selectWeaponBtnClicked(eng::Ref* sender) {
     if (!isWeaponSelectionEnabled) return;
-    if (!profile().getBoolForKey(ProfileKeys::IS_WEAPON_SELECT)) {
-        profile().setBoolForKey(ProfileKeys::IS_WEAPON_SELECT, true);
+    if (Common::claimOneTimeFlag(ProfileKeys::IS_WEAPON_SELECT)) {
         Common::logFlurryEventWithParameters("select_gun", "select_gun", "DEMO_SELECT_GUN");
     }
     auto* button = dynamic_cast<eng::Node*>(sender);
@@ -571,8 +570,7 @@ void _FightPreparationLayer::showSelectedWeapons() {
 void _FightPreparationLayer::weaponIconClicked(eng::Ref* sender) {
     if (!isWeaponSelectionEnabled) return;
     deselectSelectedWeapon(tagOf(sender));
-    if (!profile().getBoolForKey(ProfileKeys::IS_WEAPON_UNSELECT)) {
-        profile().setBoolForKey(ProfileKeys::IS_WEAPON_UNSELECT, true);
+    if (Common::claimOneTimeFlag(ProfileKeys::IS_WEAPON_UNSELECT)) {
         removeDemoSprite();
         isDemoLocked = false;
         isAmmoButtonEnabled = true;
@@ -583,8 +581,7 @@ void _FightPreparationLayer::weaponIconClicked(eng::Ref* sender) {
 void _FightPreparationLayer::buyWeaponAmmoBtnClicked(eng::Ref* sender) {
     if (!isAmmoButtonEnabled) return;
     clickOnScrollItem(dynamic_cast<eng::Node*>(sender));
-    if (!profile().getBoolForKey(ProfileKeys::IS_BUY_AMMO_POP_UP_SHOWN)) {
-        profile().setBoolForKey(ProfileKeys::IS_BUY_AMMO_POP_UP_SHOWN, true);
+    if (Common::claimOneTimeFlag(ProfileKeys::IS_BUY_AMMO_POP_UP_SHOWN)) {
         removeDemoSprite();
     }
     // One shop at a time: a second press while one is open would stack them.
@@ -704,8 +701,7 @@ void _FightPreparationLayer::startButtonClicked(eng::Ref*) {
     const bool day = DayNightClock::decide(now, eng::Clock::getInstance().localTime());
     profile().setIntegerForKey(ProfileKeys::IS_DAY_OR_NIGHT, day ? 1 : 0);
     profile().flush();
-    if (!profile().getBoolForKey(ProfileKeys::IS_FISRT_TIME_START_CLICK)) {
-        profile().setBoolForKey(ProfileKeys::IS_FISRT_TIME_START_CLICK, true);
+    if (Common::claimOneTimeFlag(ProfileKeys::IS_FISRT_TIME_START_CLICK)) {
         Common::logFlurryEventWithParameters("first_time_start", "first_time_start", "DEMO_START_NEW_LEVEL");
     }
     Common::hasComeFromLevelToPreparation = false;

@@ -1593,8 +1593,7 @@ void _GamePlayLayer::gameWinCoinBagClicked(eng::Ref*) {
     Common::playEffectSound(Common::BUTTON_SOUND);
     if (!coinBagClickable_ || !coinBagContainer_) return;
     coinBagClickable_ = false;
-    if (!profile().getBoolForKey(Keys::IS_GOLD_COIN_BAG_COLLECTED)) {
-        profile().setBoolForKey(Keys::IS_GOLD_COIN_BAG_COLLECTED, true);
+    if (Common::claimOneTimeFlag(Keys::IS_GOLD_COIN_BAG_COLLECTED)) {
         Common::logFlurryEventWithParameters("Gold_bag_clicked", themeLevelText(), "DEMO_TAP_ON_GOLD_BAG");
     }
     if (tutorialStep_ == 5) removeDemoSpriteFromParent();

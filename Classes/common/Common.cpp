@@ -364,6 +364,13 @@ int32_t Common::saturatingAdd(int32_t a, int64_t b) {
     return static_cast<int32_t>(std::clamp(sum, lowest, highest));
 }
 
+bool Common::claimOneTimeFlag(const std::string& key) {
+    eng::Settings& profile = eng::Settings::getInstance();
+    if (profile.getBoolForKey(key)) return false;
+    profile.setBoolForKey(key, true);
+    return true;
+}
+
 int32_t Common::addToIntegerKeySaturating(const std::string& key, int64_t amount) {
     const int32_t before = getProfileInteger(key, 0);
     const int32_t after = saturatingAdd(before, amount);

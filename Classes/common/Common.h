@@ -143,6 +143,9 @@ public:
     // Adds amount to an integer key, saturating at the 32-bit limits instead of wrapping, and
     // returns the stored value. Gold, gems and other rewards go through this.
     static int32_t addToIntegerKeySaturating(const std::string& key, int64_t amount);
+    // One-time hints and events: true the first time it is asked for a flag that is still
+    // false, which it then sets; false ever after.
+    static bool claimOneTimeFlag(const std::string& key);
     // a + b clamped to the 32-bit range.
     static int32_t saturatingAdd(int32_t a, int64_t b);
     // Typed reads that, like the store, give the default for a value of another type, and say

@@ -101,9 +101,7 @@ void LoadingLayer::updatePaperText() { presenter_.updatePaperText(); }
 void LoadingLayer::sendRequestForBrightwallRegistration() { Common::registerOnBrightwall(); }
 
 void LoadingLayer::removeLoadingLayer() {
-    auto& profile = eng::Settings::getInstance();
-    if (!profile.getBoolForKey(ProfileKeys::IS_DEMO_START)) {
-        profile.setBoolForKey(ProfileKeys::IS_DEMO_START, true);
+    if (Common::claimOneTimeFlag(ProfileKeys::IS_DEMO_START)) {
         Common::logFlurryEventWithParameters("DEMO_START", "demo_start", "DEMO_ANALYTICS");
         Common::logFlurryEventWithParameters("demo_start", "demo_start", "DEMO_START");
     }

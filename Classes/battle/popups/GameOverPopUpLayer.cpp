@@ -54,8 +54,7 @@ void GameOverPopUpLayer::createComponents() {
 void GameOverPopUpLayer::addTutorialBranch() {
     auto& profile = eng::Settings::getInstance();
     const float bw = background->getContentSize().width;
-    if (!profile.getBoolForKey(Keys::IS_DEMO_FIRST_LOOSE)) {
-        profile.setBoolForKey(Keys::IS_DEMO_FIRST_LOOSE, true);
+    if (Common::claimOneTimeFlag(Keys::IS_DEMO_FIRST_LOOSE)) {
         Common::logFlurryEventWithParameters("demo_loose", "demo_loose", "DEMO_FIRST_LOOSE");
         continueButton->setPosition(0.6f * bw, continueButton->getContentSize().height);
         buttonMenu->addChild(continueButton.get());
@@ -66,8 +65,7 @@ void GameOverPopUpLayer::addTutorialBranch() {
     if (!profile.getBoolForKey(Keys::IS_FISRT_LEVEL_RESULT) && profile.getIntegerForKey(Keys::SELECTED_LEVEL) == 1) {
         profile.setBoolForKey(Keys::IS_FISRT_LEVEL_RESULT, true);
         Common::logFlurryEventWithParameters("First_level_loose", "First_level_loose", "DEMO_FIRST_LEVEL_LOOSE");
-    } else if (!profile.getBoolForKey(Keys::IS_ONE_MORE_GAME_RESULT)) {
-        profile.setBoolForKey(Keys::IS_ONE_MORE_GAME_RESULT, true);
+    } else if (Common::claimOneTimeFlag(Keys::IS_ONE_MORE_GAME_RESULT)) {
         Common::logFlurryEventWithParameters("one_more_game_result", "LOOSE", "DEMO_ONE_MORE_GAME");
     }
 }

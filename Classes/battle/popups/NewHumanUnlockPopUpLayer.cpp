@@ -66,10 +66,8 @@ void NewHumanUnlockPopUpLayer::createComponents() {
 }
 
 void NewHumanUnlockPopUpLayer::addTutorialBranch() {
-    auto& profile = eng::Settings::getInstance();
     const float bw = background->getContentSize().width;
-    if (!profile.getBoolForKey(Keys::IS_DEMO_FIRST_WIN)) {
-        profile.setBoolForKey(Keys::IS_DEMO_FIRST_WIN, true);
+    if (Common::claimOneTimeFlag(Keys::IS_DEMO_FIRST_WIN)) {
         Common::logFlurryEventWithParameters("demo_win", "demo_win", "DEMO_FIRST_WIN");
         continueButton->setPosition(0.6f * bw, continueButton->getContentSize().height);
         buttonMenu->addChild(continueButton.get());
@@ -77,11 +75,9 @@ void NewHumanUnlockPopUpLayer::addTutorialBranch() {
     }
     buttonMenu->addChild(continueButton.get());
     buttonMenu->addChild(replayButton.get());
-    if (!profile.getBoolForKey(Keys::IS_FISRT_LEVEL_RESULT)) {
-        profile.setBoolForKey(Keys::IS_FISRT_LEVEL_RESULT, true);
+    if (Common::claimOneTimeFlag(Keys::IS_FISRT_LEVEL_RESULT)) {
         Common::logFlurryEventWithParameters("First_level_win", "First_level_win", "DEMO_FIRST_LEVEL_WIN");
-    } else if (!profile.getBoolForKey(Keys::IS_ONE_MORE_GAME_RESULT)) {
-        profile.setBoolForKey(Keys::IS_ONE_MORE_GAME_RESULT, true);
+    } else if (Common::claimOneTimeFlag(Keys::IS_ONE_MORE_GAME_RESULT)) {
         Common::logFlurryEventWithParameters("one_more_game_result", "WIN", "DEMO_ONE_MORE_GAME");
     }
 }
