@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchBoot.h"
 #include "actors/CustomBodyObj.h"
 #include "actors/ZombieLayer.h"
 #include "common/Common.h"
@@ -29,16 +30,8 @@ constexpr float kFrame = 1.f / 60.f;
 class Battle {
 public:
     Battle() {
-        eng::setLogSink([](const std::string&) {});
+        bootBenchEngine(3);
         eng::Director& d = eng::Director::getInstance();
-        d.reset();
-        auto view = std::make_unique<eng::View>();
-        view->setFrameSize(1136.f, 640.f);
-        view->setDesignResolutionSize(1136.f, 640.f, eng::ResolutionPolicy::NoBorder);
-        d.setOpenGLView(std::move(view));
-        eng::Files::getInstance().setAssetRoot(ZD_DEFAULT_ASSET_DIR);
-        eng::Files::getInstance().setSearchPaths({"fonts", "audios", "skeleton", "commando_images", "levels_bg"});
-        eng::Random::getInstance().seed(3);
         Common::arrayOfWeapon.emplace();
         W_ = d.getVisibleSize().width;
         H_ = d.getVisibleSize().height;

@@ -17,6 +17,7 @@
 #include "battle/GamePlayGridLayer.h"
 #include "battle/_GamePlayLayer.h"
 #include "common/Common.h"
+#include "BenchBoot.h"
 #include "eng/Engine.h"
 
 namespace {
@@ -31,18 +32,8 @@ constexpr const char* kWalkers[] = {"scorpionZombie", "banditZombie", "guitarZom
 class StressedBattle {
 public:
     StressedBattle() {
-        eng::setLogSink([](const std::string&) {});
+        bootBenchEngine(3);
         eng::Director& d = eng::Director::getInstance();
-        d.reset();
-        auto view = std::make_unique<eng::View>();
-        view->setFrameSize(1136.f, 640.f);
-        view->setDesignResolutionSize(1136.f, 640.f, eng::ResolutionPolicy::NoBorder);
-        d.setOpenGLView(std::move(view));
-        eng::Files::getInstance().setAssetRoot(ZD_DEFAULT_ASSET_DIR);
-        eng::Files::getInstance().setSearchPaths({"fonts", "audios", "skeleton", "commando_images", "levels_bg"});
-        eng::Random::getInstance().seed(3);
-        eng::Clock::getInstance().useFixedStart(1700000000);
-        eng::Settings::getInstance().open(":memory:");
         AppDelegate::createUserDefaultValues();
         auto& profile = eng::Settings::getInstance();
         for (const char* flag : {ProfileKeys::IS_DEMO_ZOMBIE_TAP, ProfileKeys::IS_DEMO_ZOMBIE_TAP_SECOND,

@@ -13,6 +13,7 @@
 #include "battle/GamePlayGridLayer.h"
 #include "battle/_GamePlayLayer.h"
 #include "common/Common.h"
+#include "BenchBoot.h"
 #include "eng/Engine.h"
 
 namespace {
@@ -21,18 +22,7 @@ constexpr double kTapInterval = 0.3;
 constexpr double kMaxGameSeconds = 600.0;
 
 void boot() {
-    eng::setLogSink([](const std::string&) {});
-    eng::Director& d = eng::Director::getInstance();
-    d.reset();
-    auto view = std::make_unique<eng::View>();
-    view->setFrameSize(1136.f, 640.f);
-    view->setDesignResolutionSize(1136.f, 640.f, eng::ResolutionPolicy::NoBorder);
-    d.setOpenGLView(std::move(view));
-    eng::Files::getInstance().setAssetRoot(ZD_DEFAULT_ASSET_DIR);
-    eng::Files::getInstance().setSearchPaths({"fonts", "audios", "skeleton", "commando_images", "levels_bg"});
-    eng::Random::getInstance().seed(11);
-    eng::Clock::getInstance().useFixedStart(1700000000);
-    eng::Settings::getInstance().open(":memory:");
+    bootBenchEngine(11);
     AppDelegate::createUserDefaultValues();
     auto& profile = eng::Settings::getInstance();
     for (const char* flag : {ProfileKeys::IS_DEMO_ZOMBIE_TAP, ProfileKeys::IS_DEMO_ZOMBIE_TAP_SECOND,
