@@ -7,7 +7,8 @@ namespace eng {
 
 namespace {
 
-const char* const FONT = "GROBOLD.ttf";
+// The platform draws its own boxes in the system font, not the game's.
+const char* const FONT = ZD_FALLBACK_FONT;
 const Color4B DIM(0, 0, 0, 150);
 const Color4B PANEL(34, 40, 52, 240);
 const Color4B BORDER(230, 190, 60, 255);

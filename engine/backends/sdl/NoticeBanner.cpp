@@ -14,7 +14,7 @@ void NoticeBanner::update(double realSeconds) {
     if (pending_.empty()) return;
     Director& d = Director::getInstance();
     float unit = d.getVisibleSize().height / 700.f;
-    label_ = Label::createWithTTF(pending_.front(), "GROBOLD.ttf", unit * 26.f, Size(d.getVisibleSize().width * 0.8f, 0.f));
+    label_ = Label::createWithTTF(pending_.front(), ZD_FALLBACK_FONT, unit * 26.f, Size(d.getVisibleSize().width * 0.8f, 0.f));
     pending_.pop_front();
     remaining_ = SHOW_SECONDS;
 }
