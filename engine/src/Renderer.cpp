@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
-#include <vector>
 
 #include "eng/Director.h"
 #include "eng/Log.h"
@@ -14,80 +12,64 @@
 
 namespace eng {
 
-struct Renderer::Impl {
-    // Textures that hold a renderer-side copy made by this renderer.
-    std::unordered_set<Texture*> uploaded;
-    std::vector<SDL_Rect> clips;
-};
-
 namespace {
 
-SDL_Color toSdl(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
-
-SDL_Vertex vertex(const AffineTransform& toPixels, Vec2 local, SDL_Color color, float u, float v) {
+DrawVertex vertex(const AffineTransform& toPixels, Vec2 local, Color4B color, float u, float v) {
     Vec2 p = toPixels.apply(local);
-    return SDL_Vertex{SDL_FPoint{p.x, p.y}, color, SDL_FPoint{u, v}};
+    return DrawVertex{p.x, p.y, color, u, v};
 }
 
-SDL_Rect pixelRect(const Rect& r) {
+PixelRect pixelRect(const Rect& r) {
     int x0 = static_cast<int>(std::floor(r.getMinX()));
     int y0 = static_cast<int>(std::floor(r.getMinY()));
     int x1 = static_cast<int>(std::ceil(r.getMaxX()));
     int y1 = static_cast<int>(std::ceil(r.getMaxY()));
-    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect out{0, 0, 0, 0};
-    if (!SDL_IntersectRect(&a, &b, &out)) out = SDL_Rect{a.x, a.y, 0, 0};
-    return out;
+// Nested clips: an empty overlap keeps the outer corner with no size, so nothing draws.
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    bool empty = a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0 || x1 <= x0 || y1 <= y0;
+    return empty ? PixelRect{a.x, a.y, 0, 0} : PixelRect{x0, y0, x1 - x0, y1 - y0};
 }
 
-const int quadIndices[6] = {0, 1, 2, 0, 2, 3};
-
-// A textured quad as SDL's rectangle copy understands it: an upright rectangle, turned about
-// its centre and mirrored. SDL's software renderer draws rectangle copies reliably, while its
-// triangle path mirrors quarter turns, stretches big pictures into a doubled image and can crash
-// on them; so every transform without skew (nearly all of them) takes the copy.
-struct CopyPlacement {
-    SDL_FRect dst;
-    double angle;  // degrees, clockwise on the screen
-    SDL_RendererFlip flip;
-};
-
-bool placeAsCopy(const AffineTransform& toPixels, const Size& size, CopyPlacement& out) {
+// A quad as an upright rectangle, turned about its centre and mirrored; false when skewed.
+bool placeAsCopy(const AffineTransform& toPixels, const Size& size, DrawCopy& out) {
     Vec2 across = toPixels.applyVector(Vec2(size.width, 0.f));   // left edge to right edge
     Vec2 down = toPixels.applyVector(Vec2(0.f, -size.height));  // top edge to bottom edge
     float w = across.length(), h = down.length();
     if (w <= 0.f || h <= 0.f) return false;
     if (std::fabs(across.dot(down)) > 1e-3f * w * h) return false;  // skewed
     Vec2 centre = toPixels.apply(Vec2(size.width / 2.f, size.height / 2.f));
-    out.dst = SDL_FRect{centre.x - w / 2.f, centre.y - h / 2.f, w, h};
+    out.x = centre.x - w / 2.f;
+    out.y = centre.y - h / 2.f;
+    out.w = w;
+    out.h = h;
     out.angle = std::atan2(across.y, across.x) * 180.0 / M_PI;
     // Upright, "down" is "across" turned a quarter clockwise on the screen.
     Vec2 uprightDown(-across.y, across.x);
-    out.flip = uprightDown.dot(down) < 0.f ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    out.flipY = uprightDown.dot(down) < 0.f;
     return true;
 }
 
-SDL_Rect sourceRect(const Rect& src) {
+PixelRect sourceRect(const Rect& src) {
     int x = static_cast<int>(std::lround(src.getMinX()));
     int y = static_cast<int>(std::lround(src.getMinY()));
     int w = std::max(1, static_cast<int>(std::lround(src.getMaxX())) - x);
     int h = std::max(1, static_cast<int>(std::lround(src.getMaxY())) - y);
-    return SDL_Rect{x, y, w, h};
+    return PixelRect{x, y, w, h};
 }
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl) : impl_(std::make_unique<Impl>()), sdl_(sdl) {
-    if (sdl_) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-}
+Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {}
 
 Renderer::~Renderer() {
-    // The SDL renderer frees its own textures when it goes; here we only forget them.
-    for (Texture* texture : impl_->uploaded) {
-        if (texture->rendererHandle) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture->rendererHandle));
+    // The backend frees its own textures when it goes; here we only forget them.
+    for (Texture* texture : uploaded_) {
+        backend_->destroyTexture(texture->rendererHandle);
         texture->rendererHandle = nullptr;
         texture->rendererOwner = nullptr;
     }
@@ -107,126 +89,110 @@ float Renderer::pixelScale() const {
 
 void Renderer::releaseTexture(Texture* texture) {
     if (!texture || !texture->rendererOwner) return;
-    auto* owner = static_cast<const Renderer*>(texture->rendererOwner);
-    owner->impl_->uploaded.erase(texture);
-    if (texture->rendererHandle) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture->rendererHandle));
+    auto* owner = static_cast<Renderer*>(const_cast<void*>(texture->rendererOwner));
+    // Quads already queued may still use it.
+    owner->flush();
+    owner->uploaded_.erase(texture);
+    owner->backend_->destroyTexture(texture->rendererHandle);
     texture->rendererHandle = nullptr;
     texture->rendererOwner = nullptr;
 }
 
 void Renderer::clear(Color4B color) {
-    if (!sdl_) return;
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    impl_->clips.clear();
-    SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
-    SDL_RenderClear(sdl_);
+    // Whatever was queued would be painted over.
+    list_.clear();
+    clips_.clear();
+    stats_ = Stats{};
+    if (backend_->isReady()) backend_->clear(color);
 }
 
-namespace {
-
-// The renderer-side copy of the texture, made on first use.
-SDL_Texture* upload(SDL_Renderer* sdl, Texture* texture) {
-    SDL_Surface* surface = texture->getSurface();
-    if (!surface) return nullptr;
-    SDL_Texture* handle = SDL_CreateTextureFromSurface(sdl, surface);
-    if (!handle) {
-        log("Renderer: cannot upload '%s': %s", texture->getName().c_str(), SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
-    return handle;
+void* Renderer::handleFor(Texture* texture) {
+    if (texture->rendererOwner == this) return texture->rendererHandle;
+    releaseTexture(texture);
+    texture->rendererHandle = backend_->createTexture(*texture);
+    if (!texture->rendererHandle) return nullptr;
+    texture->rendererOwner = this;
+    uploaded_.insert(texture);
+    return texture->rendererHandle;
 }
 
-}  // namespace
+void Renderer::queue(void* handle, const DrawQuad& quad) {
+    list_.add(handle, clips_.empty() ? nullptr : &clips_.back(), quad);
+}
 
 void Renderer::drawTexture(Texture* texture, const Rect& src, const Size& size,
                            const AffineTransform& transform, Color4B tint, bool flipX, bool flipY) {
-    if (!sdl_ || !texture || tint.a == 0 || size.width <= 0.f || size.height <= 0.f) return;
-    if (texture->rendererOwner != this) {
-        releaseTexture(texture);
-        texture->rendererHandle = upload(sdl_, texture);
-        if (!texture->rendererHandle) return;
-        texture->rendererOwner = this;
-        impl_->uploaded.insert(texture);
-    }
+    if (!backend_->isReady() || !texture || tint.a == 0 || size.width <= 0.f || size.height <= 0.f) return;
+    void* handle = handleFor(texture);
+    if (!handle) return;
     float tw = static_cast<float>(texture->getPixelsWide());
     float th = static_cast<float>(texture->getPixelsHigh());
     if (tw <= 0.f || th <= 0.f) return;
     AffineTransform toPixels = designToPixels_ * transform;
-    auto* handle = static_cast<SDL_Texture*>(texture->rendererHandle);
-    SDL_SetTextureColorMod(handle, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(handle, tint.a);
-    CopyPlacement copy;
-    if (placeAsCopy(toPixels, size, copy)) {
-        int flip = copy.flip;
-        if (flipX) flip ^= SDL_FLIP_HORIZONTAL;
-        if (flipY) flip ^= SDL_FLIP_VERTICAL;
-        SDL_Rect from = sourceRect(src);
-        SDL_RenderCopyExF(sdl_, handle, &from, &copy.dst, copy.angle, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
-        return;
+    DrawQuad quad;
+    quad.upright = placeAsCopy(toPixels, size, quad.copy);
+    if (quad.upright) {
+        quad.copy.src = sourceRect(src);
+        quad.copy.flipX = flipX;
+        quad.copy.flipY = quad.copy.flipY != flipY;
     }
-    SDL_SetTextureColorMod(handle, 255, 255, 255);
-    SDL_SetTextureAlphaMod(handle, 255);
     float u0 = src.getMinX() / tw, u1 = src.getMaxX() / tw;
     float v0 = src.getMinY() / th, v1 = src.getMaxY() / th;  // v0 = top row of the image
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
-    SDL_Color c = toSdl(tint);
-    SDL_Vertex v[4] = {
-        vertex(toPixels, Vec2(0.f, 0.f), c, u0, v1),
-        vertex(toPixels, Vec2(size.width, 0.f), c, u1, v1),
-        vertex(toPixels, Vec2(size.width, size.height), c, u1, v0),
-        vertex(toPixels, Vec2(0.f, size.height), c, u0, v0),
-    };
-    SDL_RenderGeometry(sdl_, handle, v, 4, quadIndices, 6);
+    quad.corners[0] = vertex(toPixels, Vec2(0.f, 0.f), tint, u0, v1);
+    quad.corners[1] = vertex(toPixels, Vec2(size.width, 0.f), tint, u1, v1);
+    quad.corners[2] = vertex(toPixels, Vec2(size.width, size.height), tint, u1, v0);
+    quad.corners[3] = vertex(toPixels, Vec2(0.f, size.height), tint, u0, v0);
+    queue(handle, quad);
 }
 
 void Renderer::fillRect(const Size& size, const AffineTransform& transform, Color4B color) {
-    if (!sdl_ || color.a == 0 || size.width <= 0.f || size.height <= 0.f) return;
+    if (!backend_->isReady() || color.a == 0 || size.width <= 0.f || size.height <= 0.f) return;
     AffineTransform toPixels = designToPixels_ * transform;
-    SDL_Color c = toSdl(color);
-    SDL_Vertex v[4] = {
-        vertex(toPixels, Vec2(0.f, 0.f), c, 0.f, 0.f),
-        vertex(toPixels, Vec2(size.width, 0.f), c, 0.f, 0.f),
-        vertex(toPixels, Vec2(size.width, size.height), c, 0.f, 0.f),
-        vertex(toPixels, Vec2(0.f, size.height), c, 0.f, 0.f),
-    };
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(sdl_, nullptr, v, 4, quadIndices, 6);
+    DrawQuad quad;
+    quad.corners[0] = vertex(toPixels, Vec2(0.f, 0.f), color, 0.f, 0.f);
+    quad.corners[1] = vertex(toPixels, Vec2(size.width, 0.f), color, 0.f, 0.f);
+    quad.corners[2] = vertex(toPixels, Vec2(size.width, size.height), color, 0.f, 0.f);
+    quad.corners[3] = vertex(toPixels, Vec2(0.f, size.height), color, 0.f, 0.f);
+    queue(nullptr, quad);
 }
 
 void Renderer::pushClip(const Rect& designRect) {
-    SDL_Rect rect = pixelRect(designToPixels_.applyRect(designRect));
-    if (!impl_->clips.empty()) rect = intersect(impl_->clips.back(), rect);
-    impl_->clips.push_back(rect);
-    if (sdl_) SDL_RenderSetClipRect(sdl_, &rect);
+    PixelRect rect = pixelRect(designToPixels_.applyRect(designRect));
+    if (!clips_.empty()) rect = intersect(clips_.back(), rect);
+    clips_.push_back(rect);
 }
 
 void Renderer::popClip() {
-    if (impl_->clips.empty()) return;
-    impl_->clips.pop_back();
-    if (!sdl_) return;
-    SDL_RenderSetClipRect(sdl_, impl_->clips.empty() ? nullptr : &impl_->clips.back());
+    if (!clips_.empty()) clips_.pop_back();
+}
+
+void Renderer::flush() {
+    if (list_.empty()) return;
+    stats_.quads += static_cast<int>(list_.quads().size());
+    stats_.batches += static_cast<int>(list_.batches().size());
+    stats_.drawCalls += backend_->draw(list_);
+    list_.clear();
 }
 
 void Renderer::present() {
-    if (sdl_) SDL_RenderPresent(sdl_);
+    flush();
+    backend_->present();
 }
 
 bool Renderer::saveScreenshot(const std::string& path) {
-    if (!sdl_) return false;
+    flush();
+    std::vector<std::uint8_t> rgb;
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) {
-        log("Screenshot: no picture to save to '%s': %s", path.c_str(), SDL_GetError());
+    if (!backend_->readPixels(rgb, w, h)) {
+        log("Screenshot: no picture to save to '%s'", path.c_str());
         return false;
     }
-    // Read as RGB so that window and offscreen pictures compare byte for byte.
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    // Saved as RGB so that window and offscreen pictures compare byte for byte.
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), w, h, 24, w * 3, SDL_PIXELFORMAT_RGB24);
     if (!shot) return false;
-    bool ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
-              IMG_SavePNG(shot, path.c_str()) == 0;
+    bool ok = IMG_SavePNG(shot, path.c_str()) == 0;
     if (!ok) log("Screenshot: cannot write '%s': %s", path.c_str(), SDL_GetError());
     SDL_FreeSurface(shot);
     return ok;

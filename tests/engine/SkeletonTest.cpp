@@ -9,6 +9,7 @@
 #include "TempFolder.h"
 #include "eng/Files.h"
 #include "eng/Renderer.h"
+#include "eng/SdlRenderBackend.h"
 
 namespace {
 
@@ -446,7 +447,7 @@ protected:
         target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
         sdl = SDL_CreateSoftwareRenderer(target);
         ASSERT_NE(sdl, nullptr);
-        renderer = std::make_unique<eng::Renderer>(sdl);
+        renderer = std::make_unique<eng::Renderer>(std::make_unique<eng::SdlRenderBackend>(sdl));
         renderer->setDesignToPixels({1.f, 0.f, 0.f, -1.f, 0.f, 64.f});  // y up
     }
     void TearDown() override {
@@ -489,6 +490,7 @@ TEST_P(SkeletonDrawTest, SlotsDrawTheirRegionsAtTheirBones) {
 
     renderer->clear(eng::Color4B(0, 0, 0, 255));
     figure->visit(*renderer, eng::AffineTransform::identity(), 1.f);
+    renderer->flush();
     SDL_RenderFlush(sdl);
 
     // The body is 8 x 16 centred on the figure's origin, the arm 4 x 4 centred 10 up it:
@@ -517,6 +519,7 @@ TEST_F(SkeletonDrawTest, AnAttachmentKeyHidesTheSlotAndOpacityTints) {
 
     renderer->clear(eng::Color4B(0, 0, 0, 255));
     figure->visit(*renderer, eng::AffineTransform::identity(), 1.f);
+    renderer->flush();
     SDL_RenderFlush(sdl);
     EXPECT_TRUE(sameColour(at(32, 42), NONE));
     EXPECT_TRUE(sameColour(at(32, 36), NONE));  // green tinted red is black

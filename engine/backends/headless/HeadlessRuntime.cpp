@@ -5,6 +5,7 @@
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/Renderer.h"
+#include "eng/SdlRenderBackend.h"
 
 namespace eng {
 
@@ -12,7 +13,7 @@ HeadlessRuntime::HeadlessRuntime(int width, int height) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
     if (!sdl_) log("Headless: no offscreen picture of %dx%d: %s", width, height, SDL_GetError());
-    renderer_ = std::make_unique<Renderer>(sdl_);
+    renderer_ = std::make_unique<Renderer>(std::make_unique<SdlRenderBackend>(sdl_));
 }
 
 HeadlessRuntime::~HeadlessRuntime() {

@@ -10,6 +10,7 @@
 #include "eng/MessageBox.h"
 #include "eng/Notice.h"
 #include "eng/Renderer.h"
+#include "eng/SdlRenderBackend.h"
 #include "eng/Touch.h"
 #include "sdl/MixerAudioBackend.h"
 #include "sdl/ModalMessageBox.h"
@@ -51,7 +52,7 @@ std::unique_ptr<WindowRuntime> WindowRuntime::create(int width, int height, std:
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    impl.renderer = std::make_unique<Renderer>(impl.sdl);
+    impl.renderer = std::make_unique<Renderer>(std::make_unique<SdlRenderBackend>(impl.sdl));
     if (std::unique_ptr<MixerAudioBackend> mixer = MixerAudioBackend::create()) Audio::getInstance().setBackend(std::move(mixer));
     else Audio::getInstance().setBackend(std::make_unique<RecordingAudioBackend>());
     ModalMessageBox* modal = &impl.modal;

@@ -1,12 +1,16 @@
 #pragma once
-// Draws textured and coloured quads through SDL2's renderer API. The same class draws into a
-// window and, headless, into an offscreen software surface.
+// The renderer's front end: maps design units to pixels, keeps the clip stack and collects the
+// frame's textured and coloured quads into a draw list that a backend (SDL's renderer, or
+// WebGL in the browser) draws in batches. The same front end draws into a window and,
+// headless, into an offscreen software surface.
 #include <memory>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
+#include "eng/DrawList.h"
 #include "eng/Geometry.h"
-
-struct SDL_Renderer;
+#include "eng/RenderBackend.h"
 
 namespace eng {
 
@@ -15,9 +19,14 @@ class View;
 
 class Renderer {
 public:
-    // Wraps an SDL renderer (not owned). designToPixels maps design units (y up) to the
-    // renderer's pixels (y down).
-    explicit Renderer(SDL_Renderer* sdl);
+    // What the frame drawn since the last clear() cost.
+    struct Stats {
+        int quads = 0;
+        int batches = 0;
+        int drawCalls = 0;  // the backend's own calls
+    };
+
+    explicit Renderer(std::unique_ptr<RenderBackend> backend);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -42,20 +51,30 @@ public:
     // Clipping in design units (nested clips intersect); used by scroll views.
     void pushClip(const Rect& designRect);
     void popClip();
+    // Sends what has been queued to the backend; present() and saveScreenshot() do it first.
+    void flush();
     void present();
-    SDL_Renderer* sdl() const { return sdl_; }
     // Writes what has been drawn as a PNG; false (and a log line) on failure.
     bool saveScreenshot(const std::string& path);
+    const Stats& stats() const { return stats_; }
+    RenderBackend& backend() { return *backend_; }
 
     // Forgets the renderer-side copy of a texture that is going away (Texture's destructor
     // calls it). Copies of textures still alive are freed when their renderer goes.
     static void releaseTexture(Texture* texture);
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
-    SDL_Renderer* sdl_;
+    // The backend's copy of the texture, made on first use; null when it cannot be made.
+    void* handleFor(Texture* texture);
+    void queue(void* handle, const DrawQuad& quad);
+
+    std::unique_ptr<RenderBackend> backend_;
     AffineTransform designToPixels_;
+    std::vector<PixelRect> clips_;
+    DrawList list_;
+    // Textures that hold a backend copy made by this renderer.
+    std::unordered_set<Texture*> uploaded_;
+    Stats stats_;
 };
 
 }  // namespace eng
