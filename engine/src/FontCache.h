@@ -1,12 +1,14 @@
 #pragma once
-// Open TrueType fonts by file and size, shared by every label, and the look-up of a label's
-// font file with the fallback font standing in for a missing one.
+// Open fonts by file and size, shared by every label, and the look-up of a label's font file
+// with the fallback font standing in for a missing one.
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
-typedef struct _TTF_Font TTF_Font;
+#include "Font.h"
 
 namespace eng {
 
@@ -22,13 +24,15 @@ public:
     std::string resolve(const std::string& fontFile);
     // The font at an em size in pixels (kept to quarter pixels) with an outline in whole
     // pixels; null only when neither the file nor the fallback can be opened.
-    TTF_Font* font(const std::string& path, float pixelSize, int outline = 0);
+    Font* font(const std::string& path, float pixelSize, int outline = 0);
 
 private:
     FontCache();
-    TTF_Font* open(const std::string& path, int quarterPixels, int outline);
+    Font* open(const std::string& path, int quarterPixels, int outline);
 
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
+    // Keys of a font that cannot open lead to the fallback font (or null).
+    std::map<std::tuple<std::string, int, int>, Font*> fonts_;
+    std::vector<std::unique_ptr<Font>> opened_;
     std::set<std::string> reported_;
     bool ready_ = false;
 };

@@ -1,8 +1,5 @@
 #include "eng/Label.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -14,10 +11,9 @@ namespace eng {
 
 namespace {
 
-int textWidth(TTF_Font* font, const std::string& text) {
-    int w = 0, h = 0;
-    if (!font || text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
-    return w;
+int textWidth(Font* font, const std::string& text) {
+    if (!font || text.empty()) return 0;
+    return font->textWidth(text);
 }
 
 // Length in bytes of the UTF-8 sequence that starts with the byte.
@@ -29,7 +25,7 @@ size_t codePointLength(unsigned char lead) {
 }
 
 // The longest prefix of the word (at least one character) that fits the width.
-size_t fittingPrefix(TTF_Font* font, const std::string& word, float width) {
+size_t fittingPrefix(Font* font, const std::string& word, float width) {
     size_t fit = codePointLength(static_cast<unsigned char>(word[0]));
     size_t next = fit;
     while (next < word.size()) {
@@ -40,7 +36,7 @@ size_t fittingPrefix(TTF_Font* font, const std::string& word, float width) {
     return std::min(fit, word.size());
 }
 
-void wrapParagraph(TTF_Font* font, const std::string& paragraph, float width, std::vector<std::string>& lines) {
+void wrapParagraph(Font* font, const std::string& paragraph, float width, std::vector<std::string>& lines) {
     std::string line;
     size_t pos = 0;
     while (pos <= paragraph.size()) {
@@ -66,7 +62,7 @@ void wrapParagraph(TTF_Font* font, const std::string& paragraph, float width, st
 }
 
 // The text as lines: broken at line feeds and, with a box width, wrapped at word gaps.
-std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, float wrapWidth) {
+std::vector<std::string> layoutLines(Font* font, const std::string& text, float wrapWidth) {
     std::vector<std::string> lines;
     size_t pos = 0;
     while (true) {
@@ -80,61 +76,45 @@ std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, fl
     return lines;
 }
 
-float blockHeight(TTF_Font* font, size_t lineCount) {
+float blockHeight(Font* font, size_t lineCount) {
     if (!font) return 0.f;
-    return static_cast<float>(TTF_FontHeight(font)) +
-           static_cast<float>(TTF_FontLineSkip(font)) * static_cast<float>(lineCount - 1);
+    return static_cast<float>(font->height()) +
+           static_cast<float>(font->lineSkip()) * static_cast<float>(lineCount - 1);
 }
 
-// src over dst with straight (not premultiplied) alpha, both ARGB8888; the source alpha is
-// further scaled by `alpha`.
-void compositeOver(SDL_Surface* src, SDL_Surface* dst, int x, int y, uint8_t alpha) {
-    SDL_LockSurface(src);
-    SDL_LockSurface(dst);
-    for (int sy = 0; sy < src->h; ++sy) {
+// src over dst with straight (not premultiplied) alpha; the source alpha is further scaled
+// by `alpha`.
+void compositeOver(const Image& src, Image& dst, int x, int y, uint8_t alpha) {
+    for (int sy = 0; sy < src.height(); ++sy) {
         int dy = y + sy;
-        if (dy < 0 || dy >= dst->h) continue;
-        auto* srow = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
-        auto* drow = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
-        for (int sx = 0; sx < src->w; ++sx) {
+        if (dy < 0 || dy >= dst.height()) continue;
+        const uint32_t* srow = src.row(sy);
+        uint32_t* drow = dst.row(dy);
+        for (int sx = 0; sx < src.width(); ++sx) {
             int dx = x + sx;
-            if (dx < 0 || dx >= dst->w) continue;
-            Uint32 s = srow[sx];
+            if (dx < 0 || dx >= dst.width()) continue;
+            uint32_t s = srow[sx];
             float sa = static_cast<float>((s >> 24) & 0xff) / 255.f * static_cast<float>(alpha) / 255.f;
             if (sa <= 0.f) continue;
-            Uint32 d = drow[dx];
+            uint32_t d = drow[dx];
             float da = static_cast<float>((d >> 24) & 0xff) / 255.f;
             float oa = sa + da * (1.f - sa);
             auto channel = [&](int shift) {
                 float sc = static_cast<float>((s >> shift) & 0xff);
                 float dc = static_cast<float>((d >> shift) & 0xff);
                 float oc = (sc * sa + dc * da * (1.f - sa)) / oa;
-                return static_cast<Uint32>(std::lround(std::clamp(oc, 0.f, 255.f))) << shift;
+                return static_cast<uint32_t>(std::lround(std::clamp(oc, 0.f, 255.f))) << shift;
             };
-            Uint32 a = static_cast<Uint32>(std::lround(oa * 255.f)) << 24;
+            uint32_t a = static_cast<uint32_t>(std::lround(oa * 255.f)) << 24;
             drow[dx] = a | channel(16) | channel(8) | channel(0);
         }
     }
-    SDL_UnlockSurface(dst);
-    SDL_UnlockSurface(src);
 }
 
-// One line of text drawn in a colour, converted to ARGB8888; null for an empty line.
-SDL_Surface* renderLine(TTF_Font* font, const std::string& line, Color3B color) {
-    if (!font || line.empty()) return nullptr;
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{color.r, color.g, color.b, 255});
-    if (!glyphs) return nullptr;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(glyphs);
-    return converted;
-}
-
-void stamp(SDL_Surface* target, TTF_Font* font, const std::string& line, Color3B color, int x, int y,
-           uint8_t alpha) {
-    SDL_Surface* s = renderLine(font, line, color);
-    if (!s) return;
-    compositeOver(s, target, x, y, alpha);
-    SDL_FreeSurface(s);
+void stamp(Image& target, Font* font, const std::string& line, Color3B color, int x, int y, uint8_t alpha) {
+    if (!font || line.empty()) return;
+    Image s = font->renderLine(line, color);
+    if (!s.empty()) compositeOver(s, target, x, y, alpha);
 }
 
 }  // namespace
@@ -217,7 +197,7 @@ void Label::setColor(const Color3B& color) {
 // that a label measures the same in every run.
 void Label::relayout() {
     FontCache& fonts = FontCache::getInstance();
-    TTF_Font* font = fonts.font(fonts.resolve(fontFile_), fontSize_);
+    Font* font = fonts.font(fonts.resolve(fontFile_), fontSize_);
     std::vector<std::string> lines = layoutLines(font, text_, dimensions_.width);
     float widest = 0.f;
     for (const std::string& line : lines) widest = std::max(widest, static_cast<float>(textWidth(font, line)));
@@ -231,10 +211,10 @@ void Label::relayout() {
 void Label::renderTexture(float scale) {
     FontCache& fonts = FontCache::getInstance();
     std::string path = fonts.resolve(fontFile_);
-    TTF_Font* measure = fonts.font(path, fontSize_);
-    TTF_Font* fill = fonts.font(path, fontSize_ * scale);
+    Font* measure = fonts.font(path, fontSize_);
+    Font* fill = fonts.font(path, fontSize_ * scale);
     int outline = stroke_ ? std::max(1, static_cast<int>(std::lround(strokeSize_ * scale))) : 0;
-    TTF_Font* outlined = outline > 0 ? fonts.font(path, fontSize_ * scale, outline) : nullptr;
+    Font* outlined = outline > 0 ? fonts.font(path, fontSize_ * scale, outline) : nullptr;
     rendered_ = nullptr;
     renderedScale_ = scale;
     dirty_ = false;
@@ -244,7 +224,7 @@ void Label::renderTexture(float scale) {
     std::vector<std::string> lines = layoutLines(measure, text_, dimensions_.width);
     float boxW = getContentSize().width * scale;
     float boxH = getContentSize().height * scale;
-    float lineSkip = static_cast<float>(TTF_FontLineSkip(fill));
+    float lineSkip = static_cast<float>(fill->lineSkip());
     float textH = blockHeight(fill, lines.size());
     float top = vAlign_ == TextVAlignment::Top ? 0.f
                 : vAlign_ == TextVAlignment::Center ? (boxH - textH) / 2.f
@@ -265,15 +245,14 @@ void Label::renderTexture(float scale) {
     int upper = static_cast<int>(std::floor(minY)) - margin;
     int width = static_cast<int>(std::ceil(maxX)) + margin - left;
     int height = static_cast<int>(std::ceil(maxY)) + margin - upper;
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!canvas) return;
-    SDL_FillRect(canvas, nullptr, 0);
+    Image canvas(width, height);
+    if (canvas.empty()) return;
 
     for (size_t i = 0; i < lines.size(); ++i) {
         int x = static_cast<int>(std::lround(xs[i])) - left;
         int y = static_cast<int>(std::lround(top + lineSkip * static_cast<float>(i))) - upper;
         if (shadow_) {
-            TTF_Font* shape = outlined ? outlined : fill;
+            Font* shape = outlined ? outlined : fill;
             int off = outlined ? outline : 0;
             stamp(canvas, shape, lines[i], Color3B::BLACK, x - off + static_cast<int>(std::lround(shadowPx.x)),
                   y - off + static_cast<int>(std::lround(shadowPx.y)), shadowOpacity_);
@@ -281,7 +260,7 @@ void Label::renderTexture(float scale) {
         if (outlined) stamp(canvas, outlined, lines[i], strokeColor_, x - outline, y - outline, 255);
         stamp(canvas, fill, lines[i], getColor(), x, y, 255);
     }
-    rendered_ = TextureCache::getInstance().addSurface(canvas, "text:" + text_);
+    rendered_ = TextureCache::getInstance().addPixels(std::move(canvas), "text:" + text_);
     // Back to design units: the canvas's top-left pixel is (left, upper) below the box's top.
     textureSize_ = Size(static_cast<float>(width) / scale, static_cast<float>(height) / scale);
     textureOrigin_ = Vec2(static_cast<float>(left) / scale,

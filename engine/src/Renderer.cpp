@@ -1,12 +1,10 @@
 #include "eng/Renderer.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "eng/Director.h"
+#include "eng/Image.h"
 #include "eng/Log.h"
 #include "eng/Texture.h"
 
@@ -190,11 +188,9 @@ bool Renderer::saveScreenshot(const std::string& path) {
         return false;
     }
     // Saved as RGB so that window and offscreen pictures compare byte for byte.
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), w, h, 24, w * 3, SDL_PIXELFORMAT_RGB24);
-    if (!shot) return false;
-    bool ok = IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) log("Screenshot: cannot write '%s': %s", path.c_str(), SDL_GetError());
-    SDL_FreeSurface(shot);
+    std::string error;
+    bool ok = Image::savePng(path, rgb, w, h, error);
+    if (!ok) log("Screenshot: cannot write '%s': %s", path.c_str(), error.c_str());
     return ok;
 }
 

@@ -1,8 +1,5 @@
 #include "eng/Texture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <map>
 #include <set>
 
@@ -12,47 +9,33 @@
 
 namespace eng {
 
-Texture::Texture(SDL_Surface* surface, std::string name, bool placeholder)
-    : surface_(surface), name_(std::move(name)), placeholder_(placeholder) {}
+Texture::Texture(Image pixels, std::string name, bool placeholder)
+    : image_(std::move(pixels)), name_(std::move(name)), placeholder_(placeholder) {}
 
 Texture::~Texture() {
     Renderer::releaseTexture(this);
-    if (surface_) SDL_FreeSurface(surface_);
 }
 
 Size Texture::getContentSize() const {
     return Size(static_cast<float>(getPixelsWide()), static_cast<float>(getPixelsHigh()));
 }
 
-int Texture::getPixelsWide() const { return surface_ ? surface_->w : 0; }
-int Texture::getPixelsHigh() const { return surface_ ? surface_->h : 0; }
+int Texture::getPixelsWide() const { return image_.width(); }
+int Texture::getPixelsHigh() const { return image_.height(); }
 
 namespace {
 
 // A magenta and black checkerboard: impossible to mistake for real art.
-SDL_Surface* makePlaceholder() {
+Image makePlaceholder() {
     const int size = Texture::PLACEHOLDER_SIZE;
     const int square = 8;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    Uint32 magenta = SDL_MapRGBA(s->format, 255, 0, 255, 255);
-    Uint32 black = SDL_MapRGBA(s->format, 0, 0, 0, 255);
+    Image s(size, size);
+    const uint32_t magenta = Image::argb(255, 0, 255, 255);
+    const uint32_t black = Image::argb(0, 0, 0, 255);
     for (int y = 0; y < size; y += square) {
-        for (int x = 0; x < size; x += square) {
-            SDL_Rect r{x, y, square, square};
-            SDL_FillRect(s, &r, ((x + y) / square) % 2 == 0 ? magenta : black);
-        }
+        for (int x = 0; x < size; x += square) s.fill(x, y, square, square, ((x + y) / square) % 2 == 0 ? magenta : black);
     }
     return s;
-}
-
-// Decodes the file into our one pixel format; null when it cannot be read.
-SDL_Surface* loadImage(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return nullptr;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    return converted;
 }
 
 struct CacheState {
@@ -79,22 +62,23 @@ RefPtr<Texture> TextureCache::addImage(const std::string& fileName) {
     auto found = s.byKey.find(key);
     if (found != s.byKey.end()) return found->second;
 
-    SDL_Surface* surface = path.empty() ? nullptr : loadImage(path);
-    bool placeholder = surface == nullptr;
+    Image pixels;
+    std::string error;
+    bool placeholder = path.empty() || !Image::load(path, pixels, error);
     if (placeholder) {
         if (s.reported.insert(fileName).second) {
             if (path.empty()) log("Image '%s' not found; drawing a placeholder", fileName.c_str());
-            else log("Image '%s' cannot be read (%s); drawing a placeholder", path.c_str(), IMG_GetError());
+            else log("Image '%s' cannot be read (%s); drawing a placeholder", path.c_str(), error.c_str());
         }
-        surface = makePlaceholder();
+        pixels = makePlaceholder();
     }
-    RefPtr<Texture> texture(new Texture(surface, fileName, placeholder));
+    RefPtr<Texture> texture(new Texture(std::move(pixels), fileName, placeholder));
     s.byKey[key] = texture;
     return texture;
 }
 
-RefPtr<Texture> TextureCache::addSurface(SDL_Surface* surface, const std::string& name) {
-    return RefPtr<Texture>(new Texture(surface, name, false));
+RefPtr<Texture> TextureCache::addPixels(Image pixels, const std::string& name) {
+    return RefPtr<Texture>(new Texture(std::move(pixels), name, false));
 }
 
 void TextureCache::removeAll() {

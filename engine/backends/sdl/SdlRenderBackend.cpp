@@ -49,9 +49,15 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* sdl) : sdl_(sdl) {
 }
 
 void* SdlRenderBackend::createTexture(const Texture& texture) {
-    SDL_Surface* surface = texture.getSurface();
-    if (!sdl_ || !surface) return nullptr;
+    const Image& image = texture.getImage();
+    if (!sdl_ || image.empty()) return nullptr;
+    // A view of the pixels, not a copy: SDL copies them into its texture.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.data()), image.width(),
+                                                              image.height(), 32, image.width() * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
     SDL_Texture* handle = SDL_CreateTextureFromSurface(sdl_, surface);
+    SDL_FreeSurface(surface);
     if (!handle) {
         log("Renderer: cannot upload '%s': %s", texture.getName().c_str(), SDL_GetError());
         return nullptr;

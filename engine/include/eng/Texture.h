@@ -4,9 +4,8 @@
 #include <string>
 
 #include "eng/Geometry.h"
+#include "eng/Image.h"
 #include "eng/Ref.h"
-
-struct SDL_Surface;
 
 namespace eng {
 
@@ -15,8 +14,7 @@ public:
     // Size of the placeholder used for an image that cannot be found or read.
     static constexpr int PLACEHOLDER_SIZE = 64;
 
-    // Takes ownership of the surface.
-    Texture(SDL_Surface* surface, std::string name, bool placeholder);
+    Texture(Image pixels, std::string name, bool placeholder);
     ~Texture() override;
 
     const std::string& getName() const { return name_; }
@@ -24,13 +22,13 @@ public:
     int getPixelsWide() const;
     int getPixelsHigh() const;
     bool isPlaceholder() const { return placeholder_; }
-    SDL_Surface* getSurface() const { return surface_; }
+    const Image& getImage() const { return image_; }
     // Renderer-side copy, created lazily by the renderer that draws it.
     void* rendererHandle = nullptr;
     const void* rendererOwner = nullptr;
 
 private:
-    SDL_Surface* surface_;
+    Image image_;
     std::string name_;
     bool placeholder_;
 };
@@ -41,8 +39,8 @@ public:
     // Loads (or reuses) the image; a missing one is logged once and replaced by a
     // PLACEHOLDER_SIZE square placeholder, never null.
     RefPtr<Texture> addImage(const std::string& fileName);
-    // Wraps a surface made in code (text, generated pictures) without caching it by name.
-    RefPtr<Texture> addSurface(SDL_Surface* surface, const std::string& name);
+    // Wraps pixels made in code (text, generated pictures) without caching them by name.
+    RefPtr<Texture> addPixels(Image pixels, const std::string& name);
     void removeAll();
 };
 
