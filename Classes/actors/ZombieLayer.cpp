@@ -103,7 +103,7 @@ void ZombieLayer::copyKindValues(int kindValue) {
     walkTimeScale = info.walkTimeScale;
     meleeTimeScale = info.meleeTimeScale;
     skeletonScale = info.skeletonScale;
-    aimsGunBone = kind == 11;
+    aimsGunBone = info.aimsGunBone;
     attackToggleInterval = info.attackToggle;
 }
 
@@ -124,7 +124,7 @@ void ZombieLayer::buildShadow(float bodyHeight) {
     const float imageHeight = sprite->getContentSize().height;
     if (imageHeight > 0.f) sprite->setScale(0.25f * bodyHeight / imageHeight);
     sprite->setPosition(0.25f * bodyHeight, 0.f);
-    sprite->setVisible(!ZombieKindTable::isHelicopter(kind));
+    sprite->setVisible(ZombieKindTable::get(kind).hasShadow);
     addChild(sprite.get(), 0);
     shadow = sprite.get();
 }
@@ -163,9 +163,11 @@ bool ZombieLayer::isFlyer() const { return category == ZombieKindTable::FLYER; }
 
 float ZombieLayer::getDestinationX() const {
     const Field f = field();
-    if (ZombieKindTable::isHelicopter(kind)) return 0.8f * f.width();
-    if (category == ZombieKindTable::SHOOTER || category == ZombieKindTable::INNOCENT)
-        return 0.4f * f.width();
+    switch (ZombieKindTable::get(kind).walkEnd) {
+    case WalkEnd::BackOfField: return 0.8f * f.width();
+    case WalkEnd::MidField: return 0.4f * f.width();
+    case WalkEnd::PastTheHero: break;
+    }
     return -0.15f * f.visibleWidth;
 }
 
@@ -340,7 +342,7 @@ void ZombieLayer::createAndThrowWeapon(const eng::Vec2& target, WeaponLayer* pro
     projectile->setVisible(true);
     const float seconds = projectile->getPosition().distance(target) / (4.f * field().width());
     eng::RefPtr<eng::FiniteTimeAction> flight;
-    if (kind == 3)
+    if (ZombieKindTable::get(kind).lobbedShot)
         flight = eng::JumpTo::create(seconds, target, 0.6f * field().visibleHeight * seconds, 1);
     else
         flight = eng::MoveTo::create(seconds, target);
@@ -355,6 +357,49 @@ void ZombieLayer::createAndThrowWeapon(const eng::Vec2& target, WeaponLayer* pro
 
 void ZombieLayer::rangedWeaponReachedDestination(WeaponLayer* projectile) {
     WeaponLayer::land(projectile);
+}
+
+void ZombieLayer::freeze() {
+    isFrozen = true;
+    if (ZombieKindTable::get(kind).freezesAsPicture) {
+        Common::pauseActionAndScheduler(this);
+        if (bodySkeleton) bodySkeleton->setOpacity(0);
+        auto ice = eng::Sprite::create(std::string("freeze_") + ZombieKindTable::get(kind).skeleton + ".png");
+        ice->setScale(getContentSize().height / std::max(1.f, ice->getContentSize().height));
+        ice->setAnchorPoint(eng::Vec2(0.5f, 0.1f));
+        if (bodySkeleton) ice->setPosition(bodySkeleton->getPosition());
+        addChild(ice.get(), 5);
+        freezeSprite = ice.get();
+        return;
+    }
+    if (bodySkeleton) bodySkeleton->setAnimation(0, "ice", true);
+    pause();
+}
+
+namespace {
+void resumeDescendants(eng::Node* node) {
+    for (const auto& child : node->getChildren()) {
+        child->resume();
+        resumeDescendants(child.get());
+    }
+}
+}  // namespace
+
+void ZombieLayer::thaw(bool stillFighting) {
+    isFrozen = false;
+    if (ZombieKindTable::get(kind).freezesAsPicture) {
+        if (freezeSprite) {
+            freezeSprite->removeFromParent();
+            freezeSprite = nullptr;
+        }
+        if (bodySkeleton) bodySkeleton->setOpacity(255);
+        resumeSchedulerAndActions();
+        resumeDescendants(this);
+        return;
+    }
+    resumeSchedulerAndActions();
+    // A zombie that died frozen only finishes its end.
+    if (stillFighting) setZombieWalkAniamtion();
 }
 
 int ZombieLayer::getCurrentColumnNum() const {

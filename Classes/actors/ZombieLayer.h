@@ -1,7 +1,7 @@
 #pragma once
 // One zombie of the battle: its figure, shadow, health bar and text bubble, its walk along a
-// row, its ranged attack and its health. The battle creates it by kind and row and decides
-// melee contact, hits, freezing and death.
+// row, its ranged attack, its health, and how it freezes and thaws. The battle creates it by
+// kind and row and decides melee contact, hits, when it freezes, and death.
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,6 +52,11 @@ public:
     void innocentZombiesAttackMethodCall(eng::Node* target, ZombieCallback callback);
     // Unless frozen: from the set-up pose, loops "walk" while moving, else "attack".
     void setZombieWalkAniamtion();
+    // Ice: an "ice" animation and a pause, or for some kinds a frozen picture over a paused
+    // figure (the kind table says which).
+    void freeze();
+    // Undoes freeze(); one still fighting walks or attacks again, one that died only ends.
+    void thaw(bool stillFighting);
     // Stops the action with the tag; 210 also clears isMoving.
     void stopActionByTag(int tag);
     // Shows a random text bubble for 0.6 s.

@@ -1,7 +1,8 @@
 #pragma once
-// The battle: one layer that builds the field, the hero and the head-up display, runs the level
-// script, drives everything once a frame, turns taps into shots and ends the battle.
-// Zombies, projectiles and effects live in the battle grid layer (GamePlayGridLayer).
+// The battle's face: it builds the field and the hero, runs the frame, the taps and the pause,
+// and keeps every member function the game's rules name, forwarding each to the room that owns
+// its state (see BattleRooms.h). Zombies, projectiles and effects live in the battle grid layer
+// (GamePlayGridLayer).
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,12 +23,9 @@ class Touch;
 }  // namespace eng
 
 class ArjunLayer;
-class CustomMenuItemImage;
-class CustomProgressTimer;
-class ErrorMessageLayer;
+struct BattleRooms;
 class GamePauseLayer;
 class GamePlayGridLayer;
-class PowerUpMenuItem;
 class TouchDisableLayer;
 class WeaponIconMenuItemImage;
 class WeaponLayer;
@@ -164,152 +162,56 @@ public:
     int getTheme() const { return theme_; }
     int getLevel() const { return level_; }
     ArjunLayer* getHero() const { return hero_; }
-    const std::vector<eng::RefPtr<ZombieLayer>>& getActiveZombies() const { return activeZombies_; }
-    const std::vector<eng::RefPtr<ZombieLayer>>& getPendingZombies() const { return pendingZombies_; }
-    const std::vector<eng::RefPtr<ZombieLayer>>& getHeroContactZombies() const { return heroContactZombies_; }
-    const std::vector<std::string>& getScriptKindNames() const { return scriptKindNames_; }
-    const std::vector<int>& getScriptRows() const { return scriptRows_; }
-    const std::vector<int>& getScriptTimes() const { return scriptTimes_; }
-    int getScriptEntryCount() const { return scriptEntryCount_; }
-    int getLastReleaseTime() const { return lastReleaseTime_; }
-    int getElapsedSeconds() const { return elapsedSeconds_; }
-    int getZombiesKilled() const { return zombiesKilled_; }
-    int getBattleGold() const { return battleGold_; }
-    int getBattleGems() const { return battleGems_; }
-    bool isBattleStarted() const { return battleStarted_ != 0; }
-    bool isWon() const { return won_; }
-    int getSelectedWeapon() const { return selectedWeapon_; }
-    WeaponIconMenuItemImage* getSelectedWeaponButton() const { return selectedWeaponButton_; }
-    bool isReloading() const { return reloading_; }
-    int getArmedPowerUp() const { return armedPowerUp_; }
-    int getTutorialStep() const { return tutorialStep_; }
-    bool isTutorialWaiting() const { return tutorialWaiting_; }
-    int getTapCount() const { return tapCounter_; }
-    int getInnocentPenalty() const { return innocentPenalty_; }
+    const std::vector<eng::RefPtr<ZombieLayer>>& getActiveZombies() const;
+    const std::vector<eng::RefPtr<ZombieLayer>>& getPendingZombies() const;
+    const std::vector<eng::RefPtr<ZombieLayer>>& getHeroContactZombies() const;
+    const std::vector<std::string>& getScriptKindNames() const;
+    const std::vector<int>& getScriptRows() const;
+    const std::vector<int>& getScriptTimes() const;
+    int getScriptEntryCount() const;
+    int getLastReleaseTime() const;
+    int getElapsedSeconds() const;
+    int getZombiesKilled() const;
+    int getBattleGold() const;
+    int getBattleGems() const;
+    bool isBattleStarted() const;
+    bool isWon() const;
+    int getSelectedWeapon() const;
+    WeaponIconMenuItemImage* getSelectedWeaponButton() const;
+    bool isReloading() const;
+    int getArmedPowerUp() const;
+    int getTutorialStep() const;
+    bool isTutorialWaiting() const;
+    int getTapCount() const;
+    int getInnocentPenalty() const;
     b2World* getWorld() const { return world_.get(); }
     GamePlayGridLayer* getGridLayer() const { return gridLayer_; }
     eng::Node* getPowerUpPanel() const;
     eng::Node* getClipStrip() const;
-    eng::Label* getGoldLabel() const { return goldLabel_; }
-    eng::Label* getGemsLabel() const { return gemsLabel_; }
+    eng::Label* getGoldLabel() const;
+    eng::Label* getGemsLabel() const;
     float getColumnWidth() const { return columnWidth_; }
     float getRowBandHeight() const { return rowBandHeight_; }
 
 private:
-    // ... internal steps, grouped as above
-    void buildHeadUpDisplay();
-    eng::Label* addTopBarLabel(const std::string& text, float fx, float fy);
-    void addTopBarCounters();
-    void addProgressBar();
-    void addDayAndPortrait();
-    // The bag's three coins fly to the gold counter, each paying the value.
-    void flyBagCoins(int value);
     void buildHero();
     void startProgressBar();
     void handleTap(eng::Touch* touch);
-    void fireAtTouch(const eng::Vec2& location);
-    void startHeroContact(ZombieLayer* zombie);
-    struct HitPass;
-    // The zombie scan of one projectile; true when it hit one.
-    bool scanZombies(HitPass& pass, WeaponLayer* projectile, const eng::Rect& box);
-    // One projectile meets one zombie: sound, gore, flash and damage. True when it died.
-    bool resolveHit(ZombieLayer* zombie, WeaponLayer* projectile, const eng::Rect& box);
-    void syncPhysicsBodies();
-    void processHeroContact();
-    void runReloadAfter(float delay);
-    void cancelReload();
-    void releaseIglooPassengers(ZombieLayer* igloo);
-    void payKillGold(ZombieLayer* zombie);
-    void dropGems(ZombieLayer* zombie);
-    void stopHelicopterSound();
-    void silenceHelicopterWarning();
-    void showError(const std::string& text);
-    void selectWeaponButton(WeaponIconMenuItemImage* button);
-    // One button of the bar at x; returns the room it takes.
-    float addWeaponButton(eng::Menu* menu, int slot, int id, float x);
     void createPhysicsWorld();
-    void resumeBattleAfterDemo();
-    void enableOtherPowerUps(bool enabled);
-    void runDemoFirstTap();
-    void runDemoSecondTap();
-    void showDemoStep(eng::Node* target, bool pulse, const eng::Vec2& arrow, float rotation,
-                      const eng::Vec2& message, const std::string& text);
-    void addTouchBlocker();
     void forgetChildren();
-    eng::Rect areaAround(const eng::Vec2& centre, float columns, float rows) const;
-    std::vector<ZombieLayer*> activeZombiesSnapshot() const;
-    bool isActive(ZombieLayer* zombie) const;
-    std::string themeLevelText() const;
-    std::string levelText() const;
 
     int theme_ = 1;
     int level_ = 1;
-
-    // level script
-    std::vector<std::string> scriptKindNames_;
-    std::vector<int> scriptRows_;
-    std::vector<int> scriptTimes_;
-    int scriptEntryCount_ = 0;
-    int lastReleaseTime_ = 0;
-    int elapsedSeconds_ = 0;
-    bool progressBarStarted_ = false;
-    int zombieTagCounter_ = FIRST_ZOMBIE_TAG;
-
-    std::vector<eng::RefPtr<ZombieLayer>> pendingZombies_;
-    std::vector<eng::RefPtr<ZombieLayer>> activeZombies_;
-    std::vector<eng::RefPtr<ZombieLayer>> heroContactZombies_;
-    int zombiesKilled_ = 0;
-    int battleGold_ = 0;
-    int battleGems_ = 0;
-    int battleStarted_ = 0;
-    bool won_ = false;
-    int innocentPenalty_ = 0;
-    int innocentPenaltyLimit_ = 5;
+    // The rooms own the battle's state; this layer is their face.
+    std::unique_ptr<BattleRooms> rooms_;
 
     ArjunLayer* hero_ = nullptr;
-    int selectedWeapon_ = 1;
-    WeaponIconMenuItemImage* selectedWeaponButton_ = nullptr;
-    WeaponIconMenuItemImage* defaultWeaponButton_ = nullptr;
-    bool reloading_ = false;
-    int armedPowerUp_ = 0;
-    PowerUpMenuItem* armedPowerUpButton_ = nullptr;
-
-    eng::Menu* coinMenu_ = nullptr;
-    eng::Node* coinBagContainer_ = nullptr;
-    eng::Menu* coinBagMenu_ = nullptr;
-    CustomMenuItemImage* coinBag_ = nullptr;
-    eng::Sprite* coinBagGlow_ = nullptr;
-    bool coinBagClickable_ = false;
-
-    int tutorialStep_ = 0;
-    bool tutorialWaiting_ = false;
-    int tapCounter_ = 0;
-    // Held so that a step's nodes stay valid whatever happens to the target meanwhile.
-    eng::RefPtr<eng::Node> demoTarget_;
-    eng::RefPtr<eng::Node> demoCover_;
-    eng::RefPtr<eng::Node> demoArrow_;
-    eng::RefPtr<eng::Node> demoMessage_;
-    float demoTargetScale_ = 1.f;
-
     eng::Sprite* background_ = nullptr;
-    eng::Sprite* topBar_ = nullptr;
-    eng::Label* goldLabel_ = nullptr;
-    eng::Label* gemsLabel_ = nullptr;
-    eng::Sprite* heroPortrait_ = nullptr;
-    CustomProgressTimer* progressBar_ = nullptr;
-    eng::Sprite* progressPointer_ = nullptr;
-    eng::ColorLayer* clipStrip_ = nullptr;
-    eng::ColorLayer* powerUpPanel_ = nullptr;
-    eng::Menu* weaponMenu_ = nullptr;
-    eng::Menu* powerUpMenu_ = nullptr;
-    ErrorMessageLayer* errorMessageLayer_ = nullptr;
     TouchDisableLayer* leadInBlocker_ = nullptr;
     GamePlayGridLayer* gridLayer_ = nullptr;
-
     float columnWidth_ = 0.f;
     float rowBandHeight_ = 0.f;
 
     std::unique_ptr<b2World> world_;
     b2Body* groundBody_ = nullptr;
-    std::string helicopterSoundMarker_;
 };

@@ -1,0 +1,73 @@
+#pragma once
+// The battle's tutorial: the step it is at, the pauses that wait for the player's tap, the
+// cover, arrow and message of each step, and whether taps on the field fire yet.
+#include "eng/Geometry.h"
+#include "eng/Node.h"
+#include "eng/Ref.h"
+
+namespace eng {
+class Node;
+}
+class _GamePlayLayer;
+struct BattleRooms;
+
+// In the order the player meets them; None once the tutorial is done (or never ran).
+enum class TutorialStep {
+    None = 0,
+    FirstShot,    // tap the zombie
+    SecondShot,   // keep tapping to kill it
+    GoldCoin,     // collect the dropped coin
+    Bomb,         // use the bomb power-up
+    GoldBag,      // collect the victory bag
+};
+
+class BattleTutorial {
+public:
+    BattleTutorial(_GamePlayLayer& battle, BattleRooms& rooms) : battle_(battle), rooms_(rooms) {}
+
+    // A player who never shot a zombie starts the tutorial a while into the first battle.
+    void begin();
+    void startDemo();
+    void checkForSecondTap();
+    void removeDemoSprite();
+    // A tap on the field: counted; a waiting first or second step moves on.
+    void onTap();
+    // A zombie died: the shooting steps give way to the coin.
+    void onKill();
+    void onCoinLanded();
+    // The first coin the player ever collects: the bomb step follows a little later.
+    void onFirstCoinCollected();
+    // A power-up was pressed; false when the bomb step refuses it.
+    bool onPowerUpPressed(int id);
+    void onBagLanded();
+    void onBagCollected();
+
+    TutorialStep step() const { return step_; }
+    bool isWaiting() const { return waiting_; }
+    int tapCount() const { return tapCounter_; }
+    bool isBattleStarted() const { return battleStarted_; }
+    void setBattleStarted(bool started) { battleStarted_ = started; }
+    // The battle's children were removed.
+    void forget();
+
+private:
+    eng::Node* stepTarget();
+    void showDemoStep(eng::Node* target, bool pulse, const eng::Vec2& arrow, float rotation,
+                      const eng::Vec2& message, const char* text);
+    void resumeBattle();
+    void runFirstTap();
+    void runSecondTap();
+
+    _GamePlayLayer& battle_;
+    BattleRooms& rooms_;
+    TutorialStep step_ = TutorialStep::None;
+    bool waiting_ = false;
+    int tapCounter_ = 0;
+    bool battleStarted_ = false;
+    // Held so that a step's nodes stay valid whatever happens to the target meanwhile.
+    eng::RefPtr<eng::Node> demoTarget_;
+    eng::RefPtr<eng::Node> demoCover_;
+    eng::RefPtr<eng::Node> demoArrow_;
+    eng::RefPtr<eng::Node> demoMessage_;
+    float demoTargetScale_ = 1.f;
+};

@@ -1,0 +1,125 @@
+#include "battle/HeadUpDisplay.h"
+
+#include "battle/BattleHelpers.h"
+#include "common/CustomProgressTimer.h"
+#include "common/ErrorMessageLayer.h"
+
+using namespace BattleHelpers;
+
+void HeadUpDisplay::build(eng::Sprite* background, int gold, int gems) {
+    auto bar = eng::Sprite::create("game_play_top_bg.png");
+    const eng::Size barSize = bar->getContentSize();
+    const eng::Size bgSize = background->getContentSize();
+    bar->setPosition(0.01f * W() + barSize.width / 2.f, bgSize.height - barSize.height / 2.f);
+    background->addChild(bar);
+    topBar_ = bar.get();
+
+    auto strip = eng::ColorLayer::create(eng::Color4B(0, 0, 0, 0), 0.5f * W(),
+                                         0.12f * eng::Director::getInstance().getWinSize().height);
+    strip->setPosition(0.3f * barSize.width, 0.1f * barSize.height);
+    topBar_->addChild(strip);
+    clipStrip_ = strip.get();
+    addCounters(gold, gems);
+    addProgressBar();
+    addDayAndPortrait();
+}
+
+eng::Label* HeadUpDisplay::addTopBarLabel(const std::string& text, float fx, float fy) {
+    const eng::Size bar = topBar_->getContentSize();
+    auto label = Common::makeLabel(text, Common::FONT_NAME, 0.03f * W(), eng::Vec2(fx * bar.width, fy * bar.height),
+                                   eng::Color3B::WHITE, false);
+    topBar_->addChild(label);
+    return label.get();
+}
+
+void HeadUpDisplay::addCounters(int gold, int gems) {
+    goldLabel_ = addTopBarLabel(std::to_string(gold), 0.38f, 0.78f);
+    gemsLabel_ = addTopBarLabel(std::to_string(gems), 0.38f, 0.62f);
+    // The gems of the start, kept as the bar was drawn.
+    addTopBarLabel(std::to_string(gems), 0.18f, 0.33f);
+}
+
+void HeadUpDisplay::addProgressBar() {
+    const eng::Size bar = topBar_->getContentSize();
+    auto progress = CustomProgressTimer::create("progress_bar_empty.png", "progress_bar_filled.png", 0.f, 100.f);
+    progress->setType(eng::ProgressTimer::Type::Bar);
+    // It fills from its right end leftwards.
+    progress->setMidpoint(eng::Vec2(1.f, 0.f));
+    progress->setBarChangeRate(eng::Vec2(1.f, 0.f));
+    progress->setPercentage(0.f);
+    const eng::Size ps = progress->getContentSize();
+    progress->setPosition(0.98f * bar.width - ps.width / 2.f, 0.87f * bar.height - ps.height / 2.f);
+    progress->setVisible(false);
+    topBar_->addChild(progress);
+    progressBar_ = progress.get();
+
+    auto pointer = eng::Sprite::create("progress_pointer.png");
+    pointer->setPosition(progress->getPositionX() + progress->getScale() * ps.width * 0.5f, progress->getPositionY());
+    pointer->setVisible(false);
+    topBar_->addChild(pointer);
+    progressPointer_ = pointer.get();
+}
+
+void HeadUpDisplay::addDayAndPortrait() {
+    const eng::Size bar = topBar_->getContentSize();
+    const bool night = isNight();
+    auto sky = eng::Sprite::create(night ? "moon.png" : "sun.png");
+    sky->setAnchorPoint(eng::Vec2(0.f, 0.f));
+    sky->setPosition(0.03f * bar.width, 0.07f * bar.height);
+    topBar_->addChild(sky);
+    addTopBarLabel(night ? "Night" : "Day", 0.18f, 0.12f);
+
+    const int heroId = profile().getIntegerForKey(ProfileKeys::SELECTED_HERO, 101);
+    auto portrait = eng::Sprite::create(formatText("hero_%d.png", heroId));
+    portrait->setAnchorPoint(eng::Vec2(0.f, 0.f));
+    portrait->setPosition(0.f, 0.f);
+    topBar_->addChild(portrait);
+    heroPortrait_ = portrait.get();
+}
+
+void HeadUpDisplay::startProgress(int secondsLeft) {
+    progressStarted_ = true;
+    const float seconds = static_cast<float>(secondsLeft);
+    if (!progressBar_ || !progressPointer_) return;
+    progressBar_->setVisible(true);
+    progressPointer_->setVisible(true);
+    progressBar_->runProgressFromTo(seconds, 0.f, 100.f);
+    const float endX = progressBar_->getPositionX() -
+                       progressBar_->getScale() * progressBar_->getContentSize().width * 0.45f;
+    progressPointer_->runAction(eng::MoveTo::create(seconds, eng::Vec2(endX, progressBar_->getPositionY())));
+}
+
+void HeadUpDisplay::showError(const std::string& text) {
+    if (!errors_) return;
+    errors_->makeErrorMessageLabel(text, 0.8f * H(), Common::FONT_NAME, H() / 700.f * 40.f, eng::Color3B{255, 0, 0});
+}
+
+bool HeadUpDisplay::stepGoldCounter(int gold) {
+    if (!goldLabel_) return true;
+    const int shown = textToInt(goldLabel_->getString());
+    if (shown == gold) return true;
+    const int step = std::min(2, std::abs(gold - shown));
+    goldLabel_->setString(std::to_string(shown < gold ? shown + step : shown - step));
+    return false;
+}
+
+bool HeadUpDisplay::stepGemsCounter(int gems) {
+    if (!gemsLabel_) return true;
+    int shown = textToInt(gemsLabel_->getString());
+    if (gems - shown > 50) shown = gems - 50;
+    if (shown < gems) {
+        gemsLabel_->setString(std::to_string(std::min(shown + 3, gems)));
+        return false;
+    }
+    gemsLabel_->setString(std::to_string(shown));
+    return true;
+}
+
+void HeadUpDisplay::forget() {
+    errors_ = nullptr;
+    topBar_ = nullptr;
+    goldLabel_ = gemsLabel_ = nullptr;
+    heroPortrait_ = progressPointer_ = nullptr;
+    progressBar_ = nullptr;
+    clipStrip_ = nullptr;
+}

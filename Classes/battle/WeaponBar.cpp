@@ -1,0 +1,206 @@
+#include "battle/WeaponBar.h"
+
+#include "actors/ArjunLayer.h"
+#include "actors/WeaponTable.h"
+#include "battle/BattleHelpers.h"
+#include "battle/BattleRooms.h"
+#include "battle/GamePlayGridLayer.h"
+#include "battle/WeaponIconMenuItemImage.h"
+#include "battle/_GamePlayLayer.h"
+
+using namespace BattleHelpers;
+using Keys = ProfileKeys;
+
+int WeaponBar::findSelectedWeapon() const {
+    const auto entries = Common::splitString(profile().getStringForKey(Keys::SELECTED_WEAPONS), ',');
+    int choice = WeaponTable::DEFAULT_WEAPON;
+    for (size_t i = 0; i < entries.size() && i < 3; ++i) {
+        const int id = static_cast<int>(std::strtod(entries[i].c_str(), nullptr));
+        if (id > choice && profile().getIntegerForKey(Keys::weaponAmmoCount(id)) > 0) choice = id;
+    }
+    eng::log("Find Seleced ::%d", choice);
+    return choice;
+}
+
+void WeaponBar::build() {
+    auto panel = eng::Sprite::create("game_play_weapon_bg.png");
+    panel->setScale(0.15f * H() / std::max(1.f, panel->getContentSize().height));
+    const eng::Size panelSize = panel->getBoundingBox().size;
+    panel->setPosition(0.27f * panelSize.width, 0.5f * panelSize.height);
+    battle_.addChild(panel);
+
+    auto menu = eng::Menu::create();
+    menu->setTag(_GamePlayLayer::WEAPON_MENU_TAG);
+    menu->setPosition(0.f, 0.f);
+    const auto entries = Common::splitString(profile().getStringForKey(Keys::SELECTED_WEAPONS), ',');
+    float x = 0.f;
+    for (size_t slot = 0; slot < 3; ++slot) {
+        if (slot >= entries.size()) {
+            auto empty = eng::Sprite::create("game_play_weapon_default_icon.png");
+            empty->setScale(0.14f * H() / std::max(1.f, empty->getContentSize().height));
+            const eng::Size size = empty->getBoundingBox().size;
+            empty->setPosition(0.01f * W() + x + size.width / 2.f, size.height / 2.f);
+            battle_.addChild(empty);
+            x += 1.01f * size.width;
+            continue;
+        }
+        const int id = static_cast<int>(std::strtod(entries[slot].c_str(), nullptr));
+        x += addWeaponButton(menu.get(), static_cast<int>(slot), id, x);
+    }
+    if (selectedButton_) selectedButton_->setSelected(true);
+    battle_.addChild(menu);
+    menu_ = menu.get();
+}
+
+float WeaponBar::addWeaponButton(eng::Menu* menu, int slot, int id, float x) {
+    auto button = WeaponIconMenuItemImage::create(id, "commando_weapon_deselected_icon.png",
+                                                  "commando_weapon_selected_icon.png", false, &battle_,
+                                                  [this](eng::Ref* sender) { clickOnWeaponIcons(sender); });
+    if (!button) return 0.f;
+    button->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    button->setScale(0.12f * H() / std::max(1.f, button->getContentSize().height));
+    const eng::Size size = button->getBoundingBox().size;
+    button->setPosition(0.01f * W() + x + size.width / 2.f, size.height / 2.f);
+    button->setTag(slot);
+    button->setWeaponType(id);
+    button->setNumberOfRemainingWeapons(profile().getIntegerForKey(Keys::weaponAmmoCount(id)));
+    menu->addChild(button);
+    // With both present, the later of weapon 1 and the starting weapon ends up selected.
+    if (id == WeaponTable::DEFAULT_WEAPON) {
+        defaultButton_ = button.get();
+        selectedButton_ = button.get();
+    } else if (id == selected_) {
+        selectedButton_ = button.get();
+    }
+    return 1.01f * size.width;
+}
+
+void WeaponBar::selectWeaponButton(WeaponIconMenuItemImage* button) {
+    selectedButton_ = button;
+    if (button) button->setSelected(true);
+}
+
+void WeaponBar::clickOnWeaponIcons(eng::Ref* sender) {
+    auto* tapped = dynamic_cast<WeaponIconMenuItemImage*>(sender);
+    if (!tapped || !menu_) return;
+    if (tapped->getNumberOfRemainingWeapons() < 1) {
+        rooms_.hud.showError("Out of ammo");
+        return;
+    }
+    ArjunLayer* hero = battle_.getHero();
+    selected_ = tapped->getWeaponType();
+    for (const auto& child : menu_->getChildren()) {
+        auto* button = dynamic_cast<WeaponIconMenuItemImage*>(child.get());
+        if (!button) continue;
+        if (button->getTag() != tapped->getTag()) {
+            button->setSelected(false);
+            continue;
+        }
+        if (!button->isShowingSelectedImage()) {
+            selectWeaponButton(button);
+        } else if (defaultButton_) {
+            button->setSelected(false);
+            selected_ = hero ? hero->defaultWeapon : WeaponTable::DEFAULT_WEAPON;
+            selectWeaponButton(defaultButton_);
+        }
+    }
+    if (hero) hero->changeWeapon(selected_);
+    showWeaponClipSize();
+}
+
+void WeaponBar::decreaseWeaponCount() {
+    eng::log("Decrement Count");
+    if (!selectedButton_) {
+        eng::log("Selected weapon NULL");
+        return;
+    }
+    eng::log("NOT NULL");
+    selectedButton_->decrementWeapon(1);
+    selectedButton_->decreseClipSize(1);
+    // Without a button for weapon 1 the emptied weapon stays in hand; taps then only say so.
+    if (selectedButton_->getNumberOfRemainingWeapons() == 0 && defaultButton_) {
+        selected_ = WeaponTable::DEFAULT_WEAPON;
+        selectWeaponButton(defaultButton_);
+        if (ArjunLayer* hero = battle_.getHero()) hero->changeWeapon(selected_);
+    }
+    showWeaponClipSize();
+}
+
+void WeaponBar::showWeaponClipSize() {
+    eng::ColorLayer* strip = rooms_.hud.clipStrip();
+    if (!strip) return;
+    strip->removeAllChildren();
+    const int loaded = selectedButton_ ? selectedButton_->getNumberOfRemainingClipAmmo() : 0;
+    eng::log("No Of ammo in gun ::%d", loaded);
+    const int size = WeaponTable::clipSize(selected_);
+    float x = 0.f;
+    for (int i = size; i >= 1; --i) {
+        auto icon = eng::Sprite::create(loaded >= i ? "clip_enable.png" : "clip_disable.png");
+        icon->setAnchorPoint(eng::Vec2(0.f, 0.f));
+        icon->setScale(0.5f);
+        icon->setPosition(x, 0.f);
+        strip->addChild(icon);
+        x += 1.1f * icon->getBoundingBox().size.width;
+    }
+}
+
+void WeaponBar::reloadCommandoGun() {
+    eng::log("Reload Commado Gun");
+    reloading_ = false;
+    WeaponIconMenuItemImage* button = selectedButton_;
+    if (!button) {
+        cancelReload();
+        return;
+    }
+    if (button->getNumberOfRemainingWeapons() < 1) {
+        rooms_.hud.showError("Out of ammo Purchase ammo");
+    } else if (button->getNumberOfRemainingWeapons() - button->getNumberOfRemainingClipAmmo() < 1) {
+        // nothing left in reserve
+    } else if (button->getNumberOfRemainingClipAmmo() >= WeaponTable::clipSize(button->getWeaponType())) {
+        eng::log("Full Clip size");
+    } else {
+        eng::log("REload After interval");
+        button->setClipSizeAmmoCount(1);
+        showWeaponClipSize();
+        cancelReload();
+        runReloadAfter(WeaponTable::reloadInterval(button->getWeaponType()));
+        return;
+    }
+    cancelReload();
+}
+
+void WeaponBar::fireAtTouch(const eng::Vec2& location) {
+    const eng::Vec2 point = battle_.convertToNodeSpace(location);
+    ArjunLayer* hero = battle_.getHero();
+    GamePlayGridLayer* grid = battle_.getGridLayer();
+    if (!hero || !grid || !grid->getBoundingBox().containsPoint(point)) return;
+    float delay = 2.f;
+    if (selectedButton_ && selectedButton_->getNumberOfRemainingClipAmmo() < 1) {
+        rooms_.hud.showError("Reloading gun");
+        reloading_ = true;
+        delay = 0.f;
+    } else {
+        hero->startFireSkeletonAnimation(location, grid);
+    }
+    cancelReload();
+    runReloadAfter(delay);
+}
+
+void WeaponBar::runReloadAfter(float delay) {
+    auto reload = delayThen(delay, [this] { reloadCommandoGun(); });
+    reload->setTag(_GamePlayLayer::RELOAD_ACTION_TAG);
+    battle_.runAction(reload.get());
+}
+
+void WeaponBar::cancelReload() { battle_.stopAllActionsByTag(_GamePlayLayer::RELOAD_ACTION_TAG); }
+
+void WeaponBar::disable() {
+    if (!menu_) return;
+    for (const auto& child : menu_->getChildren())
+        if (auto* item = dynamic_cast<eng::MenuItem*>(child.get())) item->setEnabled(false);
+}
+
+void WeaponBar::forget() {
+    selectedButton_ = defaultButton_ = nullptr;
+    menu_ = nullptr;
+}

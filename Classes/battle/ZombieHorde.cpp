@@ -1,0 +1,212 @@
+#include "battle/ZombieHorde.h"
+
+#include "actors/ArjunLayer.h"
+#include "actors/ZombieKindTable.h"
+#include "actors/ZombieLayer.h"
+#include "battle/BattleHelpers.h"
+#include "battle/BattleLoot.h"
+#include "battle/BattleOutcome.h"
+#include "battle/BattleRooms.h"
+#include "battle/BattleTables.h"
+#include "battle/BattleTutorial.h"
+#include "battle/GamePlayGridLayer.h"
+#include "battle/ZombieDamage.h"
+#include "battle/_GamePlayLayer.h"
+#include "common/CustomProgressTimer.h"
+
+using namespace BattleHelpers;
+
+ZombieHorde::ZombieHorde(_GamePlayLayer& battle, BattleRooms& rooms)
+    : battle_(battle), rooms_(rooms), nextTag_(_GamePlayLayer::FIRST_ZOMBIE_TAG) {}
+
+ZombieLayer* ZombieHorde::createZombie(const std::string& kindName, int row) {
+    const int kind = ZombieKindTable::kindForLevelName(kindName);
+    const ZombieKindInfo& info = ZombieKindTable::get(kind);
+    auto zombie = ZombieLayer::create(kind, row);
+    GamePlayGridLayer* grid = battle_.getGridLayer();
+    if (!zombie || !grid) return nullptr;
+    const int z = zombie->category == ZombieKindTable::FLYER ? 1000 : 11 - 2 * row;
+    grid->addChild(zombie, z);
+    zombie->setTag(nextTag_);
+    pending_.push_back(zombie);
+    if (info.hiddenUntilRevealed) {
+        zombie->setVisible(false);
+        zombie->setTag(_GamePlayLayer::HIDDEN_DAEMON_TAG);
+    }
+    if (info.approachWarning) rooms_.helicopter.announce();
+    zombie->moveZombieTowardsDestination();
+    ++nextTag_;
+    if (isNight()) {
+        zombie->maxHealth = static_cast<int>(zombie->maxHealth * 1.5);
+        zombie->health = static_cast<int>(zombie->health * 1.5);
+    }
+    return zombie.get();
+}
+
+void ZombieHorde::addZombieToZombiesArray() {
+    GamePlayGridLayer* grid = battle_.getGridLayer();
+    if (!grid) return;
+    const float column = (W() - 0.2f * W()) * 0.96f / 9.f;
+    const float threshold = grid->getContentSize().width - column / 4.f;
+    auto it = std::find_if(pending_.begin(), pending_.end(),
+                           [threshold](const auto& z) { return z->getPositionX() < threshold; });
+    if (it == pending_.end()) return;
+    eng::RefPtr<ZombieLayer> zombie = *it;
+    pending_.erase(it);
+    active_.push_back(zombie);
+    if (zombie->rangedDamage > 0 && zombie->category != ZombieKindTable::INNOCENT)
+        zombie->startRangeFiring(&battle_, [this](ZombieLayer* z) { fireZombieWeaponOnHuman(z); });
+    if (zombie->category == ZombieKindTable::INNOCENT)
+        zombie->innocentZombiesAttackMethodCall(&battle_, [this](ZombieLayer* z) { innocentZombiesAttackMethod(z); });
+}
+
+void ZombieHorde::processHeroContact() {
+    ArjunLayer* hero = battle_.getHero();
+    GamePlayGridLayer* grid = battle_.getGridLayer();
+    if (!hero || !grid || hero->health < 1) return;
+    const eng::Rect heroBox = Common::getBoundingBoxToNodeSpace(&battle_, hero, grid);
+    for (const auto& zombie : active_) {
+        if (!zombie->getBoundingBox().intersectsRect(heroBox)) continue;
+        if (contains(heroContact_, zombie.get())) continue;
+        startHeroContact(zombie.get());
+        return;
+    }
+}
+
+void ZombieHorde::startHeroContact(ZombieLayer* zombie) {
+    heroContact_.push_back(eng::RefPtr<ZombieLayer>(zombie));
+    zombie->stopActionByTag(ZombieLayer::WALK_ACTION_TAG);
+    if (zombie->bodySkeleton) {
+        zombie->bodySkeleton->setTimeScale(zombie->meleeTimeScale);
+        zombie->bodySkeleton->setAnimation(0, "attack", true);
+    }
+    const ZombieKindInfo& info = ZombieKindTable::get(zombie->kind);
+    Common::playEffectSound(info.attackSound);
+    if (zombie->isFrozen) return;
+    const int damage = zombie->meleeDamage;
+    if (info.explodesOnContact) {
+        rooms_.outcome->decreaseCommandoHealth(damage);
+        removeZombieAfterDie(zombie);
+        return;
+    }
+    auto loop = eng::RepeatForever::create(
+        delayThen(info.meleeInterval, [this, damage] { rooms_.outcome->decreaseCommandoHealth(damage); }).get());
+    loop->setTag(ZombieLayer::MELEE_ACTION_TAG);
+    zombie->runAction(loop.get());
+}
+
+void ZombieHorde::fireZombieWeaponOnHuman(ZombieLayer* zombie) {
+    GamePlayGridLayer* grid = battle_.getGridLayer();
+    if (!zombie || !grid || rooms_.outcome->isWon() || BattleOutcome::isBattleLost()) return;
+    ArjunLayer* hero = battle_.getHero();
+    const bool mayFire = hero && hero->health > 0 && zombie->isVisible() &&
+                         zombie->getPositionX() < 0.9f * grid->getContentSize().width && zombie->isContinueAttack;
+    if (mayFire) zombie->startRangeFireSkeletonAnimation(&battle_);
+    else zombie->moveZombieTowardsDestination();
+}
+
+void ZombieHorde::innocentZombiesAttackMethod(ZombieLayer* zombie) {
+    if (!zombie || !zombie->hasReachedDestination || zombie->health <= 0 || !isActive(zombie)) return;
+    switch (ZombieKindTable::get(zombie->kind).innocentAct) {
+    case InnocentAct::DieAndReveal: {
+        if (zombie->isInnocentDying) return;
+        zombie->isInnocentDying = true;
+        const float duration = zombie->deathDuration;
+        if (zombie->bodySkeleton) {
+            zombie->bodySkeleton->setToSetupPose();
+            zombie->bodySkeleton->setAnimation(0, "death", false);
+        }
+        eng::RefPtr<ZombieLayer> keep(zombie);
+        battle_.runAction(delayThen(duration, [this, keep] {
+                              removeZombieAfterDie(keep.get());
+                              specialZombiesFuncationality();
+                          }).get());
+        return;
+    }
+    case InnocentAct::BreakOpen:
+        if (zombie->bodySkeleton) zombie->bodySkeleton->setAnimation(0, "attack", false);
+        Common::playEffectSound("Enemy_Attack.mp3");
+        zombie->decreaseZombieHealth(zombie->health);
+        removeZombieAfterDie(zombie);
+        return;
+    case InnocentAct::None: return;
+    }
+}
+
+void ZombieHorde::specialZombiesFuncationality() {
+    GamePlayGridLayer* grid = battle_.getGridLayer();
+    if (!grid) return;
+    auto* daemon = dynamic_cast<ZombieLayer*>(grid->getChildByTag(_GamePlayLayer::HIDDEN_DAEMON_TAG));
+    if (!daemon) return;
+    if (daemon->bodySkeleton) {
+        daemon->bodySkeleton->setToSetupPose();
+        daemon->bodySkeleton->setAnimation(0, "walk", false);
+    }
+    daemon->setVisible(true);
+}
+
+void ZombieHorde::removeZombieAfterDie(ZombieLayer* zombie) {
+    // A zombie ends once: a second blast or a late missile finds it gone.
+    if (!zombie || !isActive(zombie)) return;
+    eng::RefPtr<ZombieLayer> keep(zombie);
+    const ZombieKindInfo& info = ZombieKindTable::get(zombie->kind);
+    GamePlayGridLayer* grid = battle_.getGridLayer();
+    if (kills_ % 3 == 0) rooms_.loot->dropGems(zombie);
+    rooms_.loot->payKillGold(zombie);
+    rooms_.tutorial->onKill();
+    rooms_.loot->goldCoinAnimation(grid->convertToWorldSpace(zombie->getPosition()));
+    zombie->stopAllActions();
+    if (info.approachWarning) rooms_.helicopter.stop();
+    else eng::log("not found this sound");
+
+    const eng::Size size = zombie->getBoundingBox().size;
+    const eng::Vec2 middle(zombie->getPositionX() + size.width / 2.f, zombie->getPositionY() + size.height / 2.f);
+    rooms_.damage->addSpriteWithBody(battle_.convertToNodeSpace(grid->convertToWorldSpace(middle)), 10);
+    Common::playEffectSound(info.deathSound);
+    playDeath(zombie);
+    ++kills_;
+    eraseFrom(active_, zombie);
+    if (info.releasesPassengers) releaseIglooPassengers();
+    rooms_.outcome->checkForGameWinCondition(zombie);
+    zombie->runAction(eng::Sequence::create({eng::DelayTime::create(1.f), eng::RemoveSelf::create()}).get());
+}
+
+void ZombieHorde::playDeath(ZombieLayer* zombie) {
+    if (zombie->healthBar) zombie->healthBar->setVisible(false);
+    if (zombie->shadow) zombie->shadow->setVisible(false);
+    eng::SkeletonAnimation* body = zombie->bodySkeleton;
+    if (!body) return;
+    // One that blew itself up ends in its blast.
+    if (ZombieKindTable::get(zombie->kind).explodesOnContact) {
+        body->setAnimation(0, "attack", false);
+    } else if (body->hasAnimation("death")) {
+        body->setToSetupPose();
+        body->setAnimation(0, "death", false);
+    }
+}
+
+void ZombieHorde::releaseIglooPassengers() {
+    for (const auto& passenger : BattleTables::IGLOO_PASSENGERS) {
+        ZombieLayer* zombie = createZombie(passenger.kindName, passenger.row);
+        if (!zombie) continue;
+        zombie->stopActionByTag(ZombieLayer::WALK_ACTION_TAG);
+        zombie->setPositionX(passenger.xInWidths * W());
+        zombie->moveZombieTowardsDestination();
+    }
+}
+
+void ZombieHorde::release() {
+    active_.clear();
+    pending_.clear();
+}
+
+bool ZombieHorde::isActive(ZombieLayer* zombie) const { return contains(active_, zombie); }
+
+std::vector<ZombieLayer*> ZombieHorde::activeSnapshot() const {
+    std::vector<ZombieLayer*> out;
+    out.reserve(active_.size());
+    for (const auto& z : active_) out.push_back(z.get());
+    return out;
+}
+
+void ZombieHorde::releaseHeroContact() { heroContact_.clear(); }
