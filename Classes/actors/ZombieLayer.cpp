@@ -282,11 +282,12 @@ void ZombieLayer::startRangeFireSkeletonAnimation(eng::Node* battle) {
     if (!projectile) return;
     const eng::Rect box = Common::getBoundingBoxToNodeSpace(target->getParent(), target, parent);
     const eng::Vec2 aim(box.getMinX(), box.getMidY());
-    aimProjectile(projectile, aim);
 
+    // The pose is reset before the gun is turned, or the reset would undo the aim.
     bodySkeleton->setToSetupPose();
     bodySkeleton->setAnimation(0, ATTACK, false);
     bodySkeleton->setTimeScale(attackTimeScale);
+    aimProjectile(projectile, aim);
 
     eng::RefPtr<WeaponLayer> keep(projectile);
     auto throwLater = eng::Sequence::create(

@@ -43,6 +43,16 @@ const eng::Color3B AD_BUTTON_STROKE{77, 24, 0};
 
 eng::Settings& profile() { return eng::Settings::getInstance(); }
 
+// A goodie may only add to what a player owns and spends: the two currencies and the
+// power-up counts. Progress, choices and flags are not a notification's to rewrite.
+bool isCreditableByGoodie(const std::string& key) {
+    if (key == ProfileKeys::GOLD_SCORE || key == ProfileKeys::GEMS_SCORE) return true;
+    for (int item = ProfileKeys::FIRST_DEFENCE; item <= ProfileKeys::LAST_DEFENCE; ++item) {
+        if (key == ProfileKeys::defenceCount(item)) return true;
+    }
+    return false;
+}
+
 int tagOf(eng::Ref* sender) {
     auto* node = dynamic_cast<eng::Node*>(sender);
     return node ? node->getTag() : eng::Node::INVALID_TAG;
@@ -271,6 +281,13 @@ void _LevelLayer::backToHomeScene(eng::Ref*) {
 }
 
 void _LevelLayer::onKeyBackClicked() {
+    // The back key over the daily reward closes only the popup, as its button does; leaving
+    // for home from under it would leave the reward marked open and never collected.
+    if (_RewardLayer* reward = getRewardLayer()) {
+        reward->closeRewardLayer();
+        rewardDismissed = true;
+        return;
+    }
     Common::hasComeFromLevelToHome = true;
     replaceWith("home");
 }
@@ -282,7 +299,10 @@ void _LevelLayer::checkNotification() {
     const double last = profile().getDoubleForKey(ProfileKeys::LAST_REWARD_TIME);
     const double minutes = std::trunc((now - last) / 60.0);
     const bool neverClaimed = std::trunc(last) == 0.0;
-    if (!Common::isRewardPopupOpen && (minutes > REWARD_PERIOD_MINUTES || neverClaimed)) openRewardLayer();
+    // A claim in the future means the clock went back: the popup restarts the count from now.
+    const bool clockWentBack = minutes < 0;
+    const bool due = minutes > REWARD_PERIOD_MINUTES || neverClaimed || clockWentBack;
+    if (!Common::isRewardPopupOpen && !rewardDismissed && due) openRewardLayer();
     checkRemoteNotificationAvailable();
 }
 
@@ -293,6 +313,14 @@ void _LevelLayer::openRewardLayer() {
     Common::playEffectSound(Common::BUTTON_SOUND);
     reward->setContentSize(eng::Director::getInstance().getVisibleSize());
     addChild(reward, REWARD_LAYER_Z);
+}
+
+// Looked up among the children rather than kept: collecting removes the popup by itself.
+_RewardLayer* _LevelLayer::getRewardLayer() const {
+    for (const auto& child : getChildren()) {
+        if (auto* reward = dynamic_cast<_RewardLayer*>(child.get())) return reward;
+    }
+    return nullptr;
 }
 
 void _LevelLayer::checkRemoteNotificationAvailable() {
@@ -317,10 +345,14 @@ void _LevelLayer::giveRemoteNotificationValue(eng::Ref*) {
     remoteNotificationPopUp = nullptr;
     const int value = profile().getIntegerForKey(ProfileKeys::RN_VALUE);
     const std::string key = profile().getStringForKey(ProfileKeys::RN_KEY);
-    // A notification may only add to a balance the profile already keeps as an integer: it
-    // must not create keys or change their type.
-    if (key.empty() || profile().typeOfKey(key) != eng::Settings::Type::Int) {
-        eng::log("Goodie ignored: \"%s\" is not an integer key of the profile", key.c_str());
+    // Only a gift counts: a negative or zero value would take from the player. The key must
+    // already be held as an integer, so no key is created and no type changed.
+    if (!isCreditableByGoodie(key) || profile().typeOfKey(key) != eng::Settings::Type::Int) {
+        eng::log("Goodie ignored: \"%s\" is not a currency or power-up count of the profile", key.c_str());
+        return;
+    }
+    if (value <= 0) {
+        eng::log("Goodie ignored: %d for \"%s\" is not a gift", value, key.c_str());
         return;
     }
     Common::addToIntegerKeySaturating(key, value);

@@ -15,6 +15,7 @@ class Touch;
 }  // namespace eng
 class MessagePopUpLayer;
 class TouchDisableLayer;
+class _RewardLayer;
 
 class _LevelLayer : public eng::ColorLayer, public eng::ScrollViewDelegate {
 public:
@@ -55,6 +56,8 @@ public:
     eng::ScrollView* getThemeList() const { return themeList; }
     MessagePopUpLayer* getRemoteNotificationPopUp() const { return remoteNotificationPopUp; }
     TouchDisableLayer* getOurAdPopUp() const { return ourAdPopUp; }
+    // The daily reward while it is open on this map, else null.
+    _RewardLayer* getRewardLayer() const;
 
     // The theme's name word for its pictures ("city_crossers", ..., "coming_soon").
     static const char* themeWord(int theme);
@@ -83,6 +86,8 @@ private:
     eng::Sprite* themeHighlight = nullptr;
     eng::Sprite* themeNameBanner = nullptr;
     TouchDisableLayer* ourAdPopUp = nullptr;
+    // Closed with the back key: not offered again until the map is opened again.
+    bool rewardDismissed = false;
     eng::Sprite* background = nullptr;
     eng::Menu* themeMenu = nullptr;
 };

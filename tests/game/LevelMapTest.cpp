@@ -176,6 +176,35 @@ TEST_F(LevelMapTest, AGoodieNamingAnythingButAnIntegerKeyIsIgnoredWithOneLogLine
     EXPECT_EQ(profile().typeOfKey(ProfileKeys::IS_TUTORIAL_ON), eng::Settings::Type::Bool);
 }
 
+struct GoodieCase {
+    const char* name;
+    const char* key;
+    int value;
+    int credited;  // what the key holds afterwards, from a start of 100
+};
+class GoodieCreditTest : public LevelMapTest, public ::testing::WithParamInterface<GoodieCase> {};
+
+TEST_P(GoodieCreditTest, OnlyAGiftOfCurrencyOrPowerUpsIsCredited) {
+    const GoodieCase c = GetParam();
+    profile().setIntegerForKey(c.key, 100);
+    sendGoodie(c.key, c.value);
+    open("map");
+    harness->advance(1.0);
+    press(map()->getRemoteNotificationPopUp()->getRightButton());
+    EXPECT_EQ(profile().getIntegerForKey(c.key), c.credited);
+    EXPECT_EQ(logLinesWith("Goodie ignored"), c.credited == 100 ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Goodies, GoodieCreditTest,
+    ::testing::Values(GoodieCase{"Gold", "gold_score", 50, 150}, GoodieCase{"Gems", "gems_score", 7, 107},
+                      GoodieCase{"PowerUps", "defence_303_count", 2, 102},
+                      GoodieCase{"NegativeGold", "gold_score", -5000, 100}, GoodieCase{"ZeroGems", "gems_score", 0, 100},
+                      GoodieCase{"LevelProgress", "theme_1_unlocked_level", 50, 100},
+                      GoodieCase{"Ammunition", "weapons_ammo_count_1", 50, 100},
+                      GoodieCase{"SoundSetting", "sound_key", 50, 100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- earn gold -------------------------------------------------------------------------------------------
 
 TEST_F(LevelMapTest, EarnGoldAlternatesVideoAndOurGame) {
@@ -252,5 +281,47 @@ TEST_P(RewardPeriodTest, TheRewardComesRoundAfterFourteenHundredAndFortyMinutes)
 INSTANTIATE_TEST_SUITE_P(Elapsed, RewardPeriodTest,
                          ::testing::Values(ElapsedCase{86340, false}, ElapsedCase{86399, false},
                                            ElapsedCase{86400, true}));
+
+TEST_F(RewardCheckTest, TheBackKeyClosesTheRewardAndStaysOnTheMapUntilItIsOpenedAgain) {
+    open("map");
+    harness->advance(1.0);
+    ASSERT_NE(find<_RewardLayer>(), nullptr);
+    harness->back();
+    harness->step(2);
+    EXPECT_EQ(runningLayerClass(), "_LevelLayer");
+    EXPECT_EQ(find<_RewardLayer>(), nullptr);
+    EXPECT_FALSE(Common::isRewardPopupOpen);
+    EXPECT_EQ(profile().getIntegerForKey(ProfileKeys::GOLD_SCORE), 3000) << "closed, not collected";
+    harness->advance(3.0);
+    EXPECT_EQ(find<_RewardLayer>(), nullptr) << "not pushed straight back at the player";
+    harness->back();
+    harness->step(2);
+    EXPECT_EQ(runningLayerClass(), "_HomeLayer");
+    open("map");
+    harness->advance(1.0);
+    ASSERT_NE(find<_RewardLayer>(), nullptr) << "offered again on the next visit";
+    press(find<_RewardLayer>()->getCollectButton());
+    EXPECT_EQ(profile().getIntegerForKey(ProfileKeys::GOLD_SCORE), 3500);
+}
+
+TEST_F(RewardCheckTest, AClaimInTheFutureMeansTheClockWentBackAndTheRewardIsOffered) {
+    const double now = static_cast<double>(eng::Clock::getInstance().time());
+    profile().setIntegerForKey(ProfileKeys::CLAIM_REWARD_ID, 2);
+    profile().setBoolForKey(ProfileKeys::IS_REWARD_CLAIM, true);
+    profile().setDoubleForKey(ProfileKeys::LAST_REWARD_TIME, now + 3 * 86400.0);
+    open("map");
+    harness->advance(1.0);
+    auto* reward = find<_RewardLayer>();
+    ASSERT_NE(reward, nullptr);
+    EXPECT_NEAR(profile().getDoubleForKey(ProfileKeys::LAST_REWARD_TIME), now, 2.0) << "the count starts from now";
+    press(reward->getCollectButton());
+    harness->advance(3.0);
+    EXPECT_EQ(find<_RewardLayer>(), nullptr);
+    eng::Clock::getInstance().setNow(eng::Clock::getInstance().time() + 86400);
+    open("map");
+    harness->advance(1.0);
+    ASSERT_NE(find<_RewardLayer>(), nullptr) << "a day after the reset the next day comes round";
+    EXPECT_EQ(find<_RewardLayer>()->getRewardDayIndex(), 3);
+}
 
 }  // namespace

@@ -247,7 +247,13 @@ TEST_F(ZombieLayerTest, HelicopterAimsItsGunAndFiresQuickly) {
     heli->startRangeFireSkeletonAnimation(host_);
     ASSERT_EQ(projectilesInFlight(), 1u);
     EXPECT_EQ(projectile(0)->getAttackType(), 1);
-    advance(0.18);
+    // High up on row 8 it shoots down at the hero: the gun turns with the shot and holds.
+    const float shotRotation = projectile(0)->getRotation();
+    EXPECT_GT(std::fabs(shotRotation), 5.f);
+    EXPECT_NEAR(heli->bodySkeleton->findBone("top_wrapper")->rotation, shotRotation, 1e-3);
+    advance(0.1);
+    EXPECT_NEAR(heli->bodySkeleton->findBone("top_wrapper")->rotation, shotRotation, 1e-3);
+    advance(0.08);
     EXPECT_FALSE(projectile(0)->isVisible());
     advance(0.04);
     EXPECT_TRUE(projectile(0)->isVisible());
