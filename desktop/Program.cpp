@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AppDelegate.h"
 #include "app/AppEntry.h"
 #include "eng/Audio.h"
 #include "eng/Clock.h"
@@ -63,8 +64,13 @@ int Program::run() {
         std::cerr << "zombie-defence: " << error << "\n";
         return BAD_INPUT;
     }
-    for (const ProfileAssignment& a : options_.sets) a.applyTo(eng::Settings::getInstance());
-    if (!options_.sets.empty()) eng::Settings::getInstance().flush();
+    if (!options_.sets.empty()) {
+        // A new profile gets its first-run values before the --set ones, or the launch would
+        // write its defaults over them.
+        AppDelegate::ensureProfile();
+        for (const ProfileAssignment& a : options_.sets) a.applyTo(eng::Settings::getInstance());
+        eng::Settings::getInstance().flush();
+    }
     if (options_.printProfile) {
         printProfile();
         shutDown();

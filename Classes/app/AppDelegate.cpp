@@ -38,14 +38,15 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::ensureProfile() {
+    eng::Settings& settings = eng::Settings::getInstance();
     if (Common::getProfileInteger(ProfileKeys::IS_USERDEFAULTS_SET) == 0) {
         createUserDefaultValues();
-        settings_->setIntegerForKey(ProfileKeys::FIRST_TIME, 1);
+        settings.setIntegerForKey(ProfileKeys::FIRST_TIME, 1);
     }
     if (Common::getProfileInteger(ProfileKeys::KORRATHANE_VERSION) == 0) {
-        settings_->setIntegerForKey(ProfileKeys::KORRATHANE_VERSION, CURRENT_DATA_VERSION);
+        settings.setIntegerForKey(ProfileKeys::KORRATHANE_VERSION, CURRENT_DATA_VERSION);
     }
-    settings_->flush();
+    settings.flush();
 }
 
 eng::Size AppDelegate::designResolutionForAspectRatio(float ratio) {

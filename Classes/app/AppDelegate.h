@@ -16,6 +16,8 @@ public:
 
     // Writes every first-run value of the player profile, in order, and flushes.
     static void createUserDefaultValues();
+    // The first-run values on a profile that has none yet, and the data version; flushes.
+    static void ensureProfile();
     // A new analytics session with the key the platform side gives now (never logged).
     static void startFlurrySession();
     static void endFlurrySession();
@@ -23,7 +25,6 @@ public:
     static eng::Size designResolutionForAspectRatio(float ratio);
 
 private:
-    void ensureProfile();
     void fixDesignResolution();
     void runFirstScene();
 

@@ -2,6 +2,7 @@
 // refuses bad input, and the profile options.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -125,16 +126,31 @@ TEST_F(ProgramTest, SetValuesSurviveAndPrintSorted) {
     ProgramResult set = ProgramRun::game({"--profile", profile, "--set", "gold_score=int:500", "--set", "isDemoStart=bool:true",
                                           "--set", "aspect=double:1.5", "--set", "selected_weapons=string:1,2", "--print-profile"});
     ASSERT_EQ(set.status, 0) << set.err;
-    std::vector<std::string> expected = {
-        R"({"key": "aspect", "type": "double", "value": 1.5})",
-        R"({"key": "gold_score", "type": "int", "value": 500})",
-        R"({"key": "isDemoStart", "type": "bool", "value": true})",
-        R"({"key": "selected_weapons", "type": "string", "value": "1,2"})",
-    };
-    EXPECT_EQ(lines(set.out), expected);
+    const std::vector<std::string> printed = lines(set.out);
+    EXPECT_TRUE(std::is_sorted(printed.begin(), printed.end()));
+    for (const char* line : {R"({"key": "aspect", "type": "double", "value": 1.5})",
+                             R"({"key": "gold_score", "type": "int", "value": 500})",
+                             R"({"key": "isDemoStart", "type": "bool", "value": true})",
+                             R"({"key": "selected_weapons", "type": "string", "value": "1,2"})"}) {
+        EXPECT_NE(std::find(printed.begin(), printed.end(), line), printed.end()) << line;
+    }
     ProgramResult again = ProgramRun::game({"--profile", profile, "--print-profile"});
     ASSERT_EQ(again.status, 0) << again.err;
-    EXPECT_EQ(lines(again.out), expected) << "written to the file, not just shown";
+    EXPECT_EQ(lines(again.out), printed) << "written to the file, not just shown";
+}
+
+TEST_F(ProgramTest, SetOnANewProfileOutlastsTheFirstRunValues) {
+    std::string profile = dir / "fresh.db";
+    ProgramResult run = ProgramRun::game({"--headless", "--profile", profile, "--window", "480x320", "--seed", "7",
+                                          "--clock", "1700000000", "--max-seconds", "0.5", "--set", "gold_score=int:7"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ProgramResult printed = ProgramRun::game({"--profile", profile, "--print-profile"});
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    const std::vector<std::string> keys = lines(printed.out);
+    EXPECT_NE(std::find(keys.begin(), keys.end(), R"({"key": "gold_score", "type": "int", "value": 7})"), keys.end())
+        << printed.out;
+    EXPECT_NE(std::find(keys.begin(), keys.end(), R"({"key": "gems_score", "type": "int", "value": 200})"), keys.end())
+        << "the other first-run values are there too";
 }
 
 TEST_F(ProgramTest, HelpListsTheOptions) {
