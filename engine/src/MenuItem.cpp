@@ -135,9 +135,16 @@ void MenuItemImage::setColor(const Color3B& color) {
     }
 }
 
+// What is drawn, not what the item's own state would pick: a subclass may switch the
+// pictures itself (a pack chosen in code shows its selected picture while not pressed).
 std::string MenuItemImage::describeImage() const {
-    Sprite* shown = shownImage(enabled_, selected_, normal_, selectedImg_, disabled_);
-    return shown ? shown->getFileName() : std::string();
+    const auto& children = getChildren();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        Node* node = child->get();
+        const bool isImage = node == normal_ || node == selectedImg_ || node == disabled_;
+        if (isImage && node->isVisible()) return static_cast<Sprite*>(node)->getFileName();
+    }
+    return std::string();
 }
 
 }  // namespace eng

@@ -13,6 +13,7 @@
 #include "eng/Layer.h"
 #include "eng/Menu.h"
 #include "eng/Scene.h"
+#include "eng/SceneDump.h"
 #include "eng/Touch.h"
 
 namespace {
@@ -98,6 +99,14 @@ TEST_F(WidgetsTest, WithoutAutoSelectionOnlySetSelectedSwitchesImages) {
     EXPECT_TRUE(showsSelected(button));
     button->setSelected(false);
     EXPECT_FALSE(showsSelected(button));
+}
+
+TEST_F(WidgetsTest, TheSceneDumpNamesThePictureAButtonChosenInCodeDraws) {
+    CustomMenuItemImage* button = addButton(false);
+    button->setSelected(true);
+    EXPECT_EQ(eng::SceneDump::node(button)["image"], button->getSelectedImage()->getFileName());
+    button->setSelected(false);
+    EXPECT_EQ(eng::SceneDump::node(button)["image"], button->getNormalImage()->getFileName());
 }
 
 TEST_F(WidgetsTest, WithoutPressAnimationTheButtonStillSwapsImagesAndDelaysItsClick) {
