@@ -115,6 +115,7 @@ bool Program::validate(std::string& error) {
 }
 
 void Program::startLog() {
+    eng::setConsoleLogLevel(options_.verbose ? eng::LogLevel::Info : eng::LogLevel::Warning);
     if (!logFile_.is_open()) return;
     eng::setLogSink([this](const std::string& line) {
         logFile_ << line << '\n';

@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 
+#include "eng/SceneRegistry.h"
+
 namespace {
 
 bool parseUnsigned(const std::string& text, uint64_t& out) {
@@ -90,7 +92,8 @@ bool parseOne(ProgramOptions& o, int argc, char** argv, int& i, std::string& err
         bool* flag = arg == "--headless" ? &o.headless
                      : arg == "--print-profile" ? &o.printProfile
                      : (arg == "--help" || arg == "-h") ? &o.help
-                                                        : nullptr;
+                     : (arg == "--verbose" || arg == "-v") ? &o.verbose
+                                                           : nullptr;
         if (flag) {
             *flag = true;
             return true;
@@ -125,7 +128,9 @@ std::optional<ProgramOptions> ProgramOptions::parse(int argc, char** argv, std::
     return options;
 }
 
-const char* ProgramOptions::usage() {
+std::string ProgramOptions::usage() {
+    std::string scenes;
+    for (const std::string& name : eng::SceneRegistry::names()) scenes += (scenes.empty() ? "" : ", ") + name;
     return "Usage: zombie-defence [options]\n"
            "  --headless               run without a window (fixed 1/60 s steps, no sleeping)\n"
            "  --window WxH             window (or offscreen picture) size in pixels, default 1136x640\n"
@@ -137,9 +142,11 @@ const char* ProgramOptions::usage() {
            "  --clock UNIX_SECONDS     start the game clock at this time; it then follows game time\n"
            "  --analytics-log FILE     write analytics events as JSON lines\n"
            "  --platform-log FILE      write every platform-side call as JSON lines\n"
-           "  --log FILE               write the engine log to FILE instead of stderr\n"
+           "  --log FILE               write every log line to FILE\n"
+           "  -v, --verbose            every log line on the console too (default: warnings and errors)\n"
            "  --max-seconds S          end the run after S seconds (default 600 when headless)\n"
-           "  --scene NAME             first scene instead of the splash\n"
+           "  --scene NAME             first scene instead of the splash; NAME is one of:\n"
+           "                           " + scenes + "\n"
            "  --print-profile          print every profile key as a JSON line and exit\n"
            "  --set KEY=TYPE:VALUE     write a profile value before the launch (TYPE: int, bool,\n"
            "                           double, string; bool takes true or false); repeatable\n"

@@ -24,8 +24,10 @@ struct ProgramOptions {
     bool printProfile = false;
     std::vector<ProfileAssignment> sets;
     bool help = false;
+    bool verbose = false;  // every log line on the console, not only warnings and errors
 
     // nullopt with a message naming the bad argument in error.
     static std::optional<ProgramOptions> parse(int argc, char** argv, std::string& error);
-    static const char* usage();
+    // The help text, with the names --scene accepts in this build.
+    static std::string usage();
 };

@@ -75,7 +75,7 @@ void ArjunLayer::buildAnimationNames() {
 
 void ArjunLayer::changeWeapon(int newWeapon) {
     if (!WeaponTable::isValid(newWeapon)) {
-        eng::log("Unknown weapon %d, keeping %d", newWeapon, weapon);
+        eng::logWarning("Unknown weapon %d, keeping %d", newWeapon, weapon);
         return;
     }
     weapon = newWeapon;

@@ -62,7 +62,7 @@ void AppDelegate::fixDesignResolution() {
     eng::Director& director = eng::Director::getInstance();
     if (!director.hasOpenGLView()) {
         // The platform always gives a view first; without one, lay out for a common phone.
-        eng::log("No view at launch; using a 1136 x 640 frame");
+        eng::logWarning("No view at launch; using a 1136 x 640 frame");
         auto view = std::make_unique<eng::View>();
         view->setFrameSize(1136.f, 640.f);
         director.setOpenGLView(std::move(view));
@@ -83,7 +83,7 @@ void AppDelegate::runFirstScene() {
     eng::RefPtr<eng::Scene> scene;
     if (!requested.empty()) {
         scene = eng::SceneRegistry::create(requested);
-        if (!scene) eng::log("No scene \"%s\"; starting with the splash", requested.c_str());
+        if (!scene) eng::logWarning("No scene \"%s\"; starting with the splash", requested.c_str());
     }
     if (!scene && eng::SceneRegistry::has("splash")) scene = eng::SceneRegistry::create("splash");
     // Only while no screen is built yet: an empty scene keeps the loop running.

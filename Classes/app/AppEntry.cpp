@@ -18,7 +18,7 @@ void AppEntry::rendererInit(int widthPixels, int heightPixels) {
     if (director.hasOpenGLView()) return;
     if (widthPixels <= 0 || heightPixels <= 0) {
         // Nothing can be laid out on an empty surface; the platform sends the real size next.
-        eng::log("Renderer started with a %d x %d surface; waiting for a real one", widthPixels, heightPixels);
+        eng::logWarning("Renderer started with a %d x %d surface; waiting for a real one", widthPixels, heightPixels);
         return;
     }
     auto view = std::make_unique<eng::View>();

@@ -241,7 +241,7 @@ std::vector<std::string> Common::splitString(const std::string& text, const std:
 std::vector<std::string> Common::fileReader(const std::string& fileName) {
     const std::optional<std::string> text = eng::Files::getInstance().getStringFromFile(fileName);
     if (!text) {
-        eng::log("Cannot read %s", fileName.c_str());
+        eng::logWarning("Cannot read %s", fileName.c_str());
         return {};
     }
     std::vector<std::string> lines;
@@ -342,7 +342,7 @@ void Common::showLoadingLayerScreen(eng::Node* node) {
     if (!node) return;
     eng::RefPtr<LoadingLayer> loading = LoadingLayer::create();
     if (!loading) {
-        eng::log("The loading screen could not be built");
+        eng::logError("The loading screen could not be built");
         return;
     }
     loading->setTag(LOADING_LAYER_TAG);
@@ -375,7 +375,7 @@ int32_t Common::addToIntegerKeySaturating(const std::string& key, int64_t amount
     const int32_t before = getProfileInteger(key, 0);
     const int32_t after = saturatingAdd(before, amount);
     if (static_cast<int64_t>(after) != static_cast<int64_t>(before) + amount) {
-        eng::log("Profile: \"%s\" would pass the 32-bit limit; it holds at %d", key.c_str(), after);
+        eng::logWarning("Profile: \"%s\" would pass the 32-bit limit; it holds at %d", key.c_str(), after);
     }
     eng::Settings::getInstance().setIntegerForKey(key, after);
     return after;
@@ -400,7 +400,7 @@ std::set<std::string>& reportedMismatches() {
 // One line per key: a value of another type reads as the default.
 void reportMismatch(const std::string& key, eng::Settings::Type stored, eng::Settings::Type wanted) {
     if (!reportedMismatches().insert(key).second) return;
-    eng::log("Profile: \"%s\" holds %s where %s was expected; reading the default", key.c_str(),
+    eng::logWarning("Profile: \"%s\" holds %s where %s was expected; reading the default", key.c_str(),
              typeName(stored), typeName(wanted));
 }
 

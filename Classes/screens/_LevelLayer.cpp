@@ -348,11 +348,11 @@ void _LevelLayer::giveRemoteNotificationValue(eng::Ref*) {
     // Only a gift counts: a negative or zero value would take from the player. The key must
     // already be held as an integer, so no key is created and no type changed.
     if (!isCreditableByGoodie(key) || profile().typeOfKey(key) != eng::Settings::Type::Int) {
-        eng::log("Goodie ignored: \"%s\" is not a currency or power-up count of the profile", key.c_str());
+        eng::logWarning("Goodie ignored: \"%s\" is not a currency or power-up count of the profile", key.c_str());
         return;
     }
     if (value <= 0) {
-        eng::log("Goodie ignored: %d for \"%s\" is not a gift", value, key.c_str());
+        eng::logWarning("Goodie ignored: %d for \"%s\" is not a gift", value, key.c_str());
         return;
     }
     Common::addToIntegerKeySaturating(key, value);

@@ -117,7 +117,7 @@ ActionManager::~ActionManager() = default;
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     if (action->getTarget()) {
-        log("An action can run on one node at a time; ignored");
+        logWarning("An action can run on one node at a time; ignored");
         return;
     }
     RefPtr<Action> hold(action);

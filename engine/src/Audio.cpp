@@ -87,7 +87,7 @@ void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
 std::string Audio::resolve(const std::string& name) {
     std::string path = Files::getInstance().fullPathForFilename(name);
     if (path.empty() && reportedMissing_.insert(name).second)
-        log("Audio: sound \"%s\" not found; playing silence", name.c_str());
+        logWarning("Audio: sound \"%s\" not found; playing silence", name.c_str());
     return path;
 }
 

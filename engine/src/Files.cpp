@@ -101,7 +101,7 @@ std::string Files::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return {};
     fs::path path(name);
     if (!path.is_absolute() && !staysInside(path)) {
-        log("Files: refused \"%s\": it climbs out of the asset folders", name.c_str());
+        logWarning("Files: refused \"%s\": it climbs out of the asset folders", name.c_str());
         return {};
     }
     // "a/b/../c" names a/c even when a/b does not exist.
@@ -122,13 +122,13 @@ std::optional<std::string> Files::getStringFromFile(const std::string& name) con
     if (path.empty()) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        log("Files: cannot read %s", path.c_str());
+        logWarning("Files: cannot read %s", path.c_str());
         return std::nullopt;
     }
     std::ostringstream bytes;
     bytes << in.rdbuf();
     if (in.bad()) {
-        log("Files: error while reading %s", path.c_str());
+        logWarning("Files: error while reading %s", path.c_str());
         return std::nullopt;
     }
     return std::move(bytes).str();

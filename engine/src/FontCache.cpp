@@ -16,7 +16,7 @@ FontCache& FontCache::getInstance() {
 FontCache::FontCache() {
     std::string error;
     ready_ = Font::startUp(error);
-    if (!ready_) log("Text: the font library did not start: %s", error.c_str());
+    if (!ready_) logError("Text: the font library did not start: %s", error.c_str());
 }
 
 FontCache::~FontCache() {
@@ -29,6 +29,8 @@ std::string FontCache::resolve(const std::string& fontFile) {
     std::string path = Files::getInstance().fullPathForFilename(fontFile);
     if (!path.empty()) return path;
     if (reported_.insert(fontFile).second) {
+        // The game asks for its own font by name and this build does not ship it, so the
+        // fallback is the expected case: a line for the log file, not a warning every launch.
         log("Font '%s' not found; using the fallback font %s", fontFile.c_str(), ZD_FALLBACK_FONT);
     }
     return ZD_FALLBACK_FONT;
@@ -50,7 +52,7 @@ Font* FontCache::open(const std::string& path, int quarterPixels, int outline) {
     std::string error;
     std::unique_ptr<Font> f = Font::open(path, quarterPixels, outline, error);
     if (!f) {
-        if (reported_.insert("open:" + path).second) log("Font '%s' cannot be opened: %s", path.c_str(), error.c_str());
+        if (reported_.insert("open:" + path).second) logWarning("Font '%s' cannot be opened: %s", path.c_str(), error.c_str());
         return nullptr;
     }
     opened_.push_back(std::move(f));

@@ -16,29 +16,61 @@ std::function<void(const std::string&)>& sink() {
     static std::function<void(const std::string&)> s;
     return s;
 }
+LogLevel& consoleLevel() {
+    static LogLevel level = LogLevel::Warning;
+    return level;
+}
+
+const char* prefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "";
+        case LogLevel::Warning: return "warning: ";
+        case LogLevel::Error: return "error: ";
+    }
+    return "";
+}
+
+std::string formatLine(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    int needed = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (needed <= 0) return {};
+    std::vector<char> buffer(static_cast<size_t>(needed) + 1);
+    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    return std::string(buffer.data(), static_cast<size_t>(needed));
+}
+
+void write(LogLevel level, const std::string& text) {
+    const std::string line = prefix(level) + text;
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    if (sink()) sink()(line);
+    if (level >= consoleLevel()) std::fprintf(stderr, "%s\n", line.c_str());
+}
 }  // namespace
 
 void log(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int needed = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string line;
-    if (needed > 0) {
-        std::vector<char> buffer(static_cast<size_t>(needed) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, args);
-        line.assign(buffer.data(), static_cast<size_t>(needed));
-    }
+    std::string text = formatLine(format, args);
     va_end(args);
+    write(LogLevel::Info, text);
+}
 
-    std::lock_guard<std::mutex> lock(sinkMutex());
-    if (sink()) {
-        sink()(line);
-    } else {
-        std::fprintf(stderr, "%s\n", line.c_str());
-    }
+void logWarning(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = formatLine(format, args);
+    va_end(args);
+    write(LogLevel::Warning, text);
+}
+
+void logError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = formatLine(format, args);
+    va_end(args);
+    write(LogLevel::Error, text);
 }
 
 void setLogSink(std::function<void(const std::string& line)> s) {
@@ -47,5 +79,15 @@ void setLogSink(std::function<void(const std::string& line)> s) {
 }
 
 void resetLogSink() { setLogSink(nullptr); }
+
+void setConsoleLogLevel(LogLevel level) {
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    consoleLevel() = level;
+}
+
+LogLevel consoleLogLevel() {
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    return consoleLevel();
+}
 
 }  // namespace eng

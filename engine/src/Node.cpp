@@ -107,7 +107,7 @@ void Node::addChild(Node* child, int localZOrder) {
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (!child || child == this) return;
     if (child->parent_) {
-        log("addChild: the node already has a parent; ignored");
+        logWarning("addChild: the node already has a parent; ignored");
         return;
     }
     RefPtr<Node> hold(child);

@@ -184,13 +184,13 @@ bool Renderer::saveScreenshot(const std::string& path) {
     std::vector<std::uint8_t> rgb;
     int w = 0, h = 0;
     if (!backend_->readPixels(rgb, w, h)) {
-        log("Screenshot: no picture to save to '%s'", path.c_str());
+        logError("Screenshot: no picture to save to '%s'", path.c_str());
         return false;
     }
     // Saved as RGB so that window and offscreen pictures compare byte for byte.
     std::string error;
     bool ok = Image::savePng(path, rgb, w, h, error);
-    if (!ok) log("Screenshot: cannot write '%s': %s", path.c_str(), error.c_str());
+    if (!ok) logError("Screenshot: cannot write '%s': %s", path.c_str(), error.c_str());
     return ok;
 }
 

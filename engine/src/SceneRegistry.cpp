@@ -25,11 +25,11 @@ bool SceneRegistry::has(const std::string& name) { return factories().count(name
 RefPtr<Scene> SceneRegistry::create(const std::string& name) {
     auto it = factories().find(name);
     if (it == factories().end()) {
-        log("No scene named %s", name.c_str());
+        logWarning("No scene named %s", name.c_str());
         return nullptr;
     }
     RefPtr<Scene> scene = it->second();
-    if (!scene) log("Scene %s failed to set up", name.c_str());
+    if (!scene) logError("Scene %s failed to set up", name.c_str());
     return scene;
 }
 

@@ -74,7 +74,7 @@ std::string columnText(sqlite3_stmt* s, int column) {
 int execute(sqlite3* db, const char* sql) {
     char* error = nullptr;
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) log("Settings: \"%s\" failed: %s", sql, error ? error : sqlite3_errstr(rc));
+    if (rc != SQLITE_OK) logError("Settings: \"%s\" failed: %s", sql, error ? error : sqlite3_errstr(rc));
     sqlite3_free(error);
     return rc;
 }
@@ -107,7 +107,7 @@ OpenResult openStore(const std::string& path) {
                              nullptr);
     DbHandle db(raw);
     if (rc != SQLITE_OK) {
-        log("Settings: cannot open %s: %s", path.c_str(),
+        logError("Settings: cannot open %s: %s", path.c_str(),
             raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
         return failed(rc);
     }
@@ -119,7 +119,7 @@ OpenResult openStore(const std::string& path) {
     if ((rc = execute(db.get(), "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return failed(rc);
     if (!memory && !passesQuickCheck(db.get())) {
         rc = sqlite3_extended_errcode(db.get());
-        log("Settings: %s fails its integrity check", path.c_str());
+        logWarning("Settings: %s fails its integrity check", path.c_str());
         return failed(rc);
     }
     rc = execute(db.get(),
@@ -132,7 +132,7 @@ OpenResult openStore(const std::string& path) {
                             nullptr);
     StatementHandle probeHandle(probe);
     if (rc != SQLITE_OK) {
-        log("Settings: %s holds no usable settings table", path.c_str());
+        logWarning("Settings: %s holds no usable settings table", path.c_str());
         return failed(rc);
     }
     return {std::move(db), false};
@@ -156,7 +156,7 @@ bool moveAside(const std::string& path) {
     std::string target = corruptName(path);
     fs::rename(path, target, ec);
     if (ec) {
-        log("Settings: cannot move %s aside: %s", path.c_str(), ec.message().c_str());
+        logError("Settings: cannot move %s aside: %s", path.c_str(), ec.message().c_str());
         return false;
     }
     for (const char* suffix : {"-wal", "-shm"}) {
@@ -164,7 +164,7 @@ bool moveAside(const std::string& path) {
         if (fs::exists(fs::symlink_status(path + suffix, ignored)))
             fs::rename(path + suffix, target + suffix, ignored);
     }
-    log("Settings: %s was unreadable; moved it to %s and started a fresh profile", path.c_str(),
+    logWarning("Settings: %s was unreadable; moved it to %s and started a fresh profile", path.c_str(),
         target.c_str());
     return true;
 }
@@ -174,13 +174,13 @@ void createParentFolder(const std::string& path) {
     if (parent.empty()) return;
     std::error_code ec;
     fs::create_directories(parent, ec);
-    if (ec) log("Settings: cannot create %s: %s", parent.string().c_str(), ec.message().c_str());
+    if (ec) logError("Settings: cannot create %s: %s", parent.string().c_str(), ec.message().c_str());
 }
 
 void fsyncFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
-    if (::fsync(fd) != 0) log("Settings: fsync of %s failed", path.c_str());
+    if (::fsync(fd) != 0) logError("Settings: fsync of %s failed", path.c_str());
     ::close(fd);
 }
 
@@ -198,7 +198,7 @@ struct Settings::Impl {
         if (it != statements.end()) return it->second.get();
         sqlite3_stmt* raw = nullptr;
         if (sqlite3_prepare_v2(db.get(), sql, -1, &raw, nullptr) != SQLITE_OK) {
-            log("Settings: cannot prepare \"%s\": %s", sql, sqlite3_errmsg(db.get()));
+            logError("Settings: cannot prepare \"%s\": %s", sql, sqlite3_errmsg(db.get()));
             return nullptr;
         }
         statements.emplace(sql, StatementHandle(raw));
@@ -206,7 +206,7 @@ struct Settings::Impl {
     }
 
     void reportStepError(const char* what, const std::string& key) {
-        log("Settings: %s \"%s\" failed: %s", what, key.c_str(), sqlite3_errmsg(db.get()));
+        logError("Settings: %s \"%s\" failed: %s", what, key.c_str(), sqlite3_errmsg(db.get()));
     }
 
     // Binds the key and type of an upsert; the caller binds the value as parameter 3.
@@ -243,8 +243,8 @@ bool Settings::open(const std::string& path) {
     DbHandle db = std::move(result.db);
     bool onFile = db != nullptr;
     if (!db) {
-        if (result.busy) log("Settings: %s is held by another program", path.c_str());
-        if (path != MEMORY) log("Settings: keeping the profile in memory only; nothing is saved");
+        if (result.busy) logWarning("Settings: %s is held by another program", path.c_str());
+        if (path != MEMORY) logWarning("Settings: keeping the profile in memory only; nothing is saved");
         db = std::move(openStore(MEMORY).db);
     }
     impl_->db = std::move(db);
@@ -432,7 +432,7 @@ void Settings::flush() {
     int rc = sqlite3_wal_checkpoint_v2(impl_->db.get(), nullptr, SQLITE_CHECKPOINT_FULL,
                                        &logFrames, &checkpointed);
     if (rc != SQLITE_OK) {
-        log("Settings: checkpoint of %s failed: %s", impl_->path.c_str(),
+        logError("Settings: checkpoint of %s failed: %s", impl_->path.c_str(),
             sqlite3_errmsg(impl_->db.get()));
         return;
     }

@@ -61,7 +61,7 @@ void reportMissingRegions(const std::string& jsonFile, const skeleton::SkeletonD
         for (const auto& [name, attachment] : bySlot)
             if (!atlas.findRegion(attachment.region)) missing.insert(attachment.region);
     for (const std::string& region : missing)
-        log("Skeleton: %s: the atlas has no region \"%s\"; it is not drawn", jsonFile.c_str(),
+        logWarning("Skeleton: %s: the atlas has no region \"%s\"; it is not drawn", jsonFile.c_str(),
             region.c_str());
 }
 
@@ -72,7 +72,7 @@ std::optional<LoadedFiles> readFiles(const std::string& jsonFile, const std::str
     std::string jsonPath = files.fullPathForFilename(jsonFile);
     std::string atlasPath = files.fullPathForFilename(atlasFile);
     if (jsonPath.empty() || atlasPath.empty()) {
-        log("Skeleton: cannot find %s; showing a placeholder figure",
+        logWarning("Skeleton: cannot find %s; showing a placeholder figure",
             (jsonPath.empty() ? jsonFile : atlasFile).c_str());
         return std::nullopt;
     }
@@ -85,13 +85,13 @@ std::optional<LoadedFiles> readFiles(const std::string& jsonFile, const std::str
     LoadedFiles loaded;
     if (jsonText) loaded.data = SkeletonJsonReader::read(*jsonText, scale, error);
     if (!loaded.data) {
-        log("Skeleton: %s is not a readable skeleton (%s); showing a placeholder figure",
+        logWarning("Skeleton: %s is not a readable skeleton (%s); showing a placeholder figure",
             jsonFile.c_str(), jsonText ? error.c_str() : "unreadable");
         return std::nullopt;
     }
     if (atlasText) loaded.atlas = Atlas::parse(*atlasText, error);
     if (!loaded.atlas) {
-        log("Skeleton: %s is not a readable atlas (%s); showing a placeholder figure",
+        logWarning("Skeleton: %s is not a readable atlas (%s); showing a placeholder figure",
             atlasFile.c_str(), atlasText ? error.c_str() : "unreadable");
         return std::nullopt;
     }
@@ -194,7 +194,7 @@ namespace {
 
 bool reportTrack(std::set<int>& reported, int track) {
     if (track == 0) return true;
-    if (reported.insert(track).second) log("Skeleton: only track 0 plays; track %d ignored", track);
+    if (reported.insert(track).second) logWarning("Skeleton: only track 0 plays; track %d ignored", track);
     return false;
 }
 
@@ -204,7 +204,7 @@ void SkeletonAnimation::setAnimation(int trackIndex, const std::string& name, bo
     if (!isLoaded() || !reportTrack(state_->reportedTracks, trackIndex)) return;
     const AnimationData* animation = state_->files.data->findAnimation(name);
     if (!animation) {
-        log("Skeleton: %s has no animation \"%s\"", jsonFile_.c_str(), name.c_str());
+        logWarning("Skeleton: %s has no animation \"%s\"", jsonFile_.c_str(), name.c_str());
         return;
     }
     state_->animation.set(*animation, loop);
@@ -217,7 +217,7 @@ void SkeletonAnimation::addAnimation(int trackIndex, const std::string& name, bo
     if (!isLoaded() || !reportTrack(state_->reportedTracks, trackIndex)) return;
     const AnimationData* animation = state_->files.data->findAnimation(name);
     if (!animation) {
-        log("Skeleton: %s has no animation \"%s\"", jsonFile_.c_str(), name.c_str());
+        logWarning("Skeleton: %s has no animation \"%s\"", jsonFile_.c_str(), name.c_str());
         return;
     }
     bool startsNow = state_->animation.current() == nullptr;

@@ -67,8 +67,8 @@ RefPtr<Texture> TextureCache::addImage(const std::string& fileName) {
     bool placeholder = path.empty() || !Image::load(path, pixels, error);
     if (placeholder) {
         if (s.reported.insert(fileName).second) {
-            if (path.empty()) log("Image '%s' not found; drawing a placeholder", fileName.c_str());
-            else log("Image '%s' cannot be read (%s); drawing a placeholder", path.c_str(), error.c_str());
+            if (path.empty()) logWarning("Image '%s' not found; drawing a placeholder", fileName.c_str());
+            else logWarning("Image '%s' cannot be read (%s); drawing a placeholder", path.c_str(), error.c_str());
         }
         pixels = makePlaceholder();
     }

@@ -16,7 +16,7 @@ bool AnalyticsSink::setOutputPath(const std::string& path) {
     if (path.empty()) return true;
     file_.open(path, std::ios::out | std::ios::trunc);
     if (!file_) {
-        eng::log("Analytics: cannot write %s; events are kept in memory only", path.c_str());
+        eng::logWarning("Analytics: cannot write %s; events are kept in memory only", path.c_str());
         return false;
     }
     return true;

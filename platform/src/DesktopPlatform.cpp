@@ -32,7 +32,7 @@ bool DesktopPlatform::setLogPath(const std::string& path) {
     if (path.empty()) return true;
     file_.open(path, std::ios::out | std::ios::trunc);
     if (!file_) {
-        eng::log("Platform: cannot write %s; calls are kept in memory only", path.c_str());
+        eng::logWarning("Platform: cannot write %s; calls are kept in memory only", path.c_str());
         return false;
     }
     return true;

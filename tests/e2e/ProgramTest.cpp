@@ -161,4 +161,32 @@ TEST_F(ProgramTest, HelpListsTheOptions) {
     }
 }
 
+TEST_F(ProgramTest, HelpNamesTheScenesAFirstSceneCanBe) {
+    ProgramResult r = ProgramRun::game({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* scene : {"splash", "home", "map", "prep", "battle"}) {
+        EXPECT_NE(r.out.find(scene), std::string::npos) << scene;
+    }
+}
+
+// The console shows what went wrong; the log file, or -v, shows everything.
+TEST_F(ProgramTest, TheConsoleShowsWarningsAndTheLogFileEverything) {
+    // The armoury draws text in the game's font, which this build does not ship.
+    const std::string script = dir.write("look.txt", "at 0.5 screenshot " + (dir / "prep.png") + "\n" +
+                                                         "at 0.6 screenshot " + (dir / "missing-folder/shot.png") +
+                                                         "\nat 1 quit\n");
+    ProgramResult quiet = ProgramRun::game(headless({"--scene", "prep", "--script", script, "--log", dir / "run.log"}));
+    ASSERT_EQ(quiet.status, 1) << "the screenshot could not be written";
+    const std::string file = read(dir / "run.log");
+    for (const char* info : {"Device Width", "Font 'GROBOLD.ttf' not found"}) {
+        EXPECT_EQ(quiet.err.find(info), std::string::npos) << info << " on the console:\n" << quiet.err;
+        EXPECT_NE(file.find(info), std::string::npos) << info << " missing from the log file";
+    }
+    EXPECT_NE(quiet.err.find("error: Screenshot: cannot write"), std::string::npos) << quiet.err;
+    EXPECT_NE(file.find("error: Screenshot: cannot write"), std::string::npos);
+
+    ProgramResult verbose = ProgramRun::game(headless({"--scene", "prep", "--script", script, "-v"}));
+    EXPECT_NE(verbose.err.find("Device Width"), std::string::npos) << verbose.err;
+}
+
 }  // namespace

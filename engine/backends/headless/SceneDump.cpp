@@ -65,7 +65,7 @@ bool SceneDump::write(const std::string& path) {
     std::ofstream out(path, std::ios::trunc);
     if (out) out << capture().dump(2) << "\n";
     if (!out) {
-        log("Dump: cannot write '%s'", path.c_str());
+        logError("Dump: cannot write '%s'", path.c_str());
         return false;
     }
     return true;

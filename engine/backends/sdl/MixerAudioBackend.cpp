@@ -18,7 +18,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::create() {
         Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         // The audio subsystem is left up: shutting it down unloads the sound libraries, and
         // the leak checker could no longer tell their allocations from ours.
-        log("Audio: no audio device (%s); the game runs silent", Mix_GetError());
+        logWarning("Audio: no audio device (%s); the game runs silent", Mix_GetError());
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
@@ -41,7 +41,7 @@ Mix_Chunk* MixerAudioBackend::chunk(const std::string& name, const std::string& 
     auto found = chunks_.find(name);
     if (found != chunks_.end()) return found->second;
     Mix_Chunk* c = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
-    if (!c && !path.empty()) log("Audio: cannot read '%s': %s", path.c_str(), Mix_GetError());
+    if (!c && !path.empty()) logWarning("Audio: cannot read '%s': %s", path.c_str(), Mix_GetError());
     chunks_[name] = c;
     return c;
 }
@@ -100,7 +100,7 @@ void MixerAudioBackend::playMusic(const std::string& name, const std::string& pa
     if (name != musicName_ || !music_) {
         freeMusic();
         music_ = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
-        if (!music_ && !path.empty()) log("Audio: cannot read music '%s': %s", path.c_str(), Mix_GetError());
+        if (!music_ && !path.empty()) logWarning("Audio: cannot read music '%s': %s", path.c_str(), Mix_GetError());
         musicName_ = name;
     }
     musicOn_ = true;

@@ -59,7 +59,7 @@ void* SdlRenderBackend::createTexture(const Texture& texture) {
     SDL_Texture* handle = SDL_CreateTextureFromSurface(sdl_, surface);
     SDL_FreeSurface(surface);
     if (!handle) {
-        log("Renderer: cannot upload '%s': %s", texture.getName().c_str(), SDL_GetError());
+        logError("Renderer: cannot upload '%s': %s", texture.getName().c_str(), SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
@@ -110,12 +110,12 @@ void SdlRenderBackend::present() {
 bool SdlRenderBackend::readPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) {
     if (!sdl_) return false;
     if (SDL_GetRendererOutputSize(sdl_, &width, &height) != 0 || width <= 0 || height <= 0) {
-        log("Renderer: no picture to read: %s", SDL_GetError());
+        logError("Renderer: no picture to read: %s", SDL_GetError());
         return false;
     }
     rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
     if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) != 0) {
-        log("Renderer: cannot read the picture: %s", SDL_GetError());
+        logError("Renderer: cannot read the picture: %s", SDL_GetError());
         return false;
     }
     return true;
