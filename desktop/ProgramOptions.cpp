@@ -11,7 +11,9 @@
 namespace {
 
 bool parseUnsigned(const std::string& text, uint64_t& out) {
-    if (text.empty() || text[0] == '-') return false;
+    // strtoull skips leading spaces and then wraps a minus sign round to a huge value, so
+    // only a digit may start the text.
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
     char* end = nullptr;
     errno = 0;
     out = std::strtoull(text.c_str(), &end, 10);

@@ -41,12 +41,14 @@ protected:
 };
 
 TEST_F(ProgramTest, ScriptedRunWritesDumpAndScreenshot) {
+    // Out of time order on purpose: commands run by time, so the screenshot written last
+    // comes before the quit; equal times keep the order written, so the dump comes first.
     std::string script = dir.write("run.txt",
                                    "# look, then leave\n"
-                                   "at 0.5 screenshot " + (dir / "shot.png") + "\n"
-                                   "\n"
                                    "at 1 dump " + (dir / "tree.json") + "   # the tree\n"
-                                   "at 1 quit\n");
+                                   "at 1 quit\n"
+                                   "\n"
+                                   "at 0.5 screenshot " + (dir / "shot.png") + "\n");
     ProgramResult r = ProgramRun::game(headless({"--script", script}));
     ASSERT_EQ(r.status, 0) << r.err;
 
@@ -117,6 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"UnreadableScript", {"--script", "@missing.txt"}, "missing.txt: cannot read"},
                       BadInput{"MissingAssetRoot", {"--script", "@good.txt", "--assets", "@no-assets"}, "asset root"},
                       BadInput{"BadSetValue", {"--script", "@good.txt", "--set", "gold=int:lots"}, "not a valid int"},
+                      BadInput{"SetIntBeyondItsRange", {"--script", "@good.txt", "--set", "gold_score=int:3000000000"},
+                               "not a valid int"},
+                      BadInput{"NegativeSeed", {"--script", "@good.txt", "--seed", "-1"}, "--seed"},
+                      BadInput{"NegativeSeedAfterASpace", {"--script", "@good.txt", "--seed", " -1"}, "--seed"},
                       BadInput{"BadWindowSize", {"--script", "@good.txt", "--window", "big"}, "--window"},
                       BadInput{"UnknownScene", {"--script", "@good.txt", "--scene", "no_such_scene"}, "unknown scene"}),
     [](const auto& info) { return std::string(info.param.name); });

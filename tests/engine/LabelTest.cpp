@@ -21,6 +21,10 @@ TEST(LabelTest, OneLineLabelIsAsWideAsItsText) {
     EXPECT_NEAR(four, 4.f * one, 4.f);
     EXPECT_NEAR(label("WWWW", 60.f)->getContentSize().width, 2.f * four, 6.f) << "width follows the size";
     EXPECT_FLOAT_EQ(label("W")->getContentSize().height, label("WWWW")->getContentSize().height);
+    // One line stands about as tall as the font's size: never a second line's worth more.
+    EXPECT_GT(label("W")->getContentSize().height, 30.f);
+    EXPECT_LT(label("W")->getContentSize().height, 1.5f * 30.f);
+    EXPECT_LT(label("W", 30.f, eng::Size(200.f, 0.f))->getContentSize().height, 1.5f * 30.f) << "in a box too";
 }
 
 TEST(LabelTest, WrappedLabelGrowsALineAtATime) {

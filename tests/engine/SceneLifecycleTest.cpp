@@ -43,6 +43,16 @@ private:
     Log* log_ = nullptr;
 };
 
+// Starts a one-second move of 60 points as it enters, as a screen's opening animation does.
+class MovesOnEnter : public Node {
+public:
+    static RefPtr<MovesOnEnter> create() { return RefPtr<MovesOnEnter>(new MovesOnEnter()); }
+    void onEnter() override {
+        Node::onEnter();
+        runAction(MoveBy::create(1.f, Vec2(60.f, 0.f)));
+    }
+};
+
 class BackLayer : public Layer {
 public:
     static RefPtr<BackLayer> create(const std::string& name, Log& log) {
@@ -79,14 +89,25 @@ TEST_F(SceneTest, ReplacementWaitsForTheNextFrameAndOldSceneGoesFirst) {
     step(1);
     log.clear();
     RefPtr<Scene> b = makeScene("b");
+    // One move given before the scene runs, one started as it enters in the swap.
+    RefPtr<Node> early = Node::create();
+    early->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f)));
+    b->addChild(early);
+    RefPtr<MovesOnEnter> entering = MovesOnEnter::create();
+    b->addChild(entering);
     director().replaceScene(b);
     EXPECT_TRUE(log.empty());
     step(1);
     EXPECT_EQ(director().getRunningScene(), b.get());
-    // The old timer does not fire in the swap frame, the new one waits for the next frame.
+    // The old timer does not fire in the swap frame, the new one waits for the next frame,
+    // and so do the new scene's actions.
     EXPECT_EQ(log, (Log{"a:exit", "a:cleanup", "b:enter"}));
+    EXPECT_FLOAT_EQ(early->getPositionX(), 0.f);
+    EXPECT_FLOAT_EQ(entering->getPositionX(), 0.f);
     step(1);
     EXPECT_EQ(log.back(), "b:tick");
+    EXPECT_NEAR(early->getPositionX(), 1.f, 1e-4);
+    EXPECT_NEAR(entering->getPositionX(), 1.f, 1e-4);
 }
 
 TEST_F(SceneTest, ReplaceInsideACallbackSwapsNextFrame) {

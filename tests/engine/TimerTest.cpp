@@ -45,10 +45,16 @@ TEST_F(TimerTest, OneSecondTimerFiresOnWholeSecondsWithoutDrift) {
 }
 
 TEST_F(TimerTest, FiresAtMostOnceAFrameAndKeepsTheRemainder) {
-    RefPtr<Node> n = addNode();
-    recordFrame(n, 0.01f);  // shorter than a frame
-    step(3);
-    EXPECT_EQ(fired, (std::vector<unsigned>{1, 2, 3}));
+    RefPtr<Node> fast = addNode();
+    recordFrame(fast, 0.01f);  // shorter than a frame: once a frame, never twice
+    RefPtr<Node> odd = addNode();
+    std::vector<unsigned> oddFired;
+    // 0.025 s against frames of 1/60 s: with the remainder carried over it fires on frames
+    // 2, 3, 5 and 6; a timer that dropped it would fire on 2, 4 and 6 only.
+    odd->schedule([&oddFired](float) { oddFired.push_back(frame()); }, 0.025f, "odd");
+    step(6);
+    EXPECT_EQ(fired, (std::vector<unsigned>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(oddFired, (std::vector<unsigned>{2, 3, 5, 6}));
 }
 
 TEST_F(TimerTest, PausedNodeDoesNotAdvanceItsTimer) {

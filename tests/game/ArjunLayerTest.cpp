@@ -145,6 +145,16 @@ TEST_F(ArjunLayerTest, ProjectilesLeaveTwoTenthsOfASecondAfterTheTapAndTheGunTur
                 0.1f * hero->getContentSize().width);
     EXPECT_EQ(hero->bodySkeleton->getCurrentAnimation(), hero->standAnimation);
     EXPECT_EQ(host_->weaponCountCalls, 1);
+    // The shot's picture (its nose on the right) lies along the line it flies: turned by the
+    // gun's angle from the hero, a few degrees off the line from the muzzle, never mirrored.
+    const eng::Size picture = shot->getContentSize();
+    const eng::Vec2 tail = shot->convertToWorldSpace(eng::Vec2(0.f, 0.5f * picture.height));
+    const eng::Vec2 nose = shot->convertToWorldSpace(eng::Vec2(picture.width, 0.5f * picture.height));
+    const eng::Vec2 from = grid_->convertToWorldSpace(shot->getPosition());
+    step();
+    const float flight = ArjunLayer::findAngleToRotate(from, grid_->convertToWorldSpace(shot->getPosition()));
+    EXPECT_GT(flight, 10.f) << "the tap is well above the hero";
+    EXPECT_NEAR(ArjunLayer::findAngleToRotate(tail, nose), flight, 5.f);
 }
 
 TEST_F(ArjunLayerTest, TheLobbedShotAimsHigher) {

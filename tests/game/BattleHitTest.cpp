@@ -196,8 +196,19 @@ TEST_F(BattleHitTest, AZombieEndsOnceAndLeavesTheFieldASecondLater) {
 TEST_F(BattleHitTest, AMissileHitsFor150AndShakesTheField) {
     _GamePlayLayer* b = play();
     ZombieLayer* z = placeActive("chainGiantZombie", 2, 0.6f);
-    b->airMissileAttackToZombies(z);
+    const eng::Vec2 rest = b->getPosition();
+    b->missileAttack();
+    ASSERT_TRUE(advanceUntil([z] { return z->health < 900; }, 4.0));
     EXPECT_EQ(z->health, 750);
+    // The field jolts as the missile lands, then settles where it was.
+    float furthest = 0.f;
+    for (int frame = 0; frame < 45; ++frame) {
+        harness().step();
+        furthest = std::max(furthest, b->getPosition().distance(rest));
+    }
+    EXPECT_GT(furthest, 5.f);
+    EXPECT_LT(b->getPosition().distance(rest), 0.5f);
+    EXPECT_EQ(z->health, 750) << "one missile, one hit";
 }
 
 TEST_F(BattleHitTest, BarrudaHitsNearZombiesTwiceAndFarOnesOnce) {

@@ -108,7 +108,7 @@ TEST_P(BattleUnlock, WinningTheFrontierLevelOpensTheNext) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, BattleUnlock,
                          ::testing::Values(UnlockCase{3, 3, 4}, UnlockCase{3, 4, 4}, UnlockCase{5, 5, 5},
-                                           UnlockCase{1, 1, 2}));
+                                           UnlockCase{1, 1, 2}, UnlockCase{4, 4, 5}));
 
 struct RateUsCase {
     int level;

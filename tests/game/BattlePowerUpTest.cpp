@@ -117,6 +117,9 @@ TEST_F(BattlePowerUpTest, AnAirStrikeWithoutZombiesDoesNothingButCounts) {
     _GamePlayLayer* b = play(0, 0, 2, 0);
     b->clickonSpecialPowerMenuItem(button(303));
     EXPECT_EQ(missiles(), 0);
+    EXPECT_EQ(profile().getIntegerForKey(ProfileKeys::defenceCount(303)), 1);
+    EXPECT_EQ(button(303)->getCountValue(), 1);
+    EXPECT_TRUE(button(303)->isVisible()) << "one strike is still owned";
 }
 
 TEST_F(BattlePowerUpTest, ArmingTheBombThenAnAirStrikeCancelsTheArming) {

@@ -43,21 +43,32 @@ TEST_F(PowerUpCatalogueTest, ThreeHealthPacksLeaveOneHundredAndTenGems) {
 }
 
 struct GemCase {
-    int gems;
+    int id;
+    int price;  // one unit, in gems
+    int gems;   // the balance before
     bool bought;
 };
-class BombPriceTest : public PowerUpCatalogueTest, public ::testing::WithParamInterface<GemCase> {};
+class PowerUpPriceTest : public PowerUpCatalogueTest, public ::testing::WithParamInterface<GemCase> {};
 
-TEST_P(BombPriceTest, ABombCostsTenGems) {
-    profile().setIntegerForKey(ProfileKeys::GEMS_SCORE, GetParam().gems);
+TEST_P(PowerUpPriceTest, OneUnitCostsItsGemPrice) {
+    const GemCase c = GetParam();
+    profile().setIntegerForKey(ProfileKeys::GEMS_SCORE, c.gems);
+    const int owned = profile().getIntegerForKey(ProfileKeys::defenceCount(c.id));
     openPowerUps();
-    press(item(301)->getBuyButton());
-    EXPECT_EQ(gems(), GetParam().bought ? GetParam().gems - 10 : GetParam().gems);
-    EXPECT_EQ(profile().getIntegerForKey(ProfileKeys::defenceCount(301)), GetParam().bought ? 3 : 2);
+    press(item(c.id)->getBuyButton());
+    EXPECT_EQ(gems(), c.bought ? c.gems - c.price : c.gems);
+    EXPECT_EQ(profile().getIntegerForKey(ProfileKeys::defenceCount(c.id)), c.bought ? owned + 1 : owned);
     EXPECT_TRUE(messageBoxes().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Balances, BombPriceTest, ::testing::Values(GemCase{9, false}, GemCase{10, true}));
+INSTANTIATE_TEST_SUITE_P(Balances, PowerUpPriceTest,
+                         ::testing::Values(GemCase{301, 10, 9, false}, GemCase{301, 10, 10, true},
+                                           GemCase{302, 15, 14, false}, GemCase{302, 15, 15, true},
+                                           GemCase{303, 20, 19, false}, GemCase{303, 20, 20, true},
+                                           GemCase{304, 30, 29, false}, GemCase{304, 30, 30, true}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.id) + "With" + std::to_string(info.param.gems);
+                         });
 
 TEST_F(PowerUpCatalogueTest, ACountAtItsLimitTakesNoMoreAndCostsNothing) {
     profile().setIntegerForKey(ProfileKeys::defenceCount(301), INT32_MAX);

@@ -62,6 +62,29 @@ TEST_F(DayNightClockTest, AFirstStartAtNightFightsByDayAndAnchorsAtTomorrowNight
     EXPECT_FALSE(startAt(DAY + 24 * HOUR + 20 * HOUR + 30 * MINUTE));
 }
 
+// Where the first start falls decides the record of a night start and which 20:01 the clock
+// counts from; the battle itself is fought by day whatever the hour.
+struct FirstStartCase {
+    int64_t at;  // since midnight
+    bool recordedAsNight;
+    double preNight;
+};
+class DayNightFirstStartTest : public DayNightClockTest, public ::testing::WithParamInterface<FirstStartCase> {};
+
+TEST_P(DayNightFirstStartTest, FightsByDayAndAnchorsAtTheNextNight) {
+    const FirstStartCase c = GetParam();
+    EXPECT_TRUE(startAt(DAY + c.at));
+    EXPECT_EQ(profile().getBoolForKey(ProfileKeys::IS_FIRST_TIME_NIGHT), c.recordedAsNight);
+    EXPECT_DOUBLE_EQ(preNight(), c.preNight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hours, DayNightFirstStartTest,
+                         ::testing::Values(FirstStartCase{5 * HOUR + 59 * MINUTE, true, NEXT_20_01},
+                                           FirstStartCase{6 * HOUR, false, NEXT_20_01},
+                                           FirstStartCase{19 * HOUR + 30 * MINUTE, false, NEXT_20_01},
+                                           FirstStartCase{20 * HOUR, true, NEXT_20_01 + 86400}),
+                         [](const auto& info) { return "At" + std::to_string(info.param.at / MINUTE) + "Minutes"; });
+
 TEST_F(DayNightClockTest, AnEarlyMorningFirstStartCountsAsNightForTheRecordOnly) {
     EXPECT_TRUE(startAt(DAY + 4 * HOUR));
     EXPECT_TRUE(profile().getBoolForKey(ProfileKeys::IS_FIRST_TIME_NIGHT));

@@ -69,11 +69,31 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ZombieKindBuildTest,
                          [](const auto& info) { return "kind" + std::to_string(info.param.kind); });
 
 TEST_F(ZombieLayerTest, EveryKindBuildsAndAnUnknownKindIsKindOne) {
+    // Written out rather than read from the kind table, so a wrong figure in the table fails.
+    struct Figures {
+        const char* levelName;
+        int health;
+        float crossingSeconds;
+    };
+    constexpr Figures kinds[ZombieKindTable::COUNT] = {
+        {"scorpionZombie", 90, 10},         {"camelRiderZombie", 950, 30},  {"cannonManZombie", 100, 30},
+        {"banditZombie", 150, 20},          {"innocentGirlZombie", 200, 40}, {"daemonZombie", 3500, 40},
+        {"guitarZombie", 100, 25},          {"womanWithBottleZombie", 140, 35}, {"bombZombie", 150, 20},
+        {"chainGiantZombie", 900, 60},      {"helicopterZombie", 500, 70},  {"robotZombie", 1500, 90},
+        {"polarBearZombie", 150, 30},       {"eskimoGunmanZombie", 150, 60}, {"whiteHelicopterZombie", 500, 120},
+        {"frostGiantZombie", 300, 120},     {"iglooZombie", 5000, 60},      {"crippledZombie", 120, 120},
+        {"bulldozer", 1500, 120},           {"fighterJetZombie", 120, 120}, {"golemZombie", 1200, 150},
+        {"pantShooterZombie", 120, 120},    {"redIndianZombie", 100, 90},
+    };
     for (int kind = 1; kind <= ZombieKindTable::COUNT; ++kind) {
+        const Figures& f = kinds[kind - 1];
+        EXPECT_EQ(ZombieKindTable::kindForLevelName(f.levelName), kind) << f.levelName;
         ZombieLayer* zombie = addZombie(kind, 0, false);
         ASSERT_NE(zombie, nullptr) << kind;
         EXPECT_EQ(zombie->getZombieType(), kind);
         EXPECT_NE(zombie->bodySkeleton, nullptr);
+        EXPECT_EQ(zombie->health, f.health) << f.levelName;
+        EXPECT_FLOAT_EQ(zombie->speed, W() / f.crossingSeconds) << f.levelName;
     }
     EXPECT_EQ(addZombie(99, 0, false)->getZombieType(), 1);
     EXPECT_EQ(ZombieKindTable::kindForLevelName("noSuchZombie"), 1);
