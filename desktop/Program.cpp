@@ -70,6 +70,12 @@ int Program::run() {
         AppDelegate::ensureProfile();
         for (const ProfileAssignment& a : options_.sets) a.applyTo(eng::Settings::getInstance());
         eng::Settings::getInstance().flush();
+        if (eng::Settings::getInstance().saveFailed()) {
+            std::cerr << "zombie-defence: --set was not saved: " << eng::Settings::getInstance().problem() << "
+";
+            shutDown();
+            return BAD_INPUT;
+        }
     }
     if (options_.printProfile) {
         printProfile();
@@ -125,16 +131,17 @@ void Program::startLog() {
 
 bool Program::openProfile(std::string& error) {
     std::string path = options_.profile.empty() ? eng::Settings::defaultPath() : options_.profile;
-    if (path != IN_MEMORY) {
+    bool readOnly = options_.printProfile && options_.sets.empty();
+    if (path != IN_MEMORY && !readOnly) {
         std::error_code ec;
         std::filesystem::path folder = std::filesystem::path(path).parent_path();
         if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     }
-    if (!eng::Settings::getInstance().open(path)) {
-        error = "cannot open the profile '" + path + "'";
-        return false;
-    }
-    return true;
+    // Printing only reads: it must never create, move or change what is at the path.
+    eng::Settings& profile = eng::Settings::getInstance();
+    bool opened = readOnly ? profile.openForReading(path) : profile.open(path);
+    if (!opened) error = profile.problem();
+    return opened;
 }
 
 void Program::printProfile() const {

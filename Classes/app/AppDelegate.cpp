@@ -10,6 +10,7 @@
 #include "eng/Director.h"
 #include "eng/Files.h"
 #include "eng/Log.h"
+#include "eng/MessageBox.h"
 #include "eng/Scene.h"
 #include "eng/SceneRegistry.h"
 #include "eng/Settings.h"
@@ -26,6 +27,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     static const bool releaseAtExit = std::atexit([] { Common::releaseBattleArrays(); }) == 0;
     (void)releaseAtExit;
     settings_ = &eng::Settings::getInstance();
+    warnWhenNotSaving();
     ensureProfile();
     Common::checkProfileTypes();
     Common::isSoundOn = Common::getProfileInteger(ProfileKeys::SOUND_KEY);
@@ -38,15 +40,27 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::ensureProfile() {
+    // One transaction: a launch killed half-way leaves no done-flag without the values it
+    // stands for, so the next launch writes them all again.
     eng::Settings& settings = eng::Settings::getInstance();
-    if (Common::getProfileInteger(ProfileKeys::IS_USERDEFAULTS_SET) == 0) {
-        createUserDefaultValues();
-        settings.setIntegerForKey(ProfileKeys::FIRST_TIME, 1);
-    }
-    if (Common::getProfileInteger(ProfileKeys::KORRATHANE_VERSION) == 0) {
-        settings.setIntegerForKey(ProfileKeys::KORRATHANE_VERSION, CURRENT_DATA_VERSION);
-    }
+    settings.transaction([&settings] {
+        if (Common::getProfileInteger(ProfileKeys::IS_USERDEFAULTS_SET) == 0) {
+            createUserDefaultValues();
+            settings.setIntegerForKey(ProfileKeys::FIRST_TIME, 1);
+        }
+        if (Common::getProfileInteger(ProfileKeys::KORRATHANE_VERSION) == 0) {
+            settings.setIntegerForKey(ProfileKeys::KORRATHANE_VERSION, CURRENT_DATA_VERSION);
+        }
+    });
     settings.flush();
+}
+
+void AppDelegate::warnWhenNotSaving() {
+    settings_->setNotSavingHandler([](const std::string&) {
+        eng::messageBox("Progress is not being saved: the profile file cannot be written. "
+                        "Check the free disk space and the file's permissions, then start the game again.",
+                        "ALERT");
+    });
 }
 
 eng::Size AppDelegate::designResolutionForAspectRatio(float ratio) {
@@ -169,7 +183,6 @@ void writeWeaponsAndHero(eng::Settings& profile) {
     profile.setStringForKey(Keys::UNLOCKED_WEAPONS, "1");
     profile.setStringForKey(Keys::SELECTED_WEAPONS, "1");
     profile.setBoolForKey(Keys::IS_TUTORIAL_ON, true);
-    profile.setIntegerForKey(Keys::IS_USERDEFAULTS_SET, 1);
     profile.setDoubleForKey(Keys::LAST_REWARD_TIME, 0.0);
     profile.setBoolForKey(Keys::NEW_HERO_UNLOCKED_BUT_NOT_VIEWED, true);
     profile.setIntegerForKey(Keys::SELECTED_HERO, 101);
@@ -196,9 +209,13 @@ void writeOneTimeFlags(eng::Settings& profile) {
 
 void AppDelegate::createUserDefaultValues() {
     eng::Settings& profile = eng::Settings::getInstance();
-    writeEconomyAndProgress(profile);
-    writeBattleItems(profile);
-    writeWeaponsAndHero(profile);
-    writeOneTimeFlags(profile);
+    profile.transaction([&profile] {
+        writeEconomyAndProgress(profile);
+        writeBattleItems(profile);
+        writeWeaponsAndHero(profile);
+        writeOneTimeFlags(profile);
+        // Last: it says every value above is there.
+        profile.setIntegerForKey(Keys::IS_USERDEFAULTS_SET, 1);
+    });
     profile.flush();
 }

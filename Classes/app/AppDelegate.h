@@ -14,7 +14,8 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-    // Writes every first-run value of the player profile, in order, and flushes.
+    // Writes every first-run value of the player profile in one transaction, the done-flag
+    // last, and flushes.
     static void createUserDefaultValues();
     // The first-run values on a profile that has none yet, and the data version; flushes.
     static void ensureProfile();
@@ -25,6 +26,8 @@ public:
     static eng::Size designResolutionForAspectRatio(float ratio);
 
 private:
+    // The player hears once, in a message box, when the profile stops being saved.
+    void warnWhenNotSaving();
     void fixDesignResolution();
     void runFirstScene();
 

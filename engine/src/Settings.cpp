@@ -4,7 +4,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -79,63 +82,141 @@ int execute(sqlite3* db, const char* sql) {
     return rc;
 }
 
-// True when PRAGMA quick_check finds the file sound.
-bool passesQuickCheck(sqlite3* db) {
+// The first (or only) line of PRAGMA integrity_check: "ok" for a sound file. Damage that a
+// quick check misses (a broken index, a page used twice) would otherwise turn every later
+// write into an error.
+std::string integrityResult(sqlite3* db) {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr) != SQLITE_OK) return false;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &raw, nullptr) != SQLITE_OK)
+        return sqlite3_errmsg(db);
     StatementHandle s(raw);
-    return sqlite3_step(s.get()) == SQLITE_ROW && columnText(s.get(), 0) == "ok";
+    if (sqlite3_step(s.get()) != SQLITE_ROW) return sqlite3_errmsg(db);
+    return columnText(s.get(), 0);
 }
 
-// A store that is locked by another program is fine, only busy: it must never be moved aside.
-bool isBusy(int rc) {
+// Only a file SQLite itself calls damaged may be moved aside; every other failure (full disk,
+// I/O, permission, lock) says nothing about the player's data.
+bool isDamage(int rc) {
     int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
+
+enum class Access { ReadWrite, ReadOnly };
 
 struct OpenResult {
     DbHandle db;
-    bool busy = false;  // failed only because another program holds the file
+    int rc = SQLITE_OK;
+    std::string reason;       // set when db is null
+    bool readOnlyFile = false;  // opened, but the file refuses writes
 };
 
-OpenResult failed(int rc) { return {nullptr, isBusy(rc)}; }
+OpenResult failed(int rc, std::string reason) { return {nullptr, rc, std::move(reason), false}; }
 
-// Opens the file and makes sure it is a profile store we can read and write.
-OpenResult openStore(const std::string& path) {
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
-    DbHandle db(raw);
-    if (rc != SQLITE_OK) {
-        logError("Settings: cannot open %s: %s", path.c_str(),
-            raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
-        return failed(rc);
+std::string errorOf(sqlite3* db, int rc) { return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc); }
+
+// Names of the tables in the file, other than SQLite's own.
+bool tableNames(sqlite3* db, std::vector<std::string>& names, int& rc) {
+    sqlite3_stmt* raw = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &raw, nullptr);
+    if (rc != SQLITE_OK) return false;
+    StatementHandle s(raw);
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        std::string name = columnText(s.get(), 0);
+        if (name.rfind("sqlite_", 0) != 0) names.push_back(name);
     }
-    sqlite3_busy_timeout(db.get(), 2000);
-    bool memory = path == MEMORY;
-    // A written value must survive a crash of the program at once: WAL with NORMAL commits
-    // each write to the log file before returning; only power loss needs flush().
-    if (!memory && (rc = execute(db.get(), "PRAGMA journal_mode=WAL")) != SQLITE_OK) return failed(rc);
-    if ((rc = execute(db.get(), "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return failed(rc);
-    if (!memory && !passesQuickCheck(db.get())) {
-        rc = sqlite3_extended_errcode(db.get());
-        logWarning("Settings: %s fails its integrity check", path.c_str());
-        return failed(rc);
-    }
-    rc = execute(db.get(),
-                 "CREATE TABLE IF NOT EXISTS settings("
-                 "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
-    if (rc != SQLITE_OK) return failed(rc);
-    // A table of that name from something else is as unusable as garbage.
+    if (rc != SQLITE_DONE) return false;
+    rc = SQLITE_OK;
+    return true;
+}
+
+// A database that has tables but not our settings table (with our columns) belongs to
+// another program: it is neither ours to fill nor ours to move.
+OpenResult checkSchema(sqlite3* db, const std::string& path) {
+    std::vector<std::string> names;
+    int rc = SQLITE_OK;
+    if (!tableNames(db, names, rc)) return failed(rc, errorOf(db, rc));
+    bool ours = std::find(names.begin(), names.end(), "settings") != names.end();
+    if (!ours && names.empty()) return {};
     sqlite3_stmt* probe = nullptr;
-    rc = sqlite3_prepare_v2(db.get(), "SELECT key, type, value FROM settings LIMIT 1", -1, &probe,
-                            nullptr);
+    rc = ours ? sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings LIMIT 1", -1, &probe, nullptr)
+              : SQLITE_ERROR;
     StatementHandle probeHandle(probe);
     if (rc != SQLITE_OK) {
-        logWarning("Settings: %s holds no usable settings table", path.c_str());
-        return failed(rc);
+        if (isDamage(rc)) return failed(rc, errorOf(db, rc));
+        return failed(SQLITE_MISMATCH, "'" + path + "' is a database of another program, not a profile");
     }
-    return {std::move(db), false};
+    return {};
+}
+
+// Opens the file and makes sure it is a profile store we can read (and write, unless asked
+// only to read or the file is read-only).
+OpenResult openStore(const std::string& path, Access access) {
+    bool memory = path == MEMORY;
+    int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    DbHandle db(raw);
+    if (rc != SQLITE_OK) return failed(rc, errorOf(raw, rc));
+    // Long enough for our own checkpoint; a lock held longer than this is another program's.
+    sqlite3_busy_timeout(db.get(), 1000);
+    bool readOnlyFile = access == Access::ReadWrite && !memory && sqlite3_db_readonly(db.get(), "main") == 1;
+    bool writable = access == Access::ReadWrite && !readOnlyFile;
+    if (!memory) {
+        std::string integrity = integrityResult(db.get());
+        if (integrity != "ok") {
+            rc = sqlite3_extended_errcode(db.get());
+            return failed(isDamage(rc) || rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_CORRUPT : rc,
+                          "integrity check: " + integrity);
+        }
+    }
+    OpenResult schema = checkSchema(db.get(), path);
+    if (schema.rc != SQLITE_OK) return schema;
+    // Only now, with the file known to be ours, is anything about it changed.
+    // A written value must survive a crash of the program at once: WAL with NORMAL commits
+    // each write to the log file before returning; only power loss needs flush().
+    if (writable && !memory && (rc = execute(db.get(), "PRAGMA journal_mode=WAL")) != SQLITE_OK)
+        return failed(rc, errorOf(db.get(), rc));
+    if (writable && (rc = execute(db.get(), "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
+        return failed(rc, errorOf(db.get(), rc));
+    if (writable) {
+        rc = execute(db.get(),
+                     "CREATE TABLE IF NOT EXISTS settings("
+                     "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
+        if (rc != SQLITE_OK) return failed(rc, errorOf(db.get(), rc));
+    }
+    return {std::move(db), SQLITE_OK, {}, readOnlyFile};
+}
+
+// What is at the path before SQLite gets to see it.
+enum class FileKind { Missing, Empty, Database, Other, Unreadable };
+
+constexpr char SQLITE_MAGIC[] = "SQLite format 3";  // 16 bytes with the terminating zero
+
+FileKind inspect(const std::string& path, std::string& reason) {
+    std::error_code ec;
+    fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) return FileKind::Missing;
+    if (fs::is_directory(status)) {
+        reason = "'" + path + "' is a folder, not a profile";
+        return FileKind::Other;
+    }
+    if (!fs::is_regular_file(status)) {
+        reason = "'" + path + "' is not a regular file";
+        return FileKind::Other;
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = "'" + path + "' cannot be read: " + std::generic_category().message(errno);
+        return FileKind::Unreadable;
+    }
+    char header[sizeof SQLITE_MAGIC] = {};
+    ssize_t got = ::read(fd, header, sizeof header);
+    ::close(fd);
+    if (got == 0) return FileKind::Empty;
+    if (got == static_cast<ssize_t>(sizeof header) && std::memcmp(header, SQLITE_MAGIC, sizeof header) == 0)
+        return FileKind::Database;
+    reason = "'" + path + "' is not a profile database";
+    return FileKind::Other;
 }
 
 // Lowest n for which PATH.corrupt-<n> (and its -wal/-shm) is free.
@@ -149,11 +230,10 @@ std::string corruptName(const std::string& path) {
     }
 }
 
-// Moves the unusable file (with the journal files that belong to it) out of the way.
-bool moveAside(const std::string& path) {
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(path, ec))) return false;
+// Moves the damaged store (with the journal files that belong to it) out of the way.
+bool moveAside(const std::string& path, const std::string& why) {
     std::string target = corruptName(path);
+    std::error_code ec;
     fs::rename(path, target, ec);
     if (ec) {
         logError("Settings: cannot move %s aside: %s", path.c_str(), ec.message().c_str());
@@ -164,9 +244,26 @@ bool moveAside(const std::string& path) {
         if (fs::exists(fs::symlink_status(path + suffix, ignored)))
             fs::rename(path + suffix, target + suffix, ignored);
     }
-    logWarning("Settings: %s was unreadable; moved it to %s and started a fresh profile", path.c_str(),
+    logWarning("Settings: %s is damaged (%s); moved it to %s and started a fresh profile", path.c_str(), why.c_str(),
         target.c_str());
     return true;
+}
+
+// Copies every row of the settings table it can read; a damaged file gives what it still has.
+void copyRows(sqlite3* from, sqlite3* to) {
+    sqlite3_stmt* read = nullptr;
+    sqlite3_stmt* write = nullptr;
+    sqlite3_prepare_v2(from, "SELECT key, type, value FROM settings", -1, &read, nullptr);
+    sqlite3_prepare_v2(to, "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?1, ?2, ?3)", -1, &write,
+                       nullptr);
+    StatementHandle readHandle(read), writeHandle(write);
+    if (!read || !write) return;
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        for (int column = 0; column < 3; ++column)
+            sqlite3_bind_value(write, column + 1, sqlite3_column_value(read, column));
+        sqlite3_step(write);
+        sqlite3_reset(write);
+    }
 }
 
 void createParentFolder(const std::string& path) {
@@ -191,6 +288,13 @@ struct Settings::Impl {
     DbHandle db;
     std::map<std::string, StatementHandle> statements;
     std::string path;
+    std::string problem;
+    bool saveFailed = false;
+    bool inTransaction = false;
+    // A write inside the transaction failed on the file: the rest of it is skipped, and the
+    // whole transaction runs again in memory.
+    bool transactionBroken = false;
+    std::function<void(const std::string&)> notSaving;
 
     // The cached statement for the SQL, prepared on first use; null (logged) on failure.
     sqlite3_stmt* statement(const char* sql) {
@@ -205,25 +309,69 @@ struct Settings::Impl {
         return raw;
     }
 
-    void reportStepError(const char* what, const std::string& key) {
-        logError("Settings: %s \"%s\" failed: %s", what, key.c_str(), sqlite3_errmsg(db.get()));
+    void use(DbHandle handle, const std::string& where) {
+        statements.clear();
+        db = std::move(handle);
+        path = where;
     }
 
-    // Binds the key and type of an upsert; the caller binds the value as parameter 3.
-    sqlite3_stmt* beginWrite(const std::string& key, Type type) {
-        sqlite3_stmt* s = statement(
-            "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
-            "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
-        if (!s) return nullptr;
-        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 2, typeName(type), -1, SQLITE_STATIC);
-        return s;
+    // The profile carries on in memory from what the file holds, and the player is told once.
+    void stopSaving(const std::string& reason) {
+        if (!sqlite3_get_autocommit(db.get())) sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        OpenResult memory = openStore(MEMORY, Access::ReadWrite);
+        copyRows(db.get(), memory.db.get());
+        logWarning("Settings: %s; the profile carries on in memory and nothing more is saved", reason.c_str());
+        use(std::move(memory.db), MEMORY);
+        problem = reason;
+        saveFailed = true;
+        if (notSaving) notSaving(reason);
     }
 
-    void finishWrite(sqlite3_stmt* s, const std::string& key) {
-        StatementUse use(s);
-        if (sqlite3_step(s) != SQLITE_DONE) reportStepError("writing", key);
+    bool onFile() const { return path != MEMORY; }
+
+    // Runs one prepared write; on a file that refuses it, carries on in memory and writes
+    // there (or leaves it to the transaction to run again).
+    template <typename Bind>
+    void write(const char* sql, const std::string& key, Bind bind) {
+        if (transactionBroken || !db) return;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            sqlite3_stmt* s = statement(sql);
+            if (!s) return;
+            int rc;
+            {
+                StatementUse use(s);
+                bind(s);
+                rc = sqlite3_step(s);
+            }
+            if (rc == SQLITE_DONE) return;
+            std::string reason = "writing \"" + key + "\" to " + path + " failed: " + sqlite3_errmsg(db.get());
+            if (!onFile()) {
+                logError("Settings: %s", reason.c_str());
+                return;
+            }
+            stopSaving(reason);
+            if (inTransaction) {
+                transactionBroken = true;
+                return;
+            }
+        }
     }
+
+    static constexpr const char* UPSERT =
+        "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+    template <typename BindValue>
+    void upsert(const std::string& key, Type type, BindValue bindValue) {
+        write(UPSERT, key, [&](sqlite3_stmt* s) {
+            sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 2, typeName(type), -1, SQLITE_STATIC);
+            bindValue(s);
+        });
+    }
+
+    bool openAt(const std::string& path, Access access);
+    void reportMisfits();
 };
 
 Settings& Settings::getInstance() {
@@ -235,28 +383,49 @@ Settings::Settings() : impl_(std::make_unique<Impl>()) { open(MEMORY); }
 
 Settings::~Settings() = default;
 
-bool Settings::open(const std::string& path) {
-    close();
-    if (path != MEMORY) createParentFolder(path);
-    OpenResult result = openStore(path);
-    if (!result.db && !result.busy && path != MEMORY && moveAside(path)) result = openStore(path);
-    DbHandle db = std::move(result.db);
-    bool onFile = db != nullptr;
-    if (!db) {
-        if (result.busy) logWarning("Settings: %s is held by another program", path.c_str());
-        if (path != MEMORY) logWarning("Settings: keeping the profile in memory only; nothing is saved");
-        db = std::move(openStore(MEMORY).db);
+bool Settings::open(const std::string& path) { return impl_->openAt(path, Access::ReadWrite); }
+
+bool Settings::openForReading(const std::string& path) { return impl_->openAt(path, Access::ReadOnly); }
+
+bool Settings::Impl::openAt(const std::string& where, Access access) {
+    use(nullptr, "");
+    problem.clear();
+    saveFailed = false;
+    bool memory = where == MEMORY;
+    std::string reason;
+    FileKind kind = memory ? FileKind::Missing : inspect(where, reason);
+    OpenResult result;
+    if (kind == FileKind::Other || kind == FileKind::Unreadable) {
+        result = failed(SQLITE_CANTOPEN, reason);
+    } else if ((kind == FileKind::Missing || kind == FileKind::Empty) && access == Access::ReadOnly) {
+        result = openStore(MEMORY, Access::ReadWrite);
+        use(std::move(result.db), MEMORY);
+        return true;
+    } else {
+        if (!memory) createParentFolder(where);
+        result = openStore(where, access);
+        if (!result.db && isDamage(result.rc) && kind == FileKind::Database && access == Access::ReadWrite &&
+            moveAside(where, result.reason))
+            result = openStore(where, access);
     }
-    impl_->db = std::move(db);
-    impl_->path = onFile ? path : MEMORY;
-    return onFile;
+    if (!result.db) {
+        int primary = result.rc & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            result.reason = "another program is holding it (" + result.reason + ")";
+        problem = "cannot open the profile '" + where + "': " + result.reason +
+                  (kind == FileKind::Missing ? "" : "; it was left as it is");
+        logWarning("Settings: %s", problem.c_str());
+        if (!memory) logWarning("Settings: keeping the profile in memory only; nothing is saved");
+        use(openStore(MEMORY, Access::ReadWrite).db, MEMORY);
+        return false;
+    }
+    use(std::move(result.db), where);
+    reportMisfits();
+    if (result.readOnlyFile) stopSaving("the profile '" + where + "' is read-only");
+    return true;
 }
 
-void Settings::close() {
-    impl_->statements.clear();
-    impl_->db.reset();
-    impl_->path.clear();
-}
+void Settings::close() { impl_->use(nullptr, ""); }
 
 const std::string& Settings::getPath() const { return impl_->path; }
 
@@ -338,40 +507,63 @@ std::string Settings::getStringForKey(const std::string& key, const std::string&
 }
 
 void Settings::setIntegerForKey(const std::string& key, int32_t value) {
-    if (sqlite3_stmt* s = impl_->db ? impl_->beginWrite(key, Type::Int) : nullptr) {
-        sqlite3_bind_int64(s, 3, value);
-        impl_->finishWrite(s, key);
-    }
+    impl_->upsert(key, Type::Int, [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, value); });
 }
 
 void Settings::setBoolForKey(const std::string& key, bool value) {
-    if (sqlite3_stmt* s = impl_->db ? impl_->beginWrite(key, Type::Bool) : nullptr) {
-        sqlite3_bind_int64(s, 3, value ? 1 : 0);
-        impl_->finishWrite(s, key);
-    }
+    impl_->upsert(key, Type::Bool, [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, value ? 1 : 0); });
 }
 
 void Settings::setDoubleForKey(const std::string& key, double value) {
-    if (sqlite3_stmt* s = impl_->db ? impl_->beginWrite(key, Type::Double) : nullptr) {
-        sqlite3_bind_double(s, 3, value);
-        impl_->finishWrite(s, key);
-    }
+    impl_->upsert(key, Type::Double, [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, value); });
 }
 
 void Settings::setStringForKey(const std::string& key, const std::string& value) {
-    if (sqlite3_stmt* s = impl_->db ? impl_->beginWrite(key, Type::String) : nullptr) {
+    impl_->upsert(key, Type::String, [&](sqlite3_stmt* s) {
         sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-        impl_->finishWrite(s, key);
-    }
+    });
 }
 
 void Settings::removeKey(const std::string& key) {
-    if (!impl_->db) return;
-    sqlite3_stmt* s = impl_->statement("DELETE FROM settings WHERE key = ?1");
-    if (!s) return;
-    StatementUse use(s);
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(s) != SQLITE_DONE) impl_->reportStepError("removing", key);
+    impl_->write("DELETE FROM settings WHERE key = ?1", key, [&](sqlite3_stmt* s) {
+        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    });
+}
+
+void Settings::transaction(const std::function<void()>& writes) {
+    Impl& d = *impl_;
+    // Inside another transaction the writes are simply part of it.
+    if (!d.db || d.inTransaction) {
+        writes();
+        return;
+    }
+    if (execute(d.db.get(), "BEGIN IMMEDIATE") != SQLITE_OK) {
+        if (d.onFile()) d.stopSaving(std::string("starting a write to ") + d.path + " failed: " + sqlite3_errmsg(d.db.get()));
+        execute(d.db.get(), "BEGIN IMMEDIATE");
+    }
+    d.inTransaction = true;
+    d.transactionBroken = false;
+    writes();
+    d.inTransaction = false;
+    if (d.transactionBroken) {
+        // The file's transaction was rolled back; all of it again, in memory.
+        d.transactionBroken = false;
+        transaction(writes);
+        return;
+    }
+    if (execute(d.db.get(), "COMMIT") == SQLITE_OK) return;
+    if (!d.onFile()) return;
+    d.stopSaving(std::string("saving to ") + d.path + " failed: " + sqlite3_errmsg(d.db.get()));
+    transaction(writes);
+}
+
+const std::string& Settings::problem() const { return impl_->problem; }
+
+bool Settings::saveFailed() const { return impl_->saveFailed; }
+
+void Settings::setNotSavingHandler(std::function<void(const std::string& reason)> handler) {
+    impl_->notSaving = std::move(handler);
+    if (impl_->saveFailed && impl_->notSaving) impl_->notSaving(impl_->problem);
 }
 
 namespace {
@@ -422,12 +614,26 @@ std::vector<Settings::Entry> Settings::allEntries() {
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         if (std::optional<Entry> entry = entryOfRow(s)) out.push_back(std::move(*entry));
     }
-    if (rc != SQLITE_DONE) impl_->reportStepError("listing", "*");
+    if (rc != SQLITE_DONE) logError("Settings: listing %s failed: %s", impl_->path.c_str(), sqlite3_errmsg(impl_->db.get()));
     return out;
 }
 
+// A row that does not fit its type reads as the default; saying so once at launch keeps a
+// damaged value from passing unnoticed.
+void Settings::Impl::reportMisfits() {
+    sqlite3_stmt* s = statement("SELECT key, type, value FROM settings ORDER BY key");
+    if (!s) return;
+    StatementUse use(s);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        if (entryOfRow(s)) continue;
+        logWarning("Settings: the row \"%s\" of type \"%s\" holds a value that does not fit; it reads as the default",
+            columnText(s, 0).c_str(), columnText(s, 1).c_str());
+    }
+}
+
 void Settings::flush() {
-    if (!impl_->db || impl_->path == MEMORY) return;
+    // A checkpoint cannot run inside our own transaction; its commit is what counts.
+    if (!impl_->db || impl_->path == MEMORY || impl_->inTransaction) return;
     int logFrames = 0, checkpointed = 0;
     int rc = sqlite3_wal_checkpoint_v2(impl_->db.get(), nullptr, SQLITE_CHECKPOINT_FULL,
                                        &logFrames, &checkpointed);

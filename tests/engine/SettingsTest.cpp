@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -174,72 +175,160 @@ TEST_F(SettingsTest, OpenCreatesMissingFolders) {
     EXPECT_TRUE(fs::exists(nested));
 }
 
-struct CorruptCase {
+struct FileCase {
     const char* name;
     void (*make)(const std::string& path);
 };
 
-void PrintTo(const CorruptCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
 
 void writeFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
-const CorruptCase CORRUPT_CASES[] = {
-    {"NotADatabase", [](const std::string& p) { writeFile(p, "gold_score=100\nthis is no database\n"); }},
+void runSql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// A good profile of many pages, flushed into the main file and closed.
+void makeProfile(const std::string& path, int rows = 300) {
+    Settings s;
+    ASSERT_TRUE(s.open(path));
+    for (int i = 0; i < rows; ++i) s.setStringForKey("key_" + std::to_string(i), std::string(40, 'v'));
+    s.flush();
+}
+
+const FileCase DAMAGED_PROFILES[] = {
     {"HeaderGarbage",
      [](const std::string& p) {
          // A real store whose header fields after the magic text are overwritten.
-         {
-             Settings s;
-             s.open(p);
-             s.setIntegerForKey("gold_score", 5);
-             s.flush();
-         }
+         makeProfile(p, 5);
          std::string bytes = readAll(p);
          for (size_t i = 16; i < 100 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
-         fs::remove(p + "-wal");
-         fs::remove(p + "-shm");
          writeFile(p, bytes);
      }},
-    {"FolderInTheWay", [](const std::string& p) { fs::create_directory(p); }},
+    {"Truncated",
+     [](const std::string& p) {
+         makeProfile(p);
+         fs::resize_file(p, fs::file_size(p) / 2);
+     }},
+    {"IndexDisagreesWithTable",
+     [](const std::string& p) {
+         // Passes a quick check; only the full integrity check sees the index is wrong, and
+         // every update then fails as malformed.
+         makeProfile(p, 84);
+         runSql(p, "CREATE INDEX by_type ON settings(type)");
+         runSql(p, "PRAGMA writable_schema=ON; "
+                   "UPDATE sqlite_master SET sql = 'CREATE INDEX by_type ON settings(value)' WHERE name = 'by_type'");
+     }},
 };
 
-class SettingsCorruptTest : public ::testing::TestWithParam<CorruptCase> {};
+class SettingsDamagedTest : public ::testing::TestWithParam<FileCase> {};
 
-TEST_P(SettingsCorruptTest, TheFileIsMovedAsideAndAFreshStoreStarts) {
+TEST_P(SettingsDamagedTest, TheFileIsMovedAsideAndAFreshStoreStarts) {
     TempFolder folder;
     std::string path = folder / "profile.db";
     GetParam().make(path);
+    std::string damaged = readAll(path);
     LogCapture logs;
 
     Settings store;
     ASSERT_TRUE(store.open(path));
     EXPECT_EQ(store.getPath(), path);
-    EXPECT_TRUE(fs::exists(path + ".corrupt-1"));
+    EXPECT_TRUE(readAll(path + ".corrupt-1") == damaged);
     EXPECT_TRUE(logs.contains(".corrupt-1"));
     EXPECT_TRUE(store.allEntries().empty());
     store.setIntegerForKey("gold_score", 42);
+    EXPECT_FALSE(store.saveFailed());
 
     Settings again;
     ASSERT_TRUE(again.open(path));
     EXPECT_EQ(again.getIntegerForKey("gold_score"), 42);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SettingsCorruptTest, ::testing::ValuesIn(CORRUPT_CASES),
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsDamagedTest, ::testing::ValuesIn(DAMAGED_PROFILES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SettingsTest, ASecondCorruptFileGetsTheNextNumberAndTheFirstIsKept) {
-    writeFile(path, "first garbage");
+// Nothing but a damaged store of ours is ever moved or replaced: what else is at the path
+// (a user's file, a folder, another program's database) stays exactly as it was.
+const FileCase NOT_OURS[] = {
+    {"TextFile", [](const std::string& p) { writeFile(p, "gold_score=100\nmy notes, not a database\n"); }},
+    {"ShortBinary", [](const std::string& p) { writeFile(p, std::string("\x01\x02\x03", 3)); }},
+    {"Folder",
+     [](const std::string& p) {
+         fs::create_directory(p);
+         writeFile(p + "/letter.txt", "dear diary");
+     }},
+    {"OtherProgramsDatabase",
+     [](const std::string& p) { runSql(p, "CREATE TABLE notes(id INTEGER PRIMARY KEY, text); INSERT INTO notes(text) VALUES('keep me')"); }},
+    {"OtherTableNamedSettings",
+     [](const std::string& p) { runSql(p, "CREATE TABLE settings(name, colour); INSERT INTO settings VALUES('a', 'red')"); }},
+};
+
+class SettingsNotOursTest : public ::testing::TestWithParam<FileCase> {};
+
+std::string snapshot(const std::string& path) {
+    if (!fs::is_directory(path)) return readAll(path);
+    std::string all;
+    for (const auto& entry : fs::directory_iterator(path)) all += entry.path().string() + "=" + readAll(entry.path());
+    return all;
+}
+
+TEST_P(SettingsNotOursTest, IsLeftAloneAndTheOpenFailsWithTheReason) {
+    TempFolder folder;
+    std::string path = folder / "profile.db";
+    GetParam().make(path);
+    const std::string before = snapshot(path);
+    for (bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "reading" : "writing");
+        Settings store;
+        EXPECT_FALSE(readOnly ? store.openForReading(path) : store.open(path));
+        EXPECT_NE(store.problem().find(path), std::string::npos) << store.problem();
+        EXPECT_EQ(store.getPath(), ":memory:");
+    }
+    EXPECT_TRUE(snapshot(path) == before) << "the file was changed";
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+    EXPECT_FALSE(fs::exists(path + "-wal"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsNotOursTest, ::testing::ValuesIn(NOT_OURS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, ASecondDamagedFileGetsTheNextNumberAndTheFirstIsKept) {
+    DAMAGED_PROFILES[0].make(path);
+    const std::string first = readAll(path);
     { Settings s; s.open(path); }
     fs::remove(path);
     fs::remove(path + "-wal");
     fs::remove(path + "-shm");
-    writeFile(path, "second garbage");
+    DAMAGED_PROFILES[1].make(path);
+    const std::string second = readAll(path);
     Settings store;
     ASSERT_TRUE(store.open(path));
-    EXPECT_EQ(readAll(path + ".corrupt-1"), "first garbage");
-    EXPECT_EQ(readAll(path + ".corrupt-2"), "second garbage");
+    EXPECT_TRUE(readAll(path + ".corrupt-1") == first);
+    EXPECT_TRUE(readAll(path + ".corrupt-2") == second);
+}
+
+TEST_F(SettingsTest, ReadingADamagedFileFailsAndMovesNothing) {
+    DAMAGED_PROFILES[2].make(path);
+    const std::string before = readAll(path);
+    Settings store;
+    EXPECT_FALSE(store.openForReading(path));
+    EXPECT_NE(store.problem().find("integrity"), std::string::npos) << store.problem();
+    EXPECT_TRUE(readAll(path) == before);
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+}
+
+TEST_F(SettingsTest, ReadingAMissingFileGivesAnEmptyStoreAndCreatesNothing) {
+    Settings store;
+    EXPECT_TRUE(store.openForReading(folder / "none/profile.db"));
+    EXPECT_TRUE(store.allEntries().empty());
+    EXPECT_FALSE(fs::exists(folder / "none"));
 }
 
 TEST_F(SettingsTest, WhenNoFileCanBeMadeTheProfileLivesInMemory) {
@@ -268,6 +357,131 @@ TEST_F(SettingsTest, AStoreLockedByAnotherProgramIsNotMovedAside) {
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_TRUE(fs::exists(path));
+}
+
+// Holds the process's file-size limit (a full disk for every file it writes) while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    sighandler_t oldHandler_;
+};
+
+TEST_F(SettingsTest, AGoodProfileOnAFullDiskIsLeftAloneAndTheReasonGiven) {
+    makeProfile(path);
+    const std::string before = readAll(path);
+    Settings store;
+    {
+        FileSizeLimit full(1024);
+        EXPECT_FALSE(store.open(path));
+    }
+    EXPECT_FALSE(store.problem().empty());
+    EXPECT_NE(store.problem().find("left as it is"), std::string::npos) << store.problem();
+    EXPECT_TRUE(readAll(path) == before);
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+    Settings later;
+    ASSERT_TRUE(later.open(path));
+    EXPECT_EQ(later.allEntries().size(), 300u);
+}
+
+TEST_F(SettingsTest, AProfileTheUserCannotReadIsLeftAlone) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    makeProfile(path, 3);
+    fs::permissions(path, fs::perms::none);
+    Settings store;
+    EXPECT_FALSE(store.open(path));
+    EXPECT_NE(store.problem().find("cannot be read"), std::string::npos) << store.problem();
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+    Settings later;
+    ASSERT_TRUE(later.open(path));
+    EXPECT_EQ(later.allEntries().size(), 3u);
+}
+
+TEST_F(SettingsTest, AReadOnlyProfilePlaysOnInMemoryAndSaysSoOnce) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes every file";
+    makeProfile(path, 3);
+    fs::permissions(path, fs::perms::owner_read);
+    Settings store;
+    EXPECT_TRUE(store.open(path));
+    int told = 0;
+    store.setNotSavingHandler([&](const std::string&) { ++told; });
+    store.setIntegerForKey("gold_score", 9);
+    EXPECT_EQ(store.getIntegerForKey("gold_score"), 9);
+    EXPECT_EQ(store.allEntries().size(), 4u);
+    EXPECT_TRUE(store.saveFailed());
+    EXPECT_EQ(told, 1);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Another program takes the write lock while the game plays: the first write that cannot get
+// through tells the player, and from then on the game plays on in memory without waiting.
+TEST_F(SettingsTest, AWriteLockTakenDuringPlayTellsThePlayerOnceAndPlayGoesOn) {
+    Settings store;
+    ASSERT_TRUE(store.open(path));
+    store.setIntegerForKey("gold_score", 100);
+    std::vector<std::string> told;
+    store.setNotSavingHandler([&](const std::string& reason) { told.push_back(reason); });
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int i = 0; i < 50; ++i) store.setIntegerForKey("gold_score", 100 + i);
+    store.setStringForKey("selected_weapons", "1,2");
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_EQ(store.getIntegerForKey("gold_score"), 149);
+    EXPECT_EQ(store.getStringForKey("selected_weapons"), "1,2");
+    EXPECT_TRUE(store.saveFailed());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("locked"), std::string::npos) << told[0];
+    Settings file;
+    ASSERT_TRUE(file.open(path));
+    EXPECT_EQ(file.getIntegerForKey("gold_score"), 100) << "the file keeps its last good state";
+}
+
+// A purchase is one transaction: when the file fails under it, it happens once, in memory.
+TEST_F(SettingsTest, ATransactionTheFileRefusesHappensOnceInMemory) {
+    Settings store;
+    ASSERT_TRUE(store.open(path));
+    store.setIntegerForKey("gold_score", 1000);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.transaction([&] {
+        store.setIntegerForKey("gold_score", store.getIntegerForKey("gold_score") - 300);
+        store.setIntegerForKey("weapon_2", 1);
+    });
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(store.getIntegerForKey("gold_score"), 700);
+    EXPECT_EQ(store.getIntegerForKey("weapon_2"), 1);
+}
+
+TEST_F(SettingsTest, RowsThatDoNotFitTheirTypeAreReportedOnceAtOpen) {
+    makeProfile(path, 2);
+    runSql(path, "INSERT INTO settings VALUES('gold_score', 'int', 'lots'); "
+                 "INSERT INTO settings VALUES('odd_kind', 'colour', 1)");
+    LogCapture logs;
+    Settings store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(logs.count("\"gold_score\""), 1u);
+    EXPECT_EQ(logs.count("\"odd_kind\""), 1u);
+    store.allEntries();
+    EXPECT_EQ(logs.count("\"gold_score\""), 1u);
 }
 
 // The program may die at any moment after a write (killed, crashed): the write is kept.

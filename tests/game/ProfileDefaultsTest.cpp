@@ -1,6 +1,13 @@
 // The first-run profile: exactly the keys, types and values a new player starts with, and a
 // second launch that leaves the profile alone.
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <map>
+
+#include "../engine/TempFolder.h"
 
 #include "AppFixture.h"
 #include "FirstRunProfile.h"
@@ -140,4 +147,48 @@ TEST(ProfileKeysTest, KeyFamilies) {
               "is_hero103_unlock_process_started");
     EXPECT_EQ(ProfileKeys::format(ProfileKeys::DEFENCE_UNLOCK_INITIATED_TIME_FORMAT, 302),
               "defence302_unlock_initiated_time");
+}
+
+namespace {
+// Kills this process at the n-th row SQLite changes, on every connection it opens: a launch
+// cut off at an exact point of its writes.
+int killAtChange = 0;
+int changesSeen = 0;
+
+void countChange(void*, int, const char*, const char*, sqlite3_int64) {
+    if (++changesSeen == killAtChange) raise(SIGKILL);
+}
+
+int installKillHook(sqlite3* db, char**, const sqlite3_api_routines*) {
+    sqlite3_update_hook(db, countChange, nullptr);
+    return SQLITE_OK;
+}
+}  // namespace
+
+// Wherever the first launch is killed, the next launch ends with the whole first-run profile.
+TEST_F(ProfileDefaultsTest, AFirstLaunchKilledAnywhereIsCompletedByTheNext) {
+    const size_t complete = firstRunProfile().size();
+    for (int killAt : {1, 40, 70, 75, 80, 85}) {
+        SCOPED_TRACE(killAt);
+        TempFolder folder;
+        const std::string path = folder / "profile.db";
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            killAtChange = killAt;
+            sqlite3_auto_extension(reinterpret_cast<void (*)()>(installKillHook));
+            eng::Settings::getInstance().open(path);
+            launch();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the launch wrote fewer rows than " << killAt;
+
+        ASSERT_TRUE(eng::Settings::getInstance().open(path));
+        launch();
+        EXPECT_EQ(eng::Settings::getInstance().allEntries().size(), complete);
+        EXPECT_EQ(eng::Settings::getInstance().getIntegerForKey(ProfileKeys::FIRST_TIME), 1);
+        eng::Settings::getInstance().open(":memory:");
+    }
 }

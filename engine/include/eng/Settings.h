@@ -2,9 +2,13 @@
 // The player profile: typed keys (int, bool, double, string) in an SQLite database in WAL
 // mode. A written value is visible at once and survives a crash of the program; flush()
 // makes it durable against power loss. A key read with another type than it was written
-// with reads as the default. A corrupt or unreadable file is moved aside (logged) and a fresh
-// store is started.
+// with reads as the default. A damaged store of ours is moved aside (logged) and a fresh one
+// is started; anything else at the path (another file, a folder, a full disk, a lock, a
+// missing permission) is left as it is and the open fails with the reason in problem(). When
+// writes stop reaching the file during play, the profile carries on in memory and the
+// not-saving handler is told once.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,8 +29,12 @@ public:
     // The process-wide store. Until open() is called it is an in-memory store.
     static Settings& getInstance();
     // Opens (or creates) the store at the path; ":memory:" keeps it in memory only. Closes
-    // any store open before.
+    // any store open before. False (the store is then in memory) when the path holds no
+    // usable store and none may be made there; a read-only file opens as a copy in memory.
     bool open(const std::string& path);
+    // Opens an existing store only to read it: nothing is created, moved aside or written. A
+    // missing file reads as an empty store.
+    bool openForReading(const std::string& path);
     void close();
     const std::string& getPath() const;
     // $XDG_DATA_HOME/zombie-defence/profile.db, or ~/.local/share/zombie-defence/profile.db.
@@ -48,6 +56,17 @@ public:
     std::vector<Entry> allEntries();
     // Makes everything written so far durable (a full checkpoint with fsync).
     void flush();
+    // Runs the writes as one transaction: after a crash either all of them are there or none.
+    // The writes may run twice (the second time in memory) when the file fails under them, so
+    // they must read what they build on from the store.
+    void transaction(const std::function<void()>& writes);
+
+    // Why the last open failed or why writes stopped reaching the file; empty while all is well.
+    const std::string& problem() const;
+    // True once a file profile could not be written (read-only, full, locked, damaged).
+    bool saveFailed() const;
+    // Told once, the first time the profile stops being saved; at once if it already has.
+    void setNotSavingHandler(std::function<void(const std::string& reason)> handler);
 
     Settings();
     ~Settings();
