@@ -71,8 +71,7 @@ int Program::run() {
         for (const ProfileAssignment& a : options_.sets) a.applyTo(eng::Settings::getInstance());
         eng::Settings::getInstance().flush();
         if (eng::Settings::getInstance().saveFailed()) {
-            std::cerr << "zombie-defence: --set was not saved: " << eng::Settings::getInstance().problem() << "
-";
+            std::cerr << "zombie-defence: --set was not saved: " << eng::Settings::getInstance().problem() << "\n";
             shutDown();
             return BAD_INPUT;
         }
