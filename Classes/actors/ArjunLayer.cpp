@@ -159,7 +159,7 @@ void ArjunLayer::makeAndMoveRangedWeaponForHero(const eng::Vec2& tapPoint, eng::
                              WeaponTable::SPREAD_DEGREES * static_cast<float>(i);
         fireArrowInGivenDirection(angle, spread, start, aim, layer);
     }
-    BattleActorHost::weaponCountDecreased(getUserObject());
+    if (battleHost_) battleHost_->decreaseWeaponCount();
 }
 
 void ArjunLayer::fireArrowInGivenDirection(float angle, float spread, const eng::Vec2& start,
@@ -198,15 +198,16 @@ void ArjunLayer::rangedWeaponReachedDestination(WeaponLayer* projectile) {
     eng::RefPtr<WeaponLayer> keep(projectile);
     // The projectile's own kind decides, as the hand may hold another weapon by now.
     if (WeaponTable::get(projectile->getWeaponKind()).lobbed && WeaponTable::isValid(projectile->getWeaponKind())) {
-        BattleActorHost::barrudaLanded(getUserObject(), projectile, 0);
-        BattleActorHost::barrudaLanded(getUserObject(), projectile, 1);
+        // The battle may be gone while the shot was in the air.
+        if (battleHost_) battleHost_->barrudaWeaponAreaAttack(projectile, 0);
+        if (battleHost_) battleHost_->barrudaWeaponAreaAttack(projectile, 1);
     }
     WeaponLayer::land(projectile);
 }
 
 void ArjunLayer::cleanup() {
     eng::ColorLayer::cleanup();
-    setUserObject(nullptr);
+    battleHost_ = nullptr;
 }
 
 void ArjunLayer::enableFire() { isFireEnabled = true; }

@@ -7,6 +7,7 @@
 #include "eng/ColorLayer.h"
 #include "eng/Skeleton.h"
 
+class BattleActorHost;
 class CustomProgressTimer;
 class WeaponLayer;
 
@@ -42,8 +43,10 @@ public:
     static float findAngleToRotate(const eng::Vec2& from, const eng::Vec2& to);
     // Seconds of the fire pause for the current hero and weapon.
     float getFirePause() const;
-    // Also lets go of the battle it was told about: the battle holds the hero as a child, so
-    // keeping the battle as user object past the end would keep both alive for ever.
+    // The battle it fights in, told about its shots: a plain pointer, as the battle holds the
+    // hero as a child. The battle sets it when it builds the hero and clears it on leaving.
+    void setBattleHost(BattleActorHost* host) { battleHost_ = host; }
+    // Also forgets the battle: it is no longer in one.
     void cleanup() override;
 
     int heroType = 101;
@@ -59,6 +62,8 @@ public:
     CustomProgressTimer* healthBar = nullptr;
 
 private:
+    BattleActorHost* battleHost_ = nullptr;
+
     void buildAnimationNames();
     void updateHealthBar();
     eng::Vec2 aimPointFor(const eng::Vec2& from, const eng::Vec2& tap) const;

@@ -12,11 +12,3 @@ eng::Node* BattleActorHost::firstFriendlyUnitInRow(eng::Ref* battle, ZombieLayer
     BattleActorHost* host = hostOf(battle);
     return host ? host->getFirstFriendlyUnitInRow(zombie, row) : nullptr;
 }
-
-void BattleActorHost::weaponCountDecreased(eng::Ref* battle) {
-    if (BattleActorHost* host = hostOf(battle)) host->decreaseWeaponCount();
-}
-
-void BattleActorHost::barrudaLanded(eng::Ref* battle, WeaponLayer* projectile, int mode) {
-    if (BattleActorHost* host = hostOf(battle)) host->barrudaWeaponAreaAttack(projectile, mode);
-}

@@ -16,8 +16,6 @@ public:
     virtual void decreaseWeaponCount() = 0;
     virtual void barrudaWeaponAreaAttack(WeaponLayer* projectile, int mode) = 0;
 
-    // Forwarders for an object that may be the battle layer or a host; null does nothing.
+    // For a node that may be the battle layer or a host; null does nothing.
     static eng::Node* firstFriendlyUnitInRow(eng::Ref* battle, ZombieLayer* zombie, int row);
-    static void weaponCountDecreased(eng::Ref* battle);
-    static void barrudaLanded(eng::Ref* battle, WeaponLayer* projectile, int mode);
 };

@@ -5,6 +5,7 @@
 
 #include "app/AppEntry.h"
 #include "app/ProfileKeys.h"
+#include "armoury/BuyAmmoLayer.h"
 #include "battle/_GamePlayLayer.h"
 #include "common/Common.h"
 #include "eng/Director.h"
@@ -127,6 +128,12 @@ void AppDelegate::applicationWillEnterForeground() {
     if (Common::zombieComingSoundPlayNameArray && !Common::zombieComingSoundPlayNameArray->empty()) {
         Common::playLoopEffectSound(Common::HELICOPTER_COMING_SOUND);
     }
+}
+
+void AppDelegate::resetProcessState() {
+    Common::resetProcessState();
+    BuyAmmoLayer::IS_BUY_AMMO_LAYER_OPEN = false;
+    _GamePlayLayer::resetProcessState();
 }
 
 void AppDelegate::startFlurrySession() { AnalyticsSink::getInstance().startSession(Common::getFlurryId()); }

@@ -24,6 +24,9 @@ public:
     static void endFlurrySession();
     // The design resolution for a screen ratio (width / height in single precision).
     static eng::Size designResolutionForAspectRatio(float ratio);
+    // Every process-wide value of the game back to that of a fresh start: the shared flags and
+    // lists, the open-popup flags and what the battle leaves behind. Tests call it between cases.
+    static void resetProcessState();
 
 private:
     // The player hears once, in a message box, when the profile stops being saved.

@@ -39,6 +39,12 @@ GamePlayGridLayer* _GamePlayLayer::getGamePlayGridLayer() { return gamePlayGridL
 GamePauseLayer* _GamePlayLayer::getGamePauseLayer() { return gamePauseLayerObj; }
 bool _GamePlayLayer::isBattleLost() { return BattleOutcome::isBattleLost(); }
 
+void _GamePlayLayer::resetProcessState() {
+    gamePlayGridLayer = nullptr;
+    gamePauseLayerObj = nullptr;
+    BattleOutcome::clearBattleLost();
+}
+
 void _GamePlayLayer::clearGamePauseLayer(GamePauseLayer* popup) {
     if (gamePauseLayerObj == popup) gamePauseLayerObj = nullptr;
 }
@@ -86,38 +92,43 @@ bool _GamePlayLayer::init() {
     initializeComponents();
     readContentFile();
     createComponents();
-
-    const std::string levelName = themeLevelText(theme_, level_);
-    Common::logFlurryEventWithParameters("LEVEL_POPULARITY", levelName, "LEVEL_ANALYTICS");
-    const std::string playedKey = Keys::themeLevelPlayed(theme_, level_);
-    if (profile().getIntegerForKey(playedKey) == 0) {
-        Common::logFlurryEventWithParameters("ACTUAL_LEVEL_PLAYED", levelName, "LEVEL_ANALYTICS");
-        profile().setIntegerForKey(playedKey, 1);
-    }
-
     rooms_->loot->build();
     rooms_->tutorial->begin();
     return true;
 }
 
 void _GamePlayLayer::initializeComponents() {
-    Common::stopBackGroundMusic();
-    eng::Audio::getInstance().preloadEffect("gameplay.mp3");
-
     theme_ = profile().getIntegerForKey(Keys::CURRENT_SELECTED_THEME);
     level_ = profile().getIntegerForKey(Keys::SELECTED_LEVEL);
-    Common::arrayOfWeapon.emplace();
 
     auto blocker = TouchDisableLayer::create();
     addChild(blocker, 100);
     leadInBlocker_ = blocker.get();
 
-    BattleOutcome::clearBattleLost();
-    gamePauseLayerObj = nullptr;
     rooms_->weapons->chooseStartingWeapon();
     rooms_->helicopter.reset();
-    Common::zombieComingSoundPlayNameArray.emplace();
     createPhysicsWorld();
+}
+
+void _GamePlayLayer::onEnter() {
+    eng::ColorLayer::onEnter();
+    Common::stopBackGroundMusic();
+    eng::Audio::getInstance().preloadEffect("gameplay.mp3");
+    Common::arrayOfWeapon.emplace();
+    Common::zombieComingSoundPlayNameArray.emplace();
+    BattleOutcome::clearBattleLost();
+    gamePauseLayerObj = nullptr;
+    gamePlayGridLayer = gridLayer_;
+    logLevelStarted();
+}
+
+void _GamePlayLayer::logLevelStarted() {
+    const std::string levelName = themeLevelText(theme_, level_);
+    Common::logFlurryEventWithParameters("LEVEL_POPULARITY", levelName, "LEVEL_ANALYTICS");
+    const std::string playedKey = Keys::themeLevelPlayed(theme_, level_);
+    if (profile().getIntegerForKey(playedKey) != 0) return;
+    Common::logFlurryEventWithParameters("ACTUAL_LEVEL_PLAYED", levelName, "LEVEL_ANALYTICS");
+    profile().setIntegerForKey(playedKey, 1);
 }
 
 void _GamePlayLayer::createPhysicsWorld() {
@@ -161,7 +172,6 @@ void _GamePlayLayer::createComponents() {
     grid->setPosition(0.2f * W(), 0.2f * H());
     addChild(grid, 3);
     gridLayer_ = grid.get();
-    gamePlayGridLayer = gridLayer_;
 
     columnWidth_ = 0.8f * W() * 0.96f / 9.f;
     rowBandHeight_ = 0.6f * H() * 0.96f / 10.f;
@@ -195,7 +205,7 @@ void _GamePlayLayer::buildHero() {
     const eng::Rect box = hero->getBoundingBox();
     hero->setPosition((bg.size.width * 0.08f + box.size.width * 0.5f) / 2.f,
                       (bg.size.height * 0.48f + box.size.height) / 2.f);
-    hero->setUserObject(this);
+    hero->setBattleHost(this);
     hero->changeWeapon(rooms_->weapons->selected());
 
     auto shadow = eng::Sprite::create(formatText("zombie_shadow_theme_%d.png", theme_));
@@ -212,7 +222,11 @@ void _GamePlayLayer::buildHero() {
 
 void _GamePlayLayer::onExit() {
     rooms_->helicopter.silence();
+    if (hero_) hero_->setBattleHost(nullptr);
     if (gamePlayGridLayer == gridLayer_) gamePlayGridLayer = nullptr;
+    gamePauseLayerObj = nullptr;
+    Common::arrayOfWeapon.reset();
+    Common::zombieComingSoundPlayNameArray.reset();
     eng::ColorLayer::onExit();
 }
 
@@ -308,7 +322,6 @@ void _GamePlayLayer::resetGame() {
     forgetChildren();
     // Before the new battle takes over the list of warning sounds.
     rooms_->helicopter.silence();
-    Common::arrayOfWeapon.reset();
     auto next = scene();
     if (next) eng::Director::getInstance().replaceScene(next.get());
 }

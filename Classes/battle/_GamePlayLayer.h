@@ -72,6 +72,10 @@ public:
     void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
     void onTouchesCancelled(const std::vector<eng::Touch*>& touches) override;
     void onKeyBackClicked() override;
+    // What the battle shares with the rest of the game (the music, the lists of projectiles in
+    // flight and of warning sounds, the current field, the lost flag) is taken on entering and
+    // given back on leaving: a replay builds the next battle while this one still runs.
+    void onEnter() override;
     void onExit() override;
     void loadGamePauseLayer();
     // The app went to the background: pause a running battle.
@@ -153,6 +157,8 @@ public:
     // The open pause popup closed itself.
     static void clearGamePauseLayer(GamePauseLayer* popup);
     static bool isBattleLost();
+    // The battle's process-wide values back to those of a fresh start.
+    static void resetProcessState();
     // The field left the tree; forgotten only if it is still the current one.
     static void forgetGridLayer(GamePlayGridLayer* grid);
     // Leaves the battle for a registered scene ("map", "prep"); false (logged) when there is
@@ -198,6 +204,7 @@ private:
     void startProgressBar();
     void handleTap(eng::Touch* touch);
     void createPhysicsWorld();
+    void logLevelStarted();
     void forgetChildren();
 
     int theme_ = 1;

@@ -37,6 +37,20 @@ bool Common::isRewardPopupOpen = false;
 bool Common::hasComeFromLevelToHome = false;
 bool Common::hasComeFromLevelToPreparation = false;
 
+void Common::resetProcessState() {
+    isSoundOn = 1;
+    isBackgroundMusic = false;
+    applicationViewAspectRatio = 1.33f;
+    arrayOfWeapon.reset();
+    zombieComingSoundPlayNameArray.reset();
+    isSceneQuitpopUpShow = false;
+    isQuitPopupOpen = false;
+    isRewardPopupOpen = false;
+    hasComeFromLevelToHome = false;
+    hasComeFromLevelToPreparation = false;
+    forgetReportedTypeMismatches();
+}
+
 // --- sound -------------------------------------------------------------------------------------
 
 unsigned Common::playEffectSound(const std::string& name) {

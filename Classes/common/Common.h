@@ -39,6 +39,8 @@ public:
     static bool isRewardPopupOpen;
     static bool hasComeFromLevelToHome;
     static bool hasComeFromLevelToPreparation;
+    // All of the above back to their values at the start of the process.
+    static void resetProcessState();
 
     // Shared node tags.
     static constexpr int BATTLE_LAYER_TAG = 740;

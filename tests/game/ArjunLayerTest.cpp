@@ -21,7 +21,7 @@ protected:
         auto hero = ArjunLayer::create();
         // Where the battle puts it: left of and partly below the field.
         hero->setPosition(0.07f * W(), 0.3f * H());
-        hero->setUserObject(host_);
+        hero->setBattleHost(host_);
         host_->addChild(hero.get(), 2);
         return hero.get();
     }
