@@ -13,6 +13,7 @@
 #include "actors/BattleActorHost.h"
 #include "actors/WeaponLayer.h"
 #include "actors/ZombieLayer.h"
+#include "app/AppDelegate.h"
 #include "common/Common.h"
 #include "eng/ColorLayer.h"
 #include "eng/Director.h"
@@ -48,6 +49,7 @@ protected:
         harness_.emplace();
         // As the launch sets them.
         eng::Files::getInstance().setSearchPaths({"fonts", "audios", "skeleton", "commando_images", "levels_bg"});
+        AppDelegate::resetProcessState();
         Common::arrayOfWeapon.emplace();
         auto scene = eng::Scene::create();
         auto host = HostLayer::create();
@@ -63,8 +65,8 @@ protected:
     }
 
     void TearDown() override {
-        Common::arrayOfWeapon.reset();
         harness_.reset();
+        AppDelegate::resetProcessState();
     }
 
     eng::Size visible() const { return eng::Director::getInstance().getVisibleSize(); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "common/Common.h"
 #include "eng/Audio.h"
 #include "eng/Clock.h"
@@ -45,14 +46,14 @@ protected:
         DesktopPlatform::getInstance().reset();
         PlatformSide::install(nullptr);
         unsetenv(DesktopPlatform::ANALYTICS_KEY_VARIABLE);
-        resetCommon();
+        AppDelegate::resetProcessState();
         eng::setLogSink([this](const std::string& line) { log_.push_back(line); });
     }
 
     void TearDown() override {
         eng::resetLogSink();
         eng::Director::getInstance().reset();
-        resetCommon();
+        AppDelegate::resetProcessState();
         AnalyticsSink::getInstance().reset();
         DesktopPlatform::getInstance().reset();
         eng::Audio::getInstance().setBackend(std::make_unique<eng::RecordingAudioBackend>());
@@ -62,19 +63,6 @@ protected:
         unsetenv(DesktopPlatform::ANALYTICS_KEY_VARIABLE);
     }
 
-    static void resetCommon() {
-        Common::isSoundOn = 1;
-        Common::isBackgroundMusic = false;
-        Common::applicationViewAspectRatio = 1.33f;
-        Common::arrayOfWeapon.reset();
-        Common::zombieComingSoundPlayNameArray.reset();
-        Common::isSceneQuitpopUpShow = false;
-        Common::isQuitPopupOpen = false;
-        Common::isRewardPopupOpen = false;
-        Common::hasComeFromLevelToHome = false;
-        Common::hasComeFromLevelToPreparation = false;
-        Common::forgetReportedTypeMismatches();
-    }
 
     static void setFrame(float width, float height) {
         auto view = std::make_unique<eng::View>();

@@ -35,8 +35,7 @@ protected:
         eng::Files::getInstance().setSearchPaths(
             {scripts_.string(), "fonts", "audios", "skeleton", "commando_images", "levels_bg"});
         AppDelegate::createUserDefaultValues();
-        Common::isSoundOn = 1;
-        Common::isSceneQuitpopUpShow = false;
+        AppDelegate::resetProcessState();
         AnalyticsSink::getInstance().reset();
         eng::setLogSink([this](const std::string& line) { log_.push_back(line); });
     }
@@ -44,6 +43,7 @@ protected:
     void TearDown() override {
         eng::resetLogSink();
         harness_.reset();
+        AppDelegate::resetProcessState();
         std::error_code ignored;
         std::filesystem::remove_all(scripts_, ignored);
     }

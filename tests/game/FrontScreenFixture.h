@@ -13,7 +13,6 @@
 #include "GameHarness.h"
 #include "app/AppDelegate.h"
 #include "app/ProfileKeys.h"
-#include "armoury/BuyAmmoLayer.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
 #include "eng/Clock.h"
@@ -37,7 +36,7 @@ protected:
         harness = std::make_unique<GameHarness>();
         // The asset folders the launch sets.
         eng::Files::getInstance().setSearchPaths({"fonts", "audios", "skeleton", "commando_images", "levels_bg"});
-        resetFlags();
+        AppDelegate::resetProcessState();
         AppDelegate::createUserDefaultValues();
         profile().setIntegerForKey(ProfileKeys::FIRST_TIME, 1);
         profile().setIntegerForKey(ProfileKeys::KORRATHANE_VERSION, 3);
@@ -49,7 +48,7 @@ protected:
     void TearDown() override {
         eng::resetLogSink();
         harness.reset();
-        resetFlags();
+        AppDelegate::resetProcessState();
         if (savedTimeZone) {
             setenv("TZ", savedTimeZone->c_str(), 1);
         } else {
@@ -58,15 +57,6 @@ protected:
         tzset();
     }
 
-    static void resetFlags() {
-        Common::isSoundOn = 1;
-        Common::isBackgroundMusic = false;
-        Common::isQuitPopupOpen = false;
-        Common::isRewardPopupOpen = false;
-        Common::hasComeFromLevelToHome = false;
-        Common::hasComeFromLevelToPreparation = false;
-        BuyAmmoLayer::IS_BUY_AMMO_LAYER_OPEN = false;
-    }
 
     static eng::Settings& profile() { return eng::Settings::getInstance(); }
 

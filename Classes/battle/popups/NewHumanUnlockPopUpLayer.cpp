@@ -36,29 +36,11 @@ bool NewHumanUnlockPopUpLayer::onTouchBegan(eng::Touch*) { return true; }
 
 void NewHumanUnlockPopUpLayer::createComponents() {
     auto& profile = eng::Settings::getInstance();
-    auto bg = ResultPictureLayout::makeBackground("game_win_bg.jpg");
-    addChild(bg);
-    background = bg.get();
     const int bonus = levelBonus(profile.getIntegerForKey(Keys::SELECTED_LEVEL));
-    earnedGoldLabel = ResultPictureLayout::addAmountLabel(background, earnedGold, 0.6f);
-    bonusLabel = ResultPictureLayout::addAmountLabel(background, bonus, 0.45f);
+    buildPicture("game_win_bg.jpg", bonus, [this] { btnContinueclicked(); }, [this] { btnReplayClicked(); });
     Common::addToIntegerKeySaturating(Keys::GOLD_SCORE, bonus);
     profile.flush();
-
-    const float bw = background->getContentSize().width;
-    continueButton = CustomMenuItemImage::create("victory_continue.png", "victory_continue.png", true, this,
-                                                 [this](eng::Ref*) { btnContinueclicked(); });
-    replayButton = CustomMenuItemImage::create("victory_replay.png", "victory_replay.png", true, this,
-                                               [this](eng::Ref*) { btnReplayClicked(); });
-    if (!continueButton || !replayButton) return;
-    continueButton->setPosition(0.7f * bw, continueButton->getContentSize().height);
-    replayButton->setPosition(0.5f * bw, replayButton->getContentSize().height);
-
-    auto menu = eng::Menu::create();
-    menu->setPosition(0.f, 0.f);
-    menu->setTouchPriority(eng::TouchDispatcher::HIGHEST_PRIORITY);
-    background->addChild(menu);
-    buttonMenu = menu.get();
+    if (!buttonMenu) return;
     addTutorialBranch();
     if (showAds) Common::showBrightwallAds();
     for (int i = 1; i <= 3; ++i)
@@ -66,16 +48,11 @@ void NewHumanUnlockPopUpLayer::createComponents() {
 }
 
 void NewHumanUnlockPopUpLayer::addTutorialBranch() {
-    const float bw = background->getContentSize().width;
-    if (Common::claimOneTimeFlag(Keys::IS_DEMO_FIRST_WIN)) {
+    const bool first = Common::claimOneTimeFlag(Keys::IS_DEMO_FIRST_WIN);
+    addButtons(first);
+    if (first) {
         Common::logFlurryEventWithParameters("demo_win", "demo_win", "DEMO_FIRST_WIN");
-        continueButton->setPosition(0.6f * bw, continueButton->getContentSize().height);
-        buttonMenu->addChild(continueButton.get());
-        return;
-    }
-    buttonMenu->addChild(continueButton.get());
-    buttonMenu->addChild(replayButton.get());
-    if (Common::claimOneTimeFlag(Keys::IS_FISRT_LEVEL_RESULT)) {
+    } else if (Common::claimOneTimeFlag(Keys::IS_FISRT_LEVEL_RESULT)) {
         Common::logFlurryEventWithParameters("First_level_win", "First_level_win", "DEMO_FIRST_LEVEL_WIN");
     } else if (Common::claimOneTimeFlag(Keys::IS_ONE_MORE_GAME_RESULT)) {
         Common::logFlurryEventWithParameters("one_more_game_result", "WIN", "DEMO_ONE_MORE_GAME");
@@ -93,23 +70,6 @@ void NewHumanUnlockPopUpLayer::addVictoryStarSkeleton(int index) {
     background->addChild(star);
 }
 
-void NewHumanUnlockPopUpLayer::btnReplayClicked() {
-    if (leaving) return;
-    leaving = true;
-    if (auto* battle = dynamic_cast<_GamePlayLayer*>(getParent())) battle->resetGame();
-}
+void NewHumanUnlockPopUpLayer::btnReplayClicked() { replay(false); }
 
-void NewHumanUnlockPopUpLayer::btnContinueclicked() {
-    if (leaving) return;
-    leaving = true;
-    auto& profile = eng::Settings::getInstance();
-    Common::arrayOfWeapon.reset();
-    // Without the screen to go to the popup stays and can be pressed again.
-    if (profile.getBoolForKey(Keys::IS_SHOW_FIGHT_PRE_SCENE)) {
-        leaving = _GamePlayLayer::replaceSceneByName("map");
-        return;
-    }
-    profile.setBoolForKey(Keys::IS_SHOW_FIGHT_PRE_SCENE, true);
-    profile.setIntegerForKey(Keys::SELECTED_LEVEL, 1);
-    leaving = _GamePlayLayer::replaceSceneByName("prep");
-}
+void NewHumanUnlockPopUpLayer::btnContinueclicked() { leaveForNextScreen(false); }
