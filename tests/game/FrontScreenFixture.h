@@ -13,6 +13,7 @@
 #include "GameHarness.h"
 #include "app/AppDelegate.h"
 #include "app/ProfileKeys.h"
+#include "armoury/BuyAmmoLayer.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
 #include "eng/Clock.h"
