@@ -1,0 +1,79 @@
+# The game as a WebAssembly page (configure with the `web` preset through emcmake or the
+# emscripten toolchain file). Box2D and SQLite are compiled here from Debian's source
+# packages; the pictures and sounds come from a native build's generated assets (ZD_HOST_ASSETS),
+# since the generator is a native program.
+
+set(ZD_HOST_ASSETS "" CACHE PATH "Generated assets of a native build (build/release/assets)")
+if(NOT IS_DIRECTORY "${ZD_HOST_ASSETS}")
+  message(FATAL_ERROR "ZD_HOST_ASSETS must name a native build's assets folder (scripts/web-build.sh makes one)")
+endif()
+set(ZD_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH "The fallback font packed into the page")
+
+add_library(zd_warnings INTERFACE)
+target_compile_options(zd_warnings INTERFACE -Wall -Wextra)
+if(ZD_WERROR)
+  target_compile_options(zd_warnings INTERFACE -Werror)
+endif()
+# The game and the JSON reader throw and catch; emscripten only catches when told to.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+include(cmake/WebThirdParty.cmake)
+
+function(zd_sources out)
+  set(files)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# --- engine: the core without SDL, the shared runtime parts, the browser backend ----------
+zd_sources(ENGINE_SOURCES engine/src engine/backends/web)
+list(APPEND ENGINE_SOURCES
+  ${CMAKE_SOURCE_DIR}/engine/backends/headless/Runtime.cpp
+  ${CMAKE_SOURCE_DIR}/engine/backends/headless/InputScript.cpp
+  ${CMAKE_SOURCE_DIR}/engine/backends/headless/SceneDump.cpp
+  ${CMAKE_SOURCE_DIR}/engine/backends/sdl/ModalMessageBox.cpp
+  ${CMAKE_SOURCE_DIR}/engine/backends/sdl/NoticeBanner.cpp)
+add_library(zd_engine STATIC ${ENGINE_SOURCES})
+target_include_directories(zd_engine PUBLIC engine/include PRIVATE engine/src engine/backends)
+target_link_libraries(zd_engine PUBLIC zd_warnings zd_box2d zd_sqlite zd_json zd_stb)
+target_compile_definitions(zd_engine PUBLIC ZD_DEFAULT_ASSET_DIR="/assets"
+                           ZD_FALLBACK_FONT="/fonts/DejaVuSans-Bold.ttf")
+
+zd_sources(PLATFORM_SOURCES platform)
+add_library(zd_platform STATIC ${PLATFORM_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+target_include_directories(zd_platform PUBLIC platform/include)
+target_link_libraries(zd_platform PUBLIC zd_engine)
+
+zd_sources(GAME_SOURCES Classes)
+add_library(zd_game STATIC ${GAME_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+target_include_directories(zd_game PUBLIC Classes)
+target_link_libraries(zd_game PUBLIC zd_engine zd_platform)
+
+# --- the page ------------------------------------------------------------------------------
+zd_sources(WEB_PROGRAM_SOURCES web)
+add_executable(zombie-defence ${WEB_PROGRAM_SOURCES} ${CMAKE_SOURCE_DIR}/desktop/ProgramOptions.cpp
+               ${CMAKE_SOURCE_DIR}/desktop/ProfileAssignment.cpp)
+target_include_directories(zombie-defence PRIVATE desktop)
+set_target_properties(zombie-defence PROPERTIES SUFFIX ".js")
+# Whole archive: screens register their scene factories from static initialisers (CMake knows
+# no whole-archive feature for this toolchain, so the linker is told directly).
+target_link_libraries(zombie-defence PRIVATE -Wl,--whole-archive zd_game -Wl,--no-whole-archive zd_platform zd_engine)
+target_link_options(zombie-defence PRIVATE
+  -lidbfs.js -lopenal
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576
+  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
+  -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
+  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
+  "-sEXPORTED_FUNCTIONS=['_main','_zd_back']"
+  "SHELL:--preload-file ${ZD_HOST_ASSETS}@/assets"
+  "SHELL:--preload-file ${ZD_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf")
+set_property(TARGET zombie-defence APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html")
+
+# The page beside the program: index.html and what it needs.
+add_custom_command(TARGET zombie-defence POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html" "$<TARGET_FILE_DIR:zombie-defence>/index.html"
+  VERBATIM)

@@ -1,0 +1,134 @@
+#include "web/TrueTypeFont.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace eng {
+
+bool Font::startUp(std::string&) { return true; }
+
+void Font::shutDown() {}
+
+std::unique_ptr<Font> Font::open(const std::string& path, int quarterPixels, int outline, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) {
+        error = "cannot read the file";
+        return nullptr;
+    }
+    auto font = std::make_unique<TrueTypeFont>(std::move(bytes), static_cast<float>(quarterPixels) / 4.f, outline);
+    if (!font->isValid()) {
+        error = "not a TrueType font";
+        return nullptr;
+    }
+    return font;
+}
+
+TrueTypeFont::TrueTypeFont(std::vector<unsigned char> file, float emPixels, int outline)
+    : file_(std::move(file)), outline_(std::max(0, outline)) {
+    int offset = stbtt_GetFontOffsetForIndex(file_.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&info_, file_.data(), offset)) return;
+    scale_ = stbtt_ScaleForMappingEmToPixels(&info_, emPixels);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info_, &ascent, &descent, &gap);
+    ascent_ = static_cast<int>(std::ceil(static_cast<float>(ascent) * scale_));
+    descent_ = static_cast<int>(std::floor(static_cast<float>(descent) * scale_));
+    lineSkip_ = static_cast<int>(std::ceil(static_cast<float>(ascent - descent + gap) * scale_));
+    valid_ = true;
+}
+
+std::vector<int> TrueTypeFont::codePoints(const std::string& utf8) const {
+    std::vector<int> out;
+    for (size_t i = 0; i < utf8.size();) {
+        auto lead = static_cast<unsigned char>(utf8[i]);
+        int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        int cp = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + static_cast<size_t>(k) < utf8.size(); ++k) {
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]) & 0x3F);
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(length);
+    }
+    return out;
+}
+
+// Whole pixels per glyph, as a hinting rasteriser advances.
+int TrueTypeFont::advance(int codePoint, int next) const {
+    int width = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&info_, codePoint, &width, &bearing);
+    float kern = next ? static_cast<float>(stbtt_GetCodepointKernAdvance(&info_, codePoint, next)) : 0.f;
+    return static_cast<int>(std::lround((static_cast<float>(width) + kern) * scale_));
+}
+
+int TrueTypeFont::textWidth(const std::string& utf8) {
+    std::vector<int> cps = codePoints(utf8);
+    int w = 0;
+    for (size_t i = 0; i < cps.size(); ++i) w += advance(cps[i], i + 1 < cps.size() ? cps[i + 1] : 0);
+    return w + 2 * outline_;
+}
+
+// The outline is the glyphs' coverage grown by the outline width in every direction.
+std::vector<uint8_t> TrueTypeFont::dilate(const std::vector<uint8_t>& coverage, int w, int h) const {
+    std::vector<uint8_t> out(coverage.size(), 0);
+    const int r = outline_;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t best = 0;
+            for (int dy = -r; dy <= r && best < 255; ++dy) {
+                int yy = y + dy;
+                if (yy < 0 || yy >= h) continue;
+                for (int dx = -r; dx <= r; ++dx) {
+                    int xx = x + dx;
+                    if (xx < 0 || xx >= w || dx * dx + dy * dy > r * r + r) continue;
+                    best = std::max(best, coverage[static_cast<size_t>(yy) * static_cast<size_t>(w) + static_cast<size_t>(xx)]);
+                }
+            }
+            out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = best;
+        }
+    }
+    return out;
+}
+
+Image TrueTypeFont::renderLine(const std::string& utf8, Color3B color) {
+    std::vector<int> cps = codePoints(utf8);
+    if (cps.empty()) return Image();
+    const int w = std::max(1, textWidth(utf8));
+    const int h = std::max(1, height() + 2 * outline_);
+    std::vector<uint8_t> coverage(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    const int baseline = ascent_ + outline_;
+    int pen = outline_;
+    std::vector<uint8_t> glyph;
+    for (size_t i = 0; i < cps.size(); ++i) {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetCodepointBitmapBox(&info_, cps[i], scale_, scale_, &x0, &y0, &x1, &y1);
+        int gw = x1 - x0, gh = y1 - y0;
+        if (gw > 0 && gh > 0) {
+            glyph.assign(static_cast<size_t>(gw) * static_cast<size_t>(gh), 0);
+            stbtt_MakeCodepointBitmap(&info_, glyph.data(), gw, gh, gw, scale_, scale_, cps[i]);
+            for (int gy = 0; gy < gh; ++gy) {
+                int y = baseline + y0 + gy;
+                if (y < 0 || y >= h) continue;
+                for (int gx = 0; gx < gw; ++gx) {
+                    int x = pen + x0 + gx;
+                    if (x < 0 || x >= w) continue;
+                    uint8_t& c = coverage[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+                    c = std::max(c, glyph[static_cast<size_t>(gy) * static_cast<size_t>(gw) + static_cast<size_t>(gx)]);
+                }
+            }
+        }
+        pen += advance(cps[i], i + 1 < cps.size() ? cps[i + 1] : 0);
+    }
+    if (outline_ > 0) coverage = dilate(coverage, w, h);
+    Image out(w, h);
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = out.row(y);
+        for (int x = 0; x < w; ++x) {
+            row[x] = Image::argb(color.r, color.g, color.b, coverage[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]);
+        }
+    }
+    return out;
+}
+
+}  // namespace eng

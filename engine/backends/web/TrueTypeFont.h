@@ -1,0 +1,37 @@
+#pragma once
+// A font rasterised by stb_truetype: the browser build's text. Metrics follow what the desktop
+// rasteriser reports (whole-pixel advances, height from ascent to descent, line skip with the
+// font's gap), so labels measure and wrap the same in both builds.
+#include <vector>
+
+#include <stb/stb_truetype.h>
+
+#include "Font.h"
+
+namespace eng {
+
+class TrueTypeFont : public Font {
+public:
+    // The font file's bytes, an em in pixels and an outline width in pixels (0: filled).
+    TrueTypeFont(std::vector<unsigned char> file, float emPixels, int outline);
+    bool isValid() const { return valid_; }
+
+    int textWidth(const std::string& utf8) override;
+    int height() const override { return ascent_ - descent_; }
+    int lineSkip() const override { return lineSkip_; }
+    Image renderLine(const std::string& utf8, Color3B color) override;
+
+private:
+    std::vector<int> codePoints(const std::string& utf8) const;
+    int advance(int codePoint, int next) const;
+    std::vector<uint8_t> dilate(const std::vector<uint8_t>& coverage, int w, int h) const;
+
+    std::vector<unsigned char> file_;
+    stbtt_fontinfo info_{};
+    float scale_ = 0.f;
+    int outline_ = 0;
+    int ascent_ = 0, descent_ = 0, lineSkip_ = 0;
+    bool valid_ = false;
+};
+
+}  // namespace eng

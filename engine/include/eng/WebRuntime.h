@@ -1,0 +1,57 @@
+#pragma once
+// The run in a browser page: a frame per animation frame of the page with the real elapsed
+// time (clamped after a stall; exactly FIXED_STEP per frame while a script drives the run, as
+// in the window and headless), touches and the mouse as fingers, Esc, Backspace and the
+// browser's back as the back key, a hidden page as the background, sound through OpenAL on
+// Web Audio, and the message box and notices drawn over the game. The profile lives in the
+// browser's storage and is written back whenever its file changes.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "eng/Runtime.h"
+
+namespace eng {
+
+class WebRuntime : public Runtime {
+public:
+    // Draws into the page's canvas (#canvas) of width x height pixels; null with the reason in
+    // error when the browser gives no WebGL.
+    static std::unique_ptr<WebRuntime> create(int width, int height, std::string& error);
+    ~WebRuntime() override;
+    WebRuntime(const WebRuntime&) = delete;
+    WebRuntime& operator=(const WebRuntime&) = delete;
+
+    // A scripted run may take this many fixed frames per animation frame of the page (drawing
+    // only the last), so a long script replays faster than real time; 1 by default.
+    void setStepsPerFrame(int steps);
+    // The profile's file, copied to the browser's storage whenever it changes.
+    void setProfilePath(const std::string& path) { profilePath_ = path; }
+    // Called once when the run is over, after the profile is stored.
+    void setOnFinished(std::function<void()> done) { onFinished_ = std::move(done); }
+    // Starts the page's frame loop; returns at once, the browser calls the frames.
+    void start();
+    bool screenshot(const std::string& path) override;
+
+    // From the page: the browser's back button and the page hidden or shown.
+    void backKey();
+    void pageHidden(bool hidden);
+    // A finger (or the mouse) in canvas CSS pixels; kind 0 begins, 1 moves, 2 ends, 3 cancels.
+    void finger(int kind, int id, double cssX, double cssY);
+
+private:
+    WebRuntime(int width, int height);
+    void animationFrame();
+    void step(double dt, bool draw);
+    void drawOverlays();
+    void storeProfileIfChanged(bool force);
+    void finish();
+    static void frameCallback(void* self);
+
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string profilePath_;
+    std::function<void()> onFinished_;
+};
+
+}  // namespace eng

@@ -1,0 +1,104 @@
+// zombie-defence in a browser page. The page (index.html) mounts the browser's storage at
+// /profile, writes a script it was given to /input/script.txt and passes the options of its
+// address as the command line: the same --seed, --clock, --script and --window as the desktop
+// program, so a scripted page run replays the headless run.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "ProgramOptions.h"
+#include "app/AppEntry.h"
+#include "eng/Clock.h"
+#include "eng/Director.h"
+#include "eng/Files.h"
+#include "eng/InputScript.h"
+#include "eng/Log.h"
+#include "eng/Random.h"
+#include "eng/SceneRegistry.h"
+#include "eng/Settings.h"
+#include "eng/WebRuntime.h"
+#include "platform/DesktopPlatform.h"
+
+namespace {
+
+const char* const PROFILE = "/profile/profile.db";
+constexpr int BAD_INPUT = 2;
+
+// Lives as long as the page: the browser calls its frames after main returns.
+std::unique_ptr<eng::WebRuntime> runtime;
+
+void setUpClockAndSeed(const ProgramOptions& options) {
+    eng::Clock& clock = eng::Clock::getInstance();
+    if (options.clock) clock.useFixedStart(*options.clock);
+    else clock.useRealTime();
+    uint64_t seed = options.seed ? *options.seed : static_cast<uint64_t>(clock.now() * 1000.0);
+    eng::Random::getInstance().seed(seed);
+}
+
+// Steps per animation frame for a scripted run, from --steps-per-frame N (page only).
+int stepsPerFrame(int& argc, char** argv) {
+    int steps = 1;
+    int out = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--steps-per-frame" && i + 1 < argc) {
+            steps = std::atoi(argv[++i]);
+            continue;
+        }
+        argv[out++] = argv[i];
+    }
+    argc = out;
+    return steps;
+}
+
+int fail(const std::string& message) {
+    std::cerr << "zombie-defence: " << message << "\n";
+    EM_ASM({ if (Module.zdFailed) Module.zdFailed(UTF8ToString($0)); }, message.c_str());
+    return BAD_INPUT;
+}
+
+}  // namespace
+
+extern "C" {
+// The browser's back button, from the page.
+EMSCRIPTEN_KEEPALIVE void zd_back() {
+    if (runtime) runtime->backKey();
+}
+}
+
+int main(int argc, char** argv) {
+    int steps = stepsPerFrame(argc, argv);
+    std::string error;
+    std::optional<ProgramOptions> options = ProgramOptions::parse(argc, argv, error);
+    if (!options) return fail(error);
+    std::optional<eng::InputScript> script;
+    if (!options->script.empty()) {
+        script = eng::InputScript::load(options->script, error);
+        if (!script) return fail(error);
+    }
+    if (!options->scene.empty() && !eng::SceneRegistry::has(options->scene)) return fail("unknown scene '" + options->scene + "'");
+    std::string profile = options->profile.empty() ? PROFILE : options->profile;
+    if (!eng::Settings::getInstance().open(profile)) return fail("cannot open the profile '" + profile + "'");
+    for (const ProfileAssignment& a : options->sets) a.applyTo(eng::Settings::getInstance());
+    if (!options->sets.empty()) eng::Settings::getInstance().flush();
+    eng::Files::getInstance().setAssetRoot(options->assets);
+    setUpClockAndSeed(*options);
+    DesktopPlatform::configure("", "");
+    AppEntry::setFirstSceneName(options->scene);
+
+    runtime = eng::WebRuntime::create(options->width, options->height, error);
+    if (!runtime) return fail(error);
+    if (script) runtime->setScript(*script);
+    if (options->maxSeconds) runtime->setMaxSeconds(*options->maxSeconds);
+    runtime->setStepsPerFrame(steps);
+    runtime->setProfilePath(profile);
+    // As the desktop program ends: the profile flushed and closed, so it is whole on disk.
+    runtime->setOnFinished([] {
+        eng::Settings::getInstance().flush();
+        eng::Settings::getInstance().close();
+    });
+    AppEntry::rendererInit(options->width, options->height);
+    runtime->start();
+    return 0;
+}
