@@ -1,5 +1,6 @@
 // A small static file server for build/web: node serve.mjs ROOT PORT [HOST]. Port 0 picks a
-// free one; the line "listening on PORT" tells which. Files only, under the root.
+// free one; the line "listening on PORT" tells which. Files only, under the root, and the
+// extra files a test names by address.
 import { createReadStream, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -10,14 +11,15 @@ const TYPES = {
   '.png': 'image/png', '.json': 'application/json',
 };
 
-export function serve(root, port = 0, host = '127.0.0.1') {
+export function serve(root, port = 0, host = '127.0.0.1', extras = {}) {
   const base = resolve(root);
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://here').pathname);
-    const file = normalize(join(base, path.endsWith('/') ? path + 'index.html' : path));
+    const extra = Object.hasOwn(extras, path) ? extras[path] : null;
+    const file = extra || normalize(join(base, path.endsWith('/') ? path + 'index.html' : path));
     let size = -1;
     try {
-      if (file === base || file.startsWith(base + sep)) {
+      if (extra || file === base || file.startsWith(base + sep)) {
         const info = statSync(file);
         if (info.isFile()) size = info.size;
       }

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -61,6 +62,20 @@ GLuint uploadPixels(int w, int h, const std::uint8_t* rgba) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return id;
+}
+
+// SDL's renderer, which the desktop draws with, places a picture that is neither turned nor
+// skewed on whole pixels (its corner and size cut to integers); doing the same keeps the
+// page's edges where the desktop has them. Other quads keep their exact corners.
+DrawVertex placed(const DrawQuad& quad, int corner) {
+    DrawVertex v = quad.corners[corner];
+    const DrawCopy& c = quad.copy;
+    bool level = std::fabs(std::remainder(c.angle, 180.0)) < 1e-6;
+    if (!quad.upright || !level) return v;
+    float x0 = std::trunc(c.x), y0 = std::trunc(c.y), x1 = x0 + std::trunc(c.w), y1 = y0 + std::trunc(c.h);
+    v.x = std::fabs(v.x - c.x) < std::fabs(v.x - (c.x + c.w)) ? x0 : x1;
+    v.y = std::fabs(v.y - c.y) < std::fabs(v.y - (c.y + c.h)) ? y0 : y1;
+    return v;
 }
 
 void* handleOf(GLuint id) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)); }
@@ -155,7 +170,7 @@ int WebGLRenderBackend::draw(const DrawList& list) {
         vertices_.clear();
         for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
             for (int corner : DrawList::QUAD_INDICES) {
-                const DrawVertex& v = quads[i].corners[corner];
+                const DrawVertex v = batch.texture ? placed(quads[i], corner) : quads[i].corners[corner];
                 vertices_.push_back(Vertex{v.x, v.y, v.u, v.v, v.color.r, v.color.g, v.color.b, v.color.a});
             }
         }

@@ -1,0 +1,59 @@
+// Headless Chromium for the page tests, found on PATH or through $ZD_CHROMIUM, started with a
+// fresh empty profile folder and driven by playwright-core.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium } from 'playwright-core';
+
+export function findChromium() {
+  if (process.env.ZD_CHROMIUM) return process.env.ZD_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch { /* next */ }
+  }
+  throw new Error('no chromium on PATH (install Debian\'s chromium package, or set ZD_CHROMIUM)');
+}
+
+export async function launch() {
+  const userData = mkdtempSync(join(tmpdir(), 'zd-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync'];
+  // Chromium's sandbox refuses to start as root; anyone else keeps it.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const context = await chromium.launchPersistentContext(userData, {
+    executablePath: findChromium(), headless: true, args, viewport: { width: 1136, height: 640 },
+  });
+  return {
+    context,
+    async close() {
+      await context.close();
+      rmSync(userData, { recursive: true, force: true });
+    },
+  };
+}
+
+// Opens the page and waits until its run is over (or failed); returns what the page counted.
+export async function runPage(context, url, timeoutMs) {
+  const page = await context.newPage();
+  const log = [];
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('page error: ' + e.message));
+  await page.goto(url);
+  await page.waitForFunction(() => window.zdRun && (window.zdRun.finished || window.zdRun.error), null,
+                             { timeout: timeoutMs, polling: 250 });
+  const run = await page.evaluate(() => window.zdRun);
+  return { page, run, log };
+}
+
+// A file the run wrote into the page's memory, as a Buffer.
+export async function pageFile(page, path) {
+  const b64 = await page.evaluate((p) => {
+    const bytes = FS.readFile(p);
+    let s = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s);
+  }, path);
+  return Buffer.from(b64, 'base64');
+}

@@ -1,0 +1,151 @@
+// The game's page in headless Chromium against the desktop program: the first-day demo
+// played by the same script with the same seed and clock looks the same at every screen it
+// reaches (within what anti-aliasing and a different text rasteriser change) and ends in the
+// same state, and the profile it leaves survives closing the tab.
+//
+//   node --test tests/web/page.test.mjs
+// with ZD_WEB (the page's build, default build/web), ZD_GAME (a native zombie-defence, default
+// build/dev/zombie-defence) and ZD_ASSETS (its assets, default next to it).
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { launch, pageFile, runPage } from './browser.mjs';
+import { comparePictures, readPng } from './png.mjs';
+import { serve } from './serve.mjs';
+
+const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const WEB = resolve(process.env.ZD_WEB || join(ROOT, 'build/web'));
+const GAME = resolve(process.env.ZD_GAME || join(ROOT, 'build/dev/zombie-defence'));
+const ASSETS = resolve(process.env.ZD_ASSETS || join(dirname(GAME), 'assets'));
+const OUT = resolve(process.env.ZD_WEB_TEST_OUT || join(ROOT, 'build/web-test'));
+const DEMO = join(ROOT, 'assets/demo/first-day.txt');
+const SEED = 5, CLOCK = 1699972200;  // the demo's own
+const LATER = CLOCK + 2 * 3600;      // a restart later the same day
+const SIZE = '1136x640';
+// Fixed frames per animation frame of the page: the demo's 200 s replay in a few seconds.
+const STEPS = 30;
+const PAGE_TIMEOUT_MS = 180000;
+
+// A pixel differs when a channel is off by more than this (edges of scaled pictures and the
+// glyphs of two rasterisers); the share of such pixels and the mean difference bound a screen.
+const PIXEL_THRESHOLD = 48;
+const MAX_DIFFERING_SHARE = 0.01;
+const MAX_MEAN_DIFFERENCE = 2.0;
+// The page shows notices in a strip along the top, as the desktop window does; the headless
+// run only logs them. That strip is left out of the comparison.
+const NOTICE_STRIP_SHARE = 0.115;
+
+// The demo's marked moments ("#@ NAME SECONDS").
+function marks(script) {
+  const out = [];
+  for (const line of script.split('\n')) {
+    const m = /^#@ (\S+) ([\d.]+)/.exec(line);
+    if (m) out.push({ name: m[1], at: Number(m[2]) });
+  }
+  return out;
+}
+
+const demo = readFileSync(DEMO, 'utf8');
+const moments = marks(demo);
+const end = moments[moments.length - 1];
+// The demo with a screenshot at each mark and a dump at its end.
+const playScript = demo + '\n' + moments.map((m) => `at ${m.at} screenshot ${m.name}.png`).join('\n') +
+                   `\nat ${end.at} dump end.json\nat ${end.at} quit\n`;
+const restartScript = 'at 18 screenshot home.png\nat 18 dump home.json\nat 18.1 quit\n';
+
+function desktopRun(folder, script, clock) {
+  mkdirSync(folder, { recursive: true });
+  writeFileSync(join(folder, 'script.txt'), script);
+  const r = spawnSync(GAME, ['--headless', '--profile', join(OUT, 'desktop.db'), '--assets', ASSETS, '--window', SIZE,
+                             '--seed', String(SEED), '--clock', String(clock), '--script', 'script.txt'],
+                      { cwd: folder, encoding: 'utf8', env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' },
+                        maxBuffer: 64 << 20 });
+  assert.equal(r.status, 0, `the desktop run failed: ${r.stderr}`);
+}
+
+let server, browser, port;
+const pages = {};
+
+async function pageRun(name, script, clock) {
+  const folder = join(OUT, 'page', name);
+  mkdirSync(folder, { recursive: true });
+  writeFileSync(join(folder, 'script.txt'), script);
+  const url = `http://127.0.0.1:${port}/?window=${SIZE}&seed=${SEED}&clock=${clock}&steps=${STEPS}` +
+              `&script=/test/${name}.txt`;
+  const result = await runPage(browser.context, url, PAGE_TIMEOUT_MS);
+  writeFileSync(join(folder, 'console.log'), result.log.join('\n') + '\n');
+  assert.equal(result.run.error, null, `the page failed: ${result.run.error}`);
+  return { ...result, folder };
+}
+
+async function keep(run, file) {
+  writeFileSync(join(run.folder, file), await pageFile(run.page, '/' + file));
+}
+
+before(async () => {
+  rmSync(OUT, { recursive: true, force: true });
+  desktopRun(join(OUT, 'desktop', 'play'), playScript, CLOCK);
+  desktopRun(join(OUT, 'desktop', 'restart'), restartScript, LATER);
+  server = await serve(WEB, 0, '127.0.0.1', {
+    '/test/play.txt': join(OUT, 'page/play/script.txt'),
+    '/test/restart.txt': join(OUT, 'page/restart/script.txt'),
+  });
+  port = server.address().port;
+  browser = await launch();
+  pages.play = await pageRun('play', playScript, CLOCK);
+  for (const m of moments) await keep(pages.play, `${m.name}.png`);
+  await keep(pages.play, 'end.json');
+  // The tab closes; a new one opens the page later that day with what the browser stored.
+  await pages.play.page.close();
+  pages.restart = await pageRun('restart', restartScript, LATER);
+  await keep(pages.restart, 'home.png');
+  await keep(pages.restart, 'home.json');
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+for (const m of moments) {
+  test(`the page shows what the desktop shows at "${m.name}"`, (t) => {
+    const desktop = readPng(join(OUT, 'desktop/play', `${m.name}.png`));
+    const page = readPng(join(OUT, 'page/play', `${m.name}.png`));
+    const d = comparePictures(desktop, page, PIXEL_THRESHOLD, Math.ceil(desktop.height * NOTICE_STRIP_SHARE));
+    t.diagnostic(`${(d.differingShare * 100).toFixed(2)}% of pixels differ, mean difference ${d.meanDifference.toFixed(2)}`);
+    assert.ok(d.sameSize, `sizes differ: ${desktop.width}x${desktop.height} and ${page.width}x${page.height}`);
+    assert.ok(d.differingShare <= MAX_DIFFERING_SHARE && d.meanDifference <= MAX_MEAN_DIFFERENCE,
+              `${(d.differingShare * 100).toFixed(2)}% of pixels differ, mean difference ${d.meanDifference.toFixed(2)}`);
+  });
+}
+
+// What a dump says a player meets: every node's kind, picture, text and animation in drawing
+// order, and where it stands. Label sizes are left out: the two rasterisers measure glyphs a
+// pixel apart.
+function meets(node, path = '', out = []) {
+  if (!node.visible) return out;
+  out.push(`${path}${node.class} image=${node.image} text=${node.text} animation=${node.animation} ` +
+           `at=${node.position.map((v) => Math.round(v)).join(',')}`);
+  (node.children || []).forEach((c, i) => meets(c, `${path}${i}/`, out));
+  return out;
+}
+
+test('the first day ends on the same screen in the same state as on the desktop', () => {
+  const desktop = JSON.parse(readFileSync(join(OUT, 'desktop/play/end.json'), 'utf8'));
+  const page = JSON.parse(readFileSync(join(OUT, 'page/play/end.json'), 'utf8'));
+  assert.equal(page.scene, desktop.scene);
+  assert.equal(page.time, desktop.time);
+  assert.deepEqual(meets(page.root), meets(desktop.root));
+});
+
+test('the profile survives closing the tab: a later visit starts where the desktop does', () => {
+  const desktop = JSON.parse(readFileSync(join(OUT, 'desktop/restart/home.json'), 'utf8'));
+  const page = JSON.parse(readFileSync(join(OUT, 'page/restart/home.json'), 'utf8'));
+  assert.equal(desktop.scene, '_HomeLayer');
+  assert.equal(page.scene, desktop.scene);
+  assert.deepEqual(meets(page.root), meets(desktop.root));
+});
