@@ -16,4 +16,4 @@ fi
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 cmake --preset web -DZD_HOST_ASSETS="$PWD/$host/assets" >/dev/null
 cmake --build --preset web
-ZD_GAME="$PWD/$host/zombie-defence" node --test tests/web/
+ZD_GAME="$PWD/$host/zombie-defence" node --test tests/web/page.test.mjs

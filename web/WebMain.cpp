@@ -65,6 +65,11 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void zd_back() {
     if (runtime) runtime->backKey();
 }
+// A scripted run's fixed frames per animation frame, changed while it runs (to measure the
+// frame rate of a moment the script reaches).
+EMSCRIPTEN_KEEPALIVE void zd_set_steps_per_frame(int steps) {
+    if (runtime) runtime->setStepsPerFrame(steps);
+}
 }
 
 int main(int argc, char** argv) {

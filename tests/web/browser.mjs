@@ -24,6 +24,8 @@ export async function launch() {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(userData, {
     executablePath: findChromium(), headless: true, args, viewport: { width: 1136, height: 640 },
+    // Local time of day matters to the game; the desktop runs beside it use the same zone.
+    timezoneId: 'UTC',
   });
   return {
     context,

@@ -62,7 +62,7 @@ function desktopRun(folder, script, clock) {
   writeFileSync(join(folder, 'script.txt'), script);
   const r = spawnSync(GAME, ['--headless', '--profile', join(OUT, 'desktop.db'), '--assets', ASSETS, '--window', SIZE,
                              '--seed', String(SEED), '--clock', String(clock), '--script', 'script.txt'],
-                      { cwd: folder, encoding: 'utf8', env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' },
+                      { cwd: folder, encoding: 'utf8', env: { ...process.env, TZ: 'UTC', ASAN_OPTIONS: 'detect_leaks=0' },
                         maxBuffer: 64 << 20 });
   assert.equal(r.status, 0, `the desktop run failed: ${r.stderr}`);
 }

@@ -169,7 +169,7 @@ void WebRuntime::animationFrame() {
         step(std::min(real, MAX_FRAME_SECONDS), true);
     }
     // The page counts frames and the time they took (the first one ends its loading).
-    EM_ASM({ if (Module.zdFrame) Module.zdFrame($0); }, emscripten_get_now() - now * 1000.0);
+    EM_ASM({ if (Module.zdFrame) Module.zdFrame($0, $1); }, emscripten_get_now() - now * 1000.0, runTime());
     if (now - impl_->lastProfileCheck >= PROFILE_CHECK_SECONDS) {
         impl_->lastProfileCheck = now;
         storeProfileIfChanged(false);
