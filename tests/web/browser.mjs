@@ -23,7 +23,7 @@ export async function launch() {
   // Chromium's sandbox refuses to start as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(userData, {
-    executablePath: findChromium(), headless: true, args, viewport: { width: 1136, height: 640 },
+    executablePath: findChromium(), headless: true, args, viewport: { width: 1136, height: 640 }, hasTouch: true,
     // Local time of day matters to the game; the desktop runs beside it use the same zone.
     timezoneId: 'UTC',
   });
@@ -36,13 +36,15 @@ export async function launch() {
   };
 }
 
-// Opens the page and waits until its run is over (or failed); returns what the page counted.
-export async function runPage(context, url, timeoutMs) {
+// Opens the page, lets `during` act on it while it runs, and waits until its run is over (or
+// failed); returns what the page counted.
+export async function runPage(context, url, timeoutMs, during = async () => {}) {
   const page = await context.newPage();
   const log = [];
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push('page error: ' + e.message));
   await page.goto(url);
+  await during(page);
   await page.waitForFunction(() => window.zdRun && (window.zdRun.finished || window.zdRun.error), null,
                              { timeout: timeoutMs, polling: 250 });
   const run = await page.evaluate(() => window.zdRun);
@@ -58,4 +60,15 @@ export async function pageFile(page, path) {
     return btoa(s);
   }, path);
   return Buffer.from(b64, 'base64');
+}
+
+// Waits until the scripted run's time reaches `seconds`, then plays it one frame per animation
+// frame so that what the test does next lands at a known moment.
+export async function slowDownAt(page, seconds, timeoutMs) {
+  await page.waitForFunction((t) => window.zdRun && window.zdRun.runTime >= t, seconds, { timeout: timeoutMs, polling: 20 });
+  await page.evaluate(() => Module._zd_set_steps_per_frame(1));
+}
+
+export async function speedUp(page, steps) {
+  await page.evaluate((n) => Module._zd_set_steps_per_frame(n), steps);
 }

@@ -1,7 +1,8 @@
 // The game's page in headless Chromium against the desktop program: the first-day demo
 // played by the same script with the same seed and clock looks the same at every screen it
 // reaches (within what anti-aliasing and a different text rasteriser change) and ends in the
-// same state, and the profile it leaves survives closing the tab.
+// same state, the profile it leaves survives closing the tab, and a real touch and the
+// browser's back button reach the game.
 //
 //   node --test tests/web/page.test.mjs
 // with ZD_WEB (the page's build, default build/web), ZD_GAME (a native zombie-defence, default
@@ -13,7 +14,7 @@ import { dirname, join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { launch, pageFile, runPage } from './browser.mjs';
+import { launch, pageFile, runPage, slowDownAt, speedUp } from './browser.mjs';
 import { comparePictures, readPng } from './png.mjs';
 import { serve } from './serve.mjs';
 
@@ -56,6 +57,10 @@ const end = moments[moments.length - 1];
 const playScript = demo + '\n' + moments.map((m) => `at ${m.at} screenshot ${m.name}.png`).join('\n') +
                    `\nat ${end.at} dump end.json\nat ${end.at} quit\n`;
 const restartScript = 'at 18 screenshot home.png\nat 18 dump home.json\nat 18.1 quit\n';
+// The page's restart goes on: a finger on the home screen's play button, later the browser's
+// back button, each followed by a look at the screen.
+const pageRestartScript = 'at 18 screenshot home.png\nat 18 dump home.json\nat 21 dump touched.json\n' +
+                          'at 24 dump back.json\nat 24.1 quit\n';
 
 function desktopRun(folder, script, clock) {
   mkdirSync(folder, { recursive: true });
@@ -70,13 +75,13 @@ function desktopRun(folder, script, clock) {
 let server, browser, port;
 const pages = {};
 
-async function pageRun(name, script, clock) {
+async function pageRun(name, script, clock, during) {
   const folder = join(OUT, 'page', name);
   mkdirSync(folder, { recursive: true });
   writeFileSync(join(folder, 'script.txt'), script);
   const url = `http://127.0.0.1:${port}/?window=${SIZE}&seed=${SEED}&clock=${clock}&steps=${STEPS}` +
               `&script=/test/${name}.txt`;
-  const result = await runPage(browser.context, url, PAGE_TIMEOUT_MS);
+  const result = await runPage(browser.context, url, PAGE_TIMEOUT_MS, during);
   writeFileSync(join(folder, 'console.log'), result.log.join('\n') + '\n');
   assert.equal(result.run.error, null, `the page failed: ${result.run.error}`);
   return { ...result, folder };
@@ -101,9 +106,19 @@ before(async () => {
   await keep(pages.play, 'end.json');
   // The tab closes; a new one opens the page later that day with what the browser stored.
   await pages.play.page.close();
-  pages.restart = await pageRun('restart', restartScript, LATER);
-  await keep(pages.restart, 'home.png');
-  await keep(pages.restart, 'home.json');
+  const play = findNode(JSON.parse(readFileSync(join(OUT, 'desktop/restart/home.json'), 'utf8')).root,
+                        (n) => /MenuItem/.test(n.class) && n.image === 'play_btn_home.png' && n.visible);
+  assert.ok(play, 'the desktop\'s home screen shows no play button');
+  pages.restart = await pageRun('restart', pageRestartScript, LATER, async (page) => {
+    // The canvas fills the view one to one; design units count up from the bottom.
+    await slowDownAt(page, 18.2, PAGE_TIMEOUT_MS);
+    await page.touchscreen.tap(play.box[0] + play.box[2] / 2, 640 - (play.box[1] + play.box[3] / 2));
+    await speedUp(page, STEPS);
+    await slowDownAt(page, 21.2, PAGE_TIMEOUT_MS);
+    await page.evaluate(() => history.back());
+    await speedUp(page, STEPS);
+  });
+  for (const file of ['home.png', 'home.json', 'touched.json', 'back.json']) await keep(pages.restart, file);
 });
 
 after(async () => {
@@ -121,6 +136,15 @@ for (const m of moments) {
     assert.ok(d.differingShare <= MAX_DIFFERING_SHARE && d.meanDifference <= MAX_MEAN_DIFFERENCE,
               `${(d.differingShare * 100).toFixed(2)}% of pixels differ, mean difference ${d.meanDifference.toFixed(2)}`);
   });
+}
+
+function findNode(node, wanted) {
+  if (wanted(node)) return node;
+  for (const c of node.children || []) {
+    const found = findNode(c, wanted);
+    if (found) return found;
+  }
+  return null;
 }
 
 // What a dump says a player meets: every node's kind, picture, text and animation in drawing
@@ -148,4 +172,11 @@ test('the profile survives closing the tab: a later visit starts where the deskt
   assert.equal(desktop.scene, '_HomeLayer');
   assert.equal(page.scene, desktop.scene);
   assert.deepEqual(meets(page.root), meets(desktop.root));
+});
+
+test('a finger on the page presses the button under it, and the browser\'s back button goes back', () => {
+  const touched = JSON.parse(readFileSync(join(OUT, 'page/restart/touched.json'), 'utf8'));
+  const back = JSON.parse(readFileSync(join(OUT, 'page/restart/back.json'), 'utf8'));
+  assert.equal(touched.scene, '_LevelLayer', 'play on the home screen leads to the map');
+  assert.equal(back.scene, '_HomeLayer', 'back on the map leads home');
 });
