@@ -60,6 +60,20 @@ PixelRect sourceRect(const Rect& src) {
     return PixelRect{x, y, w, h};
 }
 
+// True when the quad's bounding box misses the area (an area of no size is taken as unknown).
+bool isOutside(const DrawQuad& quad, const PixelRect& area) {
+    if (area.w <= 0 || area.h <= 0) return false;
+    float x0 = quad.corners[0].x, x1 = x0, y0 = quad.corners[0].y, y1 = y0;
+    for (const DrawVertex& v : quad.corners) {
+        x0 = std::min(x0, v.x);
+        x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y);
+        y1 = std::max(y1, v.y);
+    }
+    return x1 <= static_cast<float>(area.x) || y1 <= static_cast<float>(area.y) ||
+           x0 >= static_cast<float>(area.x + area.w) || y0 >= static_cast<float>(area.y + area.h);
+}
+
 }  // namespace
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {}
@@ -101,7 +115,9 @@ void Renderer::clear(Color4B color) {
     list_.clear();
     clips_.clear();
     stats_ = Stats{};
-    if (backend_->isReady()) backend_->clear(color);
+    if (!backend_->isReady()) return;
+    backend_->clear(color);
+    backend_->outputSize(frame_.w, frame_.h);
 }
 
 void* Renderer::handleFor(Texture* texture) {
@@ -115,7 +131,12 @@ void* Renderer::handleFor(Texture* texture) {
 }
 
 void Renderer::queue(void* handle, const DrawQuad& quad) {
-    list_.add(handle, clips_.empty() ? nullptr : &clips_.back(), quad);
+    const PixelRect* clip = clips_.empty() ? nullptr : &clips_.back();
+    if (isOutside(quad, clip ? *clip : frame_)) {
+        ++stats_.culled;
+        return;
+    }
+    list_.add(handle, clip, quad);
 }
 
 void Renderer::drawTexture(Texture* texture, const Rect& src, const Size& size,

@@ -254,6 +254,7 @@ void SkeletonAnimation::setSlotsToSetupPose() {
 
 Bone* SkeletonAnimation::findBone(const std::string& name) {
     if (!isLoaded()) return nullptr;
+    catchUpPose();
     for (Bone& bone : state_->pose->bones())
         if (bone.name == name) return &bone;
     return nullptr;
@@ -278,13 +279,30 @@ void SkeletonAnimation::onEnter() {
     scheduleUpdate();
 }
 
+namespace {
+
+bool isShown(const Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+}  // namespace
+
+void SkeletonAnimation::catchUpPose() {
+    if (!poseBehind_) return;
+    poseBehind_ = false;
+    state_->animation.apply(*state_->pose);
+    state_->pose->updateWorldTransforms();
+}
+
 void SkeletonAnimation::update(float dt) {
     if (!isLoaded()) return;
     std::vector<std::string> completed = state_->animation.update(dt * timeScale_);
     const AnimationState::Entry* current = state_->animation.current();
     currentName_ = current ? current->animation->name : std::string();
-    state_->animation.apply(*state_->pose);
-    state_->pose->updateWorldTransforms();
+    poseBehind_ = true;
+    if (isShown(this)) catchUpPose();
     // Last, as a listener may start another animation or take the figure off the stage.
     if (!completeListener_) return;
     auto listener = completeListener_;  // survives the listener replacing itself
@@ -293,6 +311,7 @@ void SkeletonAnimation::update(float dt) {
 
 void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& transform, float alpha) {
     if (!isLoaded()) return;
+    catchUpPose();
     SkeletonPose& pose = *state_->pose;
     // Bones moved by code since the last update show at once.
     pose.updateWorldTransforms();

@@ -211,6 +211,19 @@ TEST_F(SkeletonTest, TimeScaleSpeedsTheAnimationUp) {
     EXPECT_NEAR(figure->findBone("body")->rotation, 95.f, 1e-3);
 }
 
+// A hidden figure skips its posing but keeps time: shown again, it is where it would have been.
+TEST_F(SkeletonTest, AFigureUnderAHiddenParentKeepsTimeAndShowsTheRightPoseLater) {
+    RefPtr<eng::Node> parent = eng::Node::create();
+    RefPtr<SkeletonAnimation> figure = load();
+    parent->addChild(figure.get());
+    figure->setAnimation(0, "walk", true);
+    parent->setVisible(false);
+    figure->update(0.125f);
+    figure->update(0.125f);
+    parent->setVisible(true);
+    EXPECT_NEAR(figure->findBone("body")->rotation, 95.f, 1e-3);
+}
+
 TEST_F(SkeletonTest, ARotationSetByCodeHoldsUntilAnAnimationKeysThatBone) {
     RefPtr<SkeletonAnimation> figure = load();
     figure->setAnimation(0, "walk", true);

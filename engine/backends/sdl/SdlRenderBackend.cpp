@@ -107,6 +107,11 @@ void SdlRenderBackend::present() {
     if (sdl_) SDL_RenderPresent(sdl_);
 }
 
+void SdlRenderBackend::outputSize(int& width, int& height) {
+    width = height = 0;
+    if (sdl_ && SDL_GetRendererOutputSize(sdl_, &width, &height) != 0) width = height = 0;
+}
+
 bool SdlRenderBackend::readPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) {
     if (!sdl_) return false;
     if (SDL_GetRendererOutputSize(sdl_, &width, &height) != 0 || width <= 0 || height <= 0) {

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "eng/Audio.h"
 #include "eng/Director.h"
@@ -87,7 +89,8 @@ void WindowRuntime::run() {
         frame(hasScript() ? FIXED_STEP : std::min(real, MAX_FRAME_SECONDS), real);
         double interval = Director::getInstance().getAnimationInterval();
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
-        if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+        // To the microsecond: whole milliseconds would run the frames short or long by up to one.
+        if (spent < interval) std::this_thread::sleep_for(std::chrono::duration<double>(interval - spent));
     }
 }
 

@@ -28,6 +28,8 @@ public:
     // the number of draw calls it took.
     virtual int draw(const DrawList& list) = 0;
     virtual void present() = 0;
+    // The frame's size in pixels; 0 x 0 when there is none.
+    virtual void outputSize(int& width, int& height) = 0;
     // The frame as rows of RGB bytes, top row first; false when there is none.
     virtual bool readPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) = 0;
 };

@@ -24,6 +24,7 @@ public:
         int quads = 0;
         int batches = 0;
         int drawCalls = 0;  // the backend's own calls
+        int culled = 0;     // quads wholly outside the frame or the clip
     };
 
     explicit Renderer(std::unique_ptr<RenderBackend> backend);
@@ -66,11 +67,13 @@ public:
 private:
     // The backend's copy of the texture, made on first use; null when it cannot be made.
     void* handleFor(Texture* texture);
+    // Queues the quad unless it lies wholly outside the frame or the clip.
     void queue(void* handle, const DrawQuad& quad);
 
     std::unique_ptr<RenderBackend> backend_;
     AffineTransform designToPixels_;
     std::vector<PixelRect> clips_;
+    PixelRect frame_;  // the whole frame, read at each clear
     DrawList list_;
     // Textures that hold a backend copy made by this renderer.
     std::unordered_set<Texture*> uploaded_;

@@ -63,7 +63,9 @@ public:
         completeListener_ = std::move(listener);
     }
 
-    // Advances the pose; scheduled every frame while the node runs.
+    // Advances the animation; scheduled every frame while the node runs. A figure that is
+    // hidden (itself or an ancestor) only keeps time: its pose is worked out once it is drawn
+    // or its bones are asked for.
     void update(float dt) override;
     void onEnter() override;
     void draw(Renderer& renderer, const AffineTransform& transform, float alpha) override;
@@ -71,8 +73,12 @@ public:
     std::string describeImage() const override { return jsonFile_; }
 
 private:
+    // Poses the figure at its animations' times if an update skipped it.
+    void catchUpPose();
+
     struct State;
     std::unique_ptr<State> state_;
+    bool poseBehind_ = false;
     std::string jsonFile_;
     std::string currentName_;
     float timeScale_ = 1.f;
