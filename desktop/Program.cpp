@@ -83,6 +83,11 @@ int Program::run() {
     }
     eng::Files::getInstance().setAssetRoot(options_.assets);
     setUpClockAndSeed();
+    if (!startAutoPlayer(error)) {
+        shutDown();
+        std::cerr << "zombie-defence: " << error << "\n";
+        return BAD_INPUT;
+    }
 #ifdef ZD_HAS_DESKTOP_PLATFORM
     DesktopPlatform::configure(options_.platformLog, options_.analyticsLog);
 #endif
@@ -162,6 +167,16 @@ void Program::setUpClockAndSeed() {
                                  static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
 }
 
+bool Program::startAutoPlayer(std::string& error) {
+    if (options_.autoplay.empty()) return true;
+    const AutoPlaySkill* skill = AutoPlaySkills::find(options_.autoplay);
+    autoPlayer_ = skill ? AutoPlayer::start(*skill, eng::Random::getInstance().getSeed(), options_.autoplayRecord,
+                                            !options_.autoplayRecord.empty())
+                        : nullptr;
+    if (!autoPlayer_) error = "cannot write the autoplay record '" + options_.autoplayRecord + "'";
+    return autoPlayer_ != nullptr;
+}
+
 int Program::runHeadless() {
     eng::Audio::getInstance().setBackend(std::make_unique<eng::RecordingAudioBackend>());
     eng::HeadlessRuntime runtime(options_.width, options_.height);
@@ -191,7 +206,9 @@ int Program::runWindow() {
 }
 
 void Program::shutDown() {
+    if (autoPlayer_) autoPlayer_->stop();
     eng::Director::getInstance().reset();
+    autoPlayer_ = nullptr;
     eng::Settings::getInstance().flush();
     eng::Settings::getInstance().close();
     eng::resetLogSink();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ProgramOptions.h"
+#include "autoplay/AutoPlayer.h"
 #include "eng/InputScript.h"
 
 class Program {
@@ -23,6 +24,7 @@ private:
     void printProfile() const;
     void startLog();
     void setUpClockAndSeed();
+    bool startAutoPlayer(std::string& error);
     int runHeadless();
     int runWindow();
     void shutDown();
@@ -30,4 +32,5 @@ private:
     ProgramOptions options_;
     std::optional<eng::InputScript> script_;
     std::ofstream logFile_;
+    eng::RefPtr<AutoPlayer> autoPlayer_;
 };

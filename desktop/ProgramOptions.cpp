@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "autoplay/AutoPlaySkill.h"
 #include "eng/SceneRegistry.h"
 
 namespace {
@@ -71,6 +72,14 @@ const std::map<std::string, Setter>& valueOptions() {
              return true;
          }},
         {"--scene", [](ProgramOptions& o, const std::string& v, std::string&) { o.scene = v; return !v.empty(); }},
+        {"--autoplay", [](ProgramOptions& o, const std::string& v, std::string&) {
+             o.autoplay = v;
+             return AutoPlaySkills::find(v) != nullptr;
+         }},
+        {"--autoplay-record", [](ProgramOptions& o, const std::string& v, std::string&) {
+             o.autoplayRecord = v;
+             return !v.empty();
+         }},
         {"--set", [](ProgramOptions& o, const std::string& v, std::string& error) {
              auto a = ProfileAssignment::parse(v, error);
              if (a) o.sets.push_back(*a);
@@ -149,6 +158,9 @@ std::string ProgramOptions::usage() {
            "  --max-seconds S          end the run after S seconds (default 600 when headless)\n"
            "  --scene NAME             first scene instead of the splash; NAME is one of:\n"
            "                           " + scenes + "\n"
+           "  --autoplay SKILL         the built-in player (casual or skilled) plays every battle\n"
+           "  --autoplay-record FILE   append each battle's result to FILE as a JSON line and end\n"
+           "                           the run after the first battle\n"
            "  --print-profile          print every profile key as a JSON line and exit\n"
            "  --set KEY=TYPE:VALUE     write a profile value before the launch (TYPE: int, bool,\n"
            "                           double, string; bool takes true or false); repeatable\n"

@@ -21,6 +21,8 @@ struct ProgramOptions {
     std::string log;
     std::optional<double> maxSeconds;
     std::string scene;
+    std::string autoplay;        // a skill of AutoPlaySkills, or empty
+    std::string autoplayRecord;  // JSON lines of battle results; the run ends after one
     bool printProfile = false;
     std::vector<ProfileAssignment> sets;
     bool help = false;

@@ -1,0 +1,86 @@
+#pragma once
+// The built-in player: watches every battle that opens and plays it with one of the skills of
+// AutoPlaySkills, only by tapping the screen as a person would, so it goes through the same
+// menus and touch handlers. It draws its own random numbers from a generator seeded from the
+// run's seed, so a seeded run repeats exactly. Each finished battle can be written as one JSON
+// line (BattleRecord) for the balance tools.
+#include <deque>
+#include <fstream>
+#include <string>
+
+#include "autoplay/AutoPlaySkill.h"
+#include "autoplay/BattleRecord.h"
+#include "autoplay/ZombieMotion.h"
+#include "eng/Node.h"
+#include "eng/Random.h"
+
+class WeaponIconMenuItemImage;
+class ZombieLayer;
+class _GamePlayLayer;
+
+class AutoPlayer : public eng::Node {
+public:
+    // Plays from the next frame on. recordPath empty: no records. endAfterBattle: the program
+    // ends once the first battle's result is recorded.
+    static eng::RefPtr<AutoPlayer> start(const AutoPlaySkill& skill, unsigned long long seed,
+                                         const std::string& recordPath, bool endAfterBattle);
+    bool init(const AutoPlaySkill& skill, unsigned long long seed, const std::string& recordPath, bool endAfterBattle);
+    void stop();
+    void update(float dt) override;
+    int battlesRecorded() const { return battlesRecorded_; }
+
+private:
+    enum class TapKind { Field, Button };
+    struct PlannedTap {
+        double at;
+        eng::Vec2 point;
+        TapKind kind;
+    };
+    struct Target {
+        ZombieLayer* zombie = nullptr;
+        float distance = 0.f;  // from the hero, in field units
+    };
+
+    using eng::Node::init;
+    void enterBattle(_GamePlayLayer* battle);
+    void leaveBattle();
+    // True once the battle's result is on screen (and recorded).
+    bool checkOutcome(_GamePlayLayer& battle);
+    void play(_GamePlayLayer& battle);
+    void decide(_GamePlayLayer& battle);
+    Target chooseTarget(const _GamePlayLayer& battle) const;
+    bool tryPowerUp(_GamePlayLayer& battle, const Target& target);
+    bool throwArea(_GamePlayLayer& battle, int item, const eng::Vec2& point);
+    bool trySwitchWeapon(_GamePlayLayer& battle, const Target& target);
+    bool holdsForReload(const _GamePlayLayer& battle, const Target& target);
+    bool tryCollectCoin(_GamePlayLayer& battle, const Target& target);
+    void aimAndFire(_GamePlayLayer& battle, const Target& target);
+    eng::Vec2 aimPoint(const _GamePlayLayer& battle, const ZombieLayer& zombie);
+    void plan(TapKind kind, const eng::Vec2& point, double delay);
+    void deliver(_GamePlayLayer& battle, const PlannedTap& tap);
+    void tapScreen(const eng::Vec2& point);
+    float gaussian();
+    float fieldWidth(const _GamePlayLayer& battle) const;
+    int clipOf(const _GamePlayLayer& battle) const;
+
+    const AutoPlaySkill* skill_ = nullptr;
+    unsigned long long seed_ = 0;
+    eng::Random random_;
+    std::ofstream records_;
+    bool endAfterBattle_ = false;
+    bool running_ = false;
+
+    // The battle being played; compared, never followed, once it is off screen.
+    const _GamePlayLayer* battle_ = nullptr;
+    bool recorded_ = false;
+    double now_ = 0.0;
+    double nextDecision_ = 0.0;
+    double nextPowerUp_ = 0.0;
+    double nextBagTap_ = 0.0;
+    double lastShot_ = -100.0;
+    std::deque<PlannedTap> planned_;
+    ZombieMotion motion_;
+    BattleRecord record_;
+    int battlesRecorded_ = 0;
+    int touchId_ = 0;
+};
