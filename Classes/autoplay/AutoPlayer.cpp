@@ -11,6 +11,7 @@
 #include "actors/ZombieLayer.h"
 #include "autoplay/BattleView.h"
 #include "battle/BattleTables.h"
+#include "battle/GamePlayGridLayer.h"
 #include "battle/PowerUpMenuItem.h"
 #include "battle/WeaponIconMenuItemImage.h"
 #include "battle/_GamePlayLayer.h"
@@ -33,6 +34,9 @@ constexpr double POWER_UP_COOLDOWN = 4.0;
 // Fractions of the field's width, measured from the hero's side.
 constexpr float CLOSE_THREAT = 0.3f;
 constexpr float FAR_ENOUGH_TO_RELOAD = 0.55f;
+// Reloads on purpose once the clip is down to a third.
+constexpr int RELOAD_BELOW_CLIP_DIVISOR = 3;
+constexpr double RELOAD_RECHECK_SECONDS = 0.1;
 constexpr float SHOOTER_PRIORITY_SECONDS = 8.f;
 constexpr float CONTACT_PRIORITY_SECONDS = 1000.f;
 // Field widths per second assumed for a zombie that stands still.
@@ -41,6 +45,36 @@ constexpr float MIN_CLOSING_SPEED = 0.01f;
 constexpr float HEAL_BELOW = 0.45f;
 constexpr int AIR_STRIKE_CROWD = 5;
 constexpr int BOMB_CROWD = 3;
+// A target needing more shots than this of the weapon in hand is worth heavy ammunition.
+constexpr int TOUGH_TARGET_SHOTS = 3;
+// Another weapon must fire this much harder to be worth the tap on its button.
+constexpr float SWITCH_GAIN = 1.2f;
+// A ranged zombie dealing this much a second is worth the air strike on its own.
+constexpr float STRIKE_WORTHY_DPS = 40.f;
+// The blast of the bomb, in columns and row bands around where it lands.
+constexpr float BOMB_AREA_COLUMNS = 2.f;
+constexpr float BOMB_AREA_ROWS = 4.f;
+// Room kept around an innocent when judging whether a shot's line passes her.
+constexpr float INNOCENT_MARGIN_IN_ROWS = 0.3f;
+
+// Liang-Barsky: whether the segment from a to b passes through the rectangle.
+bool segmentMeetsRect(const eng::Vec2& a, const eng::Vec2& b, const eng::Rect& r) {
+    float t0 = 0.f, t1 = 1.f;
+    const float d[2] = {b.x - a.x, b.y - a.y};
+    const float p[4] = {-d[0], d[0], -d[1], d[1]};
+    const float q[4] = {a.x - r.getMinX(), r.getMaxX() - a.x, a.y - r.getMinY(), r.getMaxY() - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.f) {
+            if (q[i] < 0.f) return false;
+            continue;
+        }
+        const float t = q[i] / p[i];
+        if (p[i] < 0.f) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
 
 bool isTarget(const ZombieLayer& z) {
     return z.category != ZombieKindTable::INNOCENT && z.health > 0 && z.isVisible();
@@ -150,7 +184,14 @@ void AutoPlayer::play(_GamePlayLayer& battle) {
 }
 
 void AutoPlayer::decide(_GamePlayLayer& battle) {
-    const Target target = chooseTarget(battle);
+    Target target;
+    eng::Vec2 aim;
+    for (const Target& candidate : rankTargets(battle)) {
+        aim = aimPoint(battle, *candidate.zombie);
+        if (skill_->sparesInnocents && crossesInnocent(battle, aim)) continue;
+        target = candidate;
+        break;
+    }
     if (skill_->usesPowerUps && tryPowerUp(battle, target)) return;
     if (tryCollectCoin(battle, target)) return;
     if (!target.zombie) return;
@@ -164,14 +205,13 @@ void AutoPlayer::decide(_GamePlayLayer& battle) {
             return;
         }
     }
-    aimAndFire(battle, target);
+    plan(TapKind::Field, aim, skill_->reactionSeconds);
 }
 
-AutoPlayer::Target AutoPlayer::chooseTarget(const _GamePlayLayer& battle) const {
-    Target best;
-    float bestScore = 0.f;
-    const float width = fieldWidth(battle);
+std::vector<AutoPlayer::Target> AutoPlayer::rankTargets(const _GamePlayLayer& battle) const {
+    std::vector<std::pair<float, Target>> scored;
     const auto& contact = battle.getHeroContactZombies();
+    const float width = fieldWidth(battle);
     for (const auto& z : battle.getActiveZombies()) {
         if (!isTarget(*z)) continue;
         const float distance = z->getPositionX();
@@ -183,12 +223,34 @@ AutoPlayer::Target AutoPlayer::chooseTarget(const _GamePlayLayer& battle) const 
             if (z->rangedDamage > 0) score -= SHOOTER_PRIORITY_SECONDS;
             if (std::find(contact.begin(), contact.end(), z) != contact.end()) score -= CONTACT_PRIORITY_SECONDS;
         }
-        if (!best.zombie || score < bestScore) {
-            best = Target{z.get(), distance};
-            bestScore = score;
-        }
+        scored.emplace_back(score, Target{z.get(), distance});
     }
-    return best;
+    std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Target> out;
+    for (const auto& entry : scored) out.push_back(entry.second);
+    return out;
+}
+
+bool AutoPlayer::crossesInnocent(const _GamePlayLayer& battle, const eng::Vec2& aim) const {
+    const ArjunLayer* hero = battle.getHero();
+    const eng::Vec2 from = hero->getParent()->convertToWorldSpace(hero->getPosition());
+    const eng::Rect field = BattleView::fieldOnScreen(battle);
+    const bool lobbed = WeaponTable::get(battle.getSelectedWeapon()).lobbed;
+    // A straight shot flies on along the line to beyond the field's right edge.
+    eng::Vec2 to = aim;
+    if (!lobbed && aim.x > from.x)
+        to = from + (aim - from) * ((field.getMaxX() + field.size.width * 0.05f - from.x) / (aim.x - from.x));
+    // The projectile's own length counts: it hits with its whole box.
+    const float margin = INNOCENT_MARGIN_IN_ROWS * battle.getRowBandHeight() +
+                         WeaponTable::get(battle.getSelectedWeapon()).projectileWidth * hero->getBoundingBox().size.width;
+    for (const auto& z : battle.getActiveZombies()) {
+        if (z->category != ZombieKindTable::INNOCENT) continue;
+        eng::Rect box = z->getBoundingBox();
+        const eng::Vec2 corner = battle.getGridLayer()->convertToWorldSpace(box.origin);
+        box = eng::Rect(corner.x - margin, corner.y - margin, box.size.width + 2.f * margin, box.size.height + 2.f * margin);
+        if (lobbed ? box.containsPoint(aim) : segmentMeetsRect(from, to, box)) return true;
+    }
+    return false;
 }
 
 bool AutoPlayer::tryPowerUp(_GamePlayLayer& battle, const Target& target) {
@@ -201,9 +263,15 @@ bool AutoPlayer::tryPowerUp(_GamePlayLayer& battle, const Target& target) {
         return true;
     }
     int crowd = 0;
-    for (const auto& z : battle.getActiveZombies()) crowd += isTarget(*z) ? 1 : 0;
+    bool deadly = false;
+    for (const auto& z : battle.getActiveZombies()) {
+        if (!isTarget(*z)) continue;
+        ++crowd;
+        deadly |= z->rangedDamage > 0 && static_cast<float>(z->rangedDamage) / std::max(0.1f, z->attackInterval) >= STRIKE_WORTHY_DPS;
+    }
+    // Missiles pick their zombies at random, innocents too.
     if (PowerUpMenuItem* strike = BattleView::powerUpButton(battle, BattleTables::AIR_STRIKE);
-        strike && crowd >= AIR_STRIKE_CROWD) {
+        strike && (crowd >= AIR_STRIKE_CROWD || deadly) && !innocentWithin(battle, nullptr)) {
         plan(TapKind::Button, BattleView::middleOnScreen(*strike), skill_->reactionSeconds);
         nextPowerUp_ = now_ + POWER_UP_COOLDOWN;
         return true;
@@ -218,10 +286,25 @@ bool AutoPlayer::tryPowerUp(_GamePlayLayer& battle, const Target& target) {
         if (isTarget(*z) && std::abs(z->getPositionX() - target.zombie->getPositionX()) < cw &&
             std::abs(z->getPositionY() - target.zombie->getPositionY()) < 2.f * rh)
             ++around;
-    if (around >= BOMB_CROWD || (close && target.zombie->health > BattleTables::BOMB_DAMAGE * 2))
-        if (throwArea(battle, BattleTables::BOMB, aimPoint(battle, *target.zombie))) return true;
+    const eng::Vec2 point = aimPoint(battle, *target.zombie);
+    const eng::Rect blast(point.x - BOMB_AREA_COLUMNS * cw / 2.f, point.y - BOMB_AREA_ROWS * rh / 2.f,
+                          BOMB_AREA_COLUMNS * cw, BOMB_AREA_ROWS * rh);
+    if ((around >= BOMB_CROWD || (close && target.zombie->health > BattleTables::BOMB_DAMAGE * 2)) &&
+        !innocentWithin(battle, &blast))
+        if (throwArea(battle, BattleTables::BOMB, point)) return true;
     if (close && target.zombie->health > BattleTables::BOMB_DAMAGE * 3 && !target.zombie->isFrozen)
-        if (throwArea(battle, BattleTables::LIQUID_NITRO, aimPoint(battle, *target.zombie))) return true;
+        if (throwArea(battle, BattleTables::LIQUID_NITRO, point)) return true;
+    return false;
+}
+
+bool AutoPlayer::innocentWithin(const _GamePlayLayer& battle, const eng::Rect* area) const {
+    for (const auto& z : battle.getActiveZombies()) {
+        if (z->category != ZombieKindTable::INNOCENT) continue;
+        if (!area) return true;
+        const eng::Rect box = z->getBoundingBox();
+        const eng::Vec2 corner = battle.getGridLayer()->convertToWorldSpace(box.origin);
+        if (eng::Rect(corner, box.size).intersectsRect(*area)) return true;
+    }
     return false;
 }
 
@@ -237,29 +320,49 @@ bool AutoPlayer::throwArea(_GamePlayLayer& battle, int item, const eng::Vec2& po
 bool AutoPlayer::trySwitchWeapon(_GamePlayLayer& battle, const Target& target) {
     const WeaponIconMenuItemImage* current = battle.getSelectedWeaponButton();
     const int hero = battle.getHero()->heroType;
-    const int need = target.zombie->health;
-    const bool tough = current && need > 3 * WeaponTable::get(current->getWeaponType()).damage;
-    if (current && current->getNumberOfRemainingClipAmmo() > 0 && !tough) return false;
-    WeaponIconMenuItemImage* best = nullptr;
-    for (WeaponIconMenuItemImage* button : BattleView::weaponButtons(battle)) {
-        if (button->getNumberOfRemainingClipAmmo() < 1) continue;
-        if (!best || damagePerSecond(hero, button->getWeaponType()) > damagePerSecond(hero, best->getWeaponType()))
-            best = button;
+    // What the weapon in hand gives: an empty clip still fires a bullet per reload step,
+    // since a tap on it loads one at once.
+    float inHand = 0.f;
+    if (current && current->getNumberOfRemainingWeapons() > 0) {
+        const int id = current->getWeaponType();
+        inHand = damagePerSecond(hero, id);
+        if (current->getNumberOfRemainingClipAmmo() < 1) {
+            const WeaponInfo& w = WeaponTable::get(id);
+            const float step = std::max(firePause(hero, id), WeaponTable::reloadInterval(id) + skill_->reactionSeconds);
+            inHand = static_cast<float>(w.damage * w.projectilesPerShot) / step;
+        }
     }
-    if (!best || best == current) return false;
+    // Heavy ammunition is kept for tough targets.
+    const bool tough = target.zombie->health > TOUGH_TARGET_SHOTS * (current ? WeaponTable::get(current->getWeaponType()).damage : 1);
+    WeaponIconMenuItemImage* best = nullptr;
+    float bestRate = inHand * SWITCH_GAIN;
+    for (WeaponIconMenuItemImage* button : BattleView::weaponButtons(battle)) {
+        if (button == current || button->getNumberOfRemainingClipAmmo() < 1) continue;
+        const float rate = damagePerSecond(hero, button->getWeaponType());
+        const bool heavy = WeaponTable::get(button->getWeaponType()).damage > WeaponTable::get(WeaponTable::DEFAULT_WEAPON).damage * 2;
+        if (heavy && !tough) continue;
+        if (rate > bestRate) {
+            best = button;
+            bestRate = rate;
+        }
+    }
+    if (!best) return false;
     plan(TapKind::Button, BattleView::middleOnScreen(*best), skill_->reactionSeconds);
     nextDecision_ = now_ + skill_->reactionSeconds + BUTTON_SETTLE;
     return true;
 }
 
 bool AutoPlayer::holdsForReload(const _GamePlayLayer& battle, const Target& target) {
+    // Worth it only while nothing can hurt the hero meanwhile: no shooter in play and the
+    // nearest walker still far away.
     const int clip = clipOf(battle);
     const int full = WeaponTable::clipSize(battle.getSelectedWeapon());
-    const bool far = target.distance > FAR_ENOUGH_TO_RELOAD * fieldWidth(battle);
-    if (clip >= full || (!far && clip > 0)) return false;
-    if (clip == 0 && !battle.isReloading()) return false;  // a tap on an empty clip starts the reload at once
-    nextDecision_ = now_ + 0.1;
-    return far || clip == 0;
+    if (clip == 0 || clip * RELOAD_BELOW_CLIP_DIVISOR > full) return false;
+    if (target.distance < FAR_ENOUGH_TO_RELOAD * fieldWidth(battle)) return false;
+    for (const auto& z : battle.getActiveZombies())
+        if (isTarget(*z) && z->rangedDamage > 0) return false;
+    nextDecision_ = now_ + RELOAD_RECHECK_SECONDS;
+    return true;
 }
 
 bool AutoPlayer::tryCollectCoin(_GamePlayLayer& battle, const Target& target) {
@@ -268,10 +371,6 @@ bool AutoPlayer::tryCollectCoin(_GamePlayLayer& battle, const Target& target) {
     if (coins.empty()) return false;
     plan(TapKind::Button, BattleView::middleOnScreen(*coins.front()), skill_->reactionSeconds);
     return true;
-}
-
-void AutoPlayer::aimAndFire(_GamePlayLayer& battle, const Target& target) {
-    plan(TapKind::Field, aimPoint(battle, *target.zombie), skill_->reactionSeconds);
 }
 
 eng::Vec2 AutoPlayer::aimPoint(const _GamePlayLayer& battle, const ZombieLayer& zombie) {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "autoplay/AutoPlaySkill.h"
 #include "autoplay/BattleRecord.h"
@@ -48,13 +49,17 @@ private:
     bool checkOutcome(_GamePlayLayer& battle);
     void play(_GamePlayLayer& battle);
     void decide(_GamePlayLayer& battle);
-    Target chooseTarget(const _GamePlayLayer& battle) const;
+    // Targets, the one to shoot first at the front.
+    std::vector<Target> rankTargets(const _GamePlayLayer& battle) const;
+    // Whether a shot at the aim point could hit an innocent on its way.
+    bool crossesInnocent(const _GamePlayLayer& battle, const eng::Vec2& aim) const;
     bool tryPowerUp(_GamePlayLayer& battle, const Target& target);
+    // Whether an innocent is in play (area null) or inside the area on screen.
+    bool innocentWithin(const _GamePlayLayer& battle, const eng::Rect* area) const;
     bool throwArea(_GamePlayLayer& battle, int item, const eng::Vec2& point);
     bool trySwitchWeapon(_GamePlayLayer& battle, const Target& target);
     bool holdsForReload(const _GamePlayLayer& battle, const Target& target);
     bool tryCollectCoin(_GamePlayLayer& battle, const Target& target);
-    void aimAndFire(_GamePlayLayer& battle, const Target& target);
     eng::Vec2 aimPoint(const _GamePlayLayer& battle, const ZombieLayer& zombie);
     void plan(TapKind kind, const eng::Vec2& point, double delay);
     void deliver(_GamePlayLayer& battle, const PlannedTap& tap);

@@ -11,6 +11,9 @@ NEED_MARGIN = 1.5
 # Power-ups the player keeps in stock, buying with gems (cheapest first).
 POWER_UP_STOCK = 2
 
+# Damage of a shot of the first weapon, the unit the need is counted in.
+BASE_DAMAGE = 30
+
 AMMO_KEY = "weapons_ammo_count_%d"
 POWER_UP_KEY = "defence_%d_count"
 
@@ -37,10 +40,12 @@ class Shopper:
         unlocked = _ids(profile.get("unlocked_weapons", "1"))
         ammo = {w: int(profile.get(AMMO_KEY % w, 0)) for w in self.weapons}
         bought = []
-        # The best weapon it can afford to unlock and then feed with its smallest pack.
+        # The best weapon it can afford to unlock and then feed with its smallest pack; only
+        # one that fires harder than the best it has is worth the gold.
+        have = max((self.strength(w) for w in unlocked), default=0.0)
         for w in sorted(self.weapons, key=self.strength, reverse=True):
             info = self.weapons[w]
-            if w in unlocked:
+            if w in unlocked or self.strength(w) <= have:
                 continue
             if info["unlock_gold"] + min(p for _, p in info["packs"]) <= gold:
                 gold -= info["unlock_gold"]
@@ -53,13 +58,26 @@ class Shopper:
         def stock():
             return sum(ammo[w] * self.weapons[w]["damage"] * self.weapons[w]["shots"] for w in by_strength[:3])
 
-        need_damage = need_shots * 30
-        for w in by_strength[:3]:
-            for qty, price in sorted(self.weapons[w]["packs"], key=lambda p: p[1] / p[0]):
-                while stock() < need_damage and price <= gold:
+        need_damage = need_shots * BASE_DAMAGE
+
+        def buy(w, enough):
+            nonlocal gold
+            # The pack with the lowest price a shot that it can pay for, again while needed.
+            packs = sorted(self.weapons[w]["packs"], key=lambda p: p[1] / p[0])
+            for qty, price in packs:
+                while not enough() and price <= gold:
                     gold -= price
                     ammo[w] += qty
                     bought.append("%d %s shots" % (qty, self.weapons[w]["name"]))
+
+        # The strongest weapon is the one to fight with: enough shots of it alone if it can pay;
+        # the others top the stock up.
+        if by_strength:
+            best = by_strength[0]
+            per_shot = self.weapons[best]["damage"] * self.weapons[best]["shots"]
+            buy(best, lambda: ammo[best] * per_shot >= need_damage)
+        for w in by_strength[:3]:
+            buy(w, lambda: stock() >= need_damage)
         selected = [w for w in by_strength if ammo[w] > 0][:3]
         # Power-ups with the gems, cheapest first.
         counts = {p: int(profile.get(POWER_UP_KEY % p, 0)) for p in self.power_ups}
