@@ -11,46 +11,46 @@ namespace eng {
 
 void RecordingAudioBackend::playEffect(unsigned id, const std::string& name, const std::string&,
                                        bool loop) {
-    calls_.push_back({"playEffect", name, loop, id});
+    calls_.push({"playEffect", name, loop, id});
     // Effects played once end by themselves; only loops stay "playing" until stopped.
     if (loop) playing_.push_back({id, name, loop});
 }
 
 void RecordingAudioBackend::stopEffect(unsigned id) {
-    calls_.push_back({"stopEffect", "", false, id});
+    calls_.push({"stopEffect", "", false, id});
     std::erase_if(playing_, [id](const Playing& p) { return p.id == id; });
 }
 
 void RecordingAudioBackend::preloadEffect(const std::string& name, const std::string&) {
-    calls_.push_back({"preloadEffect", name, false, 0});
+    calls_.push({"preloadEffect", name, false, 0});
 }
 
 void RecordingAudioBackend::unloadEffect(const std::string& name) {
-    calls_.push_back({"unloadEffect", name, false, 0});
+    calls_.push({"unloadEffect", name, false, 0});
     std::erase_if(playing_, [&name](const Playing& p) { return p.name == name; });
 }
 
 void RecordingAudioBackend::stopAllEffects() {
-    calls_.push_back({"stopAllEffects", "", false, 0});
+    calls_.push({"stopAllEffects", "", false, 0});
     playing_.clear();
 }
 
 void RecordingAudioBackend::playMusic(const std::string& name, const std::string&, bool loop) {
-    calls_.push_back({"playMusic", name, loop, 0});
+    calls_.push({"playMusic", name, loop, 0});
     music_ = name;
     musicPlaying_ = true;
     musicPaused_ = false;
 }
 
 void RecordingAudioBackend::pauseMusic() {
-    calls_.push_back({"pauseMusic", music_, false, 0});
+    calls_.push({"pauseMusic", music_, false, 0});
     if (!musicPlaying_) return;
     musicPlaying_ = false;
     musicPaused_ = true;
 }
 
 void RecordingAudioBackend::resumeMusic() {
-    calls_.push_back({"resumeMusic", music_, false, 0});
+    calls_.push({"resumeMusic", music_, false, 0});
     // Only paused music comes back; stopped music stays stopped.
     if (!musicPaused_) return;
     musicPlaying_ = true;
@@ -58,7 +58,7 @@ void RecordingAudioBackend::resumeMusic() {
 }
 
 void RecordingAudioBackend::stopMusic(bool) {
-    calls_.push_back({"stopMusic", music_, false, 0});
+    calls_.push({"stopMusic", music_, false, 0});
     music_.clear();
     musicPlaying_ = false;
     musicPaused_ = false;

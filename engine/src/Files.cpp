@@ -73,7 +73,9 @@ bool staysInside(const fs::path& name) {
 std::string firstMatchIn(const fs::path& folder, const std::vector<fs::path>& names) {
     for (const fs::path& name : names) {
         fs::path full = folder.empty() ? name : folder / name;
-        if (isRegularFile(full)) return full.string();
+        // Absolute, so that a path found here can be handed back to the look-up (as the
+        // skeleton and atlas readers do) and names the same file again.
+        if (isRegularFile(full)) return fs::absolute(full).lexically_normal().string();
     }
     return {};
 }

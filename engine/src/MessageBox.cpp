@@ -10,7 +10,7 @@ MessageBox& MessageBox::getInstance() {
 }
 
 void MessageBox::show(const std::string& text, const std::string& title) {
-    history_.push_back({title, text});
+    history_.push({title, text});
     log("MessageBox: %s / %s", title.c_str(), text.c_str());
     if (presenter_) presenter_(title, text);
 }

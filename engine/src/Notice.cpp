@@ -10,7 +10,7 @@ Notice& Notice::getInstance() {
 }
 
 void Notice::show(const std::string& text) {
-    history_.push_back(text);
+    history_.push(text);
     log("Notice: %s", text.c_str());
     if (presenter_) presenter_(text);
 }

@@ -44,7 +44,7 @@ void AnalyticsSink::logEvent(const std::string& eventName, const std::string& ke
 }
 
 void AnalyticsSink::write(const Record& record) {
-    records_.push_back(record);
+    records_.push(record);
     if (!file_.is_open()) return;
     nlohmann::ordered_json line = {{"time", record.time}, {"event", record.event}};
     const bool isSessionMark = record.event == "session_start" || record.event == "session_end";

@@ -45,7 +45,7 @@ void DesktopPlatform::record(const std::string& method, std::vector<std::string>
         file_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
         file_.flush();
     }
-    calls_.push_back(std::move(call));
+    calls_.push(std::move(call));
 }
 
 void DesktopPlatform::notice(const std::string& text) { eng::Notice::getInstance().show(text); }

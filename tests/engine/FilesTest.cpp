@@ -102,6 +102,29 @@ TEST(FilesTest, AbsoluteNamesAndAbsoluteSearchPathsAreUsedAsTheyAre) {
     EXPECT_EQ(files.fullPathForFilename("music.ogg"), elsewhere);
 }
 
+// The program may be given --assets as a path relative to where it starts; what the look-up
+// finds must still be found when it is read.
+TEST(FilesTest, AFoundPathIsFoundAgainUnderARelativeRoot) {
+    TempFolder folder;
+    folder.write("game/assets/skeleton/hero.json", "{}");
+    folder.write("game/assets/skeleton/hero.atlas", "page");
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path(folder / "game/assets/skeleton");
+    for (const char* root : {"../../assets", "../../assets/", "../"}) {
+        SCOPED_TRACE(root);
+        Files files;
+        files.setAssetRoot(root);
+        files.setSearchPaths({"skeleton"});
+        for (const char* name : {"hero.json", "hero.atlas"}) {
+            std::string found = files.fullPathForFilename(name);
+            ASSERT_FALSE(found.empty());
+            EXPECT_EQ(files.fullPathForFilename(found), found);
+            EXPECT_TRUE(files.getStringFromFile(found).has_value());
+        }
+    }
+    std::filesystem::current_path(started);
+}
+
 TEST(FilesTest, WholeFileReadIsBinarySafe) {
     TempFolder folder;
     std::string bytes("\x89PNG\r\n\x1a\n\0\0\xff", 11);

@@ -1,10 +1,15 @@
 // Label metrics: the sizes layouts are computed from, the same in every run.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
 
 #include "GameHarness.h"
 #include "LogCapture.h"
+#include "TempFolder.h"
 #include "eng/Label.h"
 
 namespace {
@@ -73,6 +78,29 @@ TEST(LabelTest, MissingFontFallsBackWithOneLogLine) {
     EXPECT_EQ(a->getContentSize(), label("GOLD")->getContentSize()) << "measured with the fallback font";
     EXPECT_GT(b->getContentSize().width, a->getContentSize().width);
     EXPECT_EQ(logs.count("label_test_missing.ttf"), 1u);
+}
+
+// A font file that is there but is no font: the fallback stands in, and the program still
+// ends cleanly (every font closed once).
+TEST(LabelTest, AFontFileThatCannotBeOpenedFallsBackAndExitIsClean) {
+    TempFolder folder;
+    const std::string broken = folder.write("broken.ttf", "not a font at all");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        {
+            GameHarness game;
+            for (float size : {20.f, 30.f}) {
+                eng::RefPtr<eng::Label> l = eng::Label::createWithTTF("GOLD", broken, size);
+                if (!l || l->getContentSize().width <= 0.f) _exit(3);
+            }
+        }
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

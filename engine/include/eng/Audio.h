@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "eng/History.h"
+
 namespace eng {
 
 // What the audio engine asks of a backend.
@@ -48,14 +50,14 @@ public:
     void stopMusic(bool releaseData) override;
     bool isMusicPlaying() const override { return musicPlaying_; }
 
-    const std::vector<Call>& calls() const { return calls_; }
+    const std::vector<Call>& calls() const { return calls_.entries(); }
     void clear() { calls_.clear(); }
     // Names of effects that are playing looped now (started and not stopped or unloaded).
     std::vector<std::string> loopingEffects() const;
     const std::string& currentMusic() const { return music_; }
 
 private:
-    std::vector<Call> calls_;
+    History<Call> calls_;
     struct Playing { unsigned id; std::string name; bool loop; };
     std::vector<Playing> playing_;
     std::string music_;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "eng/History.h"
+
 namespace eng {
 
 class MessageBox {
@@ -17,12 +19,12 @@ public:
         presenter_ = std::move(p);
     }
     void show(const std::string& text, const std::string& title);
-    const std::vector<Shown>& history() const { return history_; }
+    const std::vector<Shown>& history() const { return history_.entries(); }
     void clearHistory() { history_.clear(); }
 
 private:
     std::function<void(const std::string&, const std::string&)> presenter_;
-    std::vector<Shown> history_;
+    History<Shown> history_;
 };
 
 // Shorthand in the argument order the game uses: text first, then title.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "eng/History.h"
+
 namespace eng {
 
 class Notice {
@@ -15,12 +17,12 @@ public:
         presenter_ = std::move(presenter);
     }
     void show(const std::string& text);
-    const std::vector<std::string>& history() const { return history_; }
+    const std::vector<std::string>& history() const { return history_.entries(); }
     void clearHistory() { history_.clear(); }
 
 private:
     std::function<void(const std::string&)> presenter_;
-    std::vector<std::string> history_;
+    History<std::string> history_;
 };
 
 }  // namespace eng

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "eng/History.h"
+
 class AnalyticsSink {
 public:
     struct Record {
@@ -34,7 +36,7 @@ public:
     bool isSessionActive() const { return sessionActive_; }
     // The key the running session was started with (in memory only).
     const std::string& sessionKey() const { return sessionKey_; }
-    const std::vector<Record>& records() const { return records_; }
+    const std::vector<Record>& records() const { return records_.entries(); }
     void clearRecords() { records_.clear(); }
     // Forgets the session, the records and the file (back to the start state).
     void reset();
@@ -44,7 +46,7 @@ private:
 
     std::string path_;
     std::ofstream file_;
-    std::vector<Record> records_;
+    eng::History<Record> records_;
     std::string sessionKey_;
     bool sessionActive_ = false;
     bool debugLog_ = false;

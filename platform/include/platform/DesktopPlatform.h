@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "eng/History.h"
 #include "platform/PlatformSide.h"
 
 class DesktopPlatform : public PlatformSide {
@@ -38,7 +39,7 @@ public:
     static constexpr const char* ANALYTICS_KEY_VARIABLE = "ZD_ANALYTICS_KEY";
 
     // --- for tests and the harness -----------------------------------------------------------
-    const std::vector<Call>& calls() const { return calls_; }
+    const std::vector<Call>& calls() const { return calls_.entries(); }
     void clearCalls() { calls_.clear(); }
     // Closes the log file and forgets the calls.
     void reset();
@@ -50,5 +51,5 @@ private:
 
     std::string path_;
     std::ofstream file_;
-    std::vector<Call> calls_;
+    eng::History<Call> calls_;
 };
