@@ -114,6 +114,14 @@ bool Program::validate(std::string& error) {
             return false;
         }
     }
+    for (const auto& [option, path] : {std::pair{"--analytics-log", options_.analyticsLog},
+                                       std::pair{"--platform-log", options_.platformLog}}) {
+        // Appending creates the file without emptying it yet; the run empties it when it starts.
+        if (!path.empty() && !std::ofstream(path, std::ios::app)) {
+            error = std::string("cannot write ") + option + " '" + path + "'";
+            return false;
+        }
+    }
     if (!options_.log.empty()) {
         logFile_.open(options_.log, std::ios::trunc);
         if (!logFile_) {

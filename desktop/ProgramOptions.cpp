@@ -55,9 +55,16 @@ const std::map<std::string, Setter>& valueOptions() {
              o.seed = s;
              return true;
          }},
-        {"--clock", [](ProgramOptions& o, const std::string& v, std::string&) {
+        {"--clock", [](ProgramOptions& o, const std::string& v, std::string& error) {
              int64_t c = 0;
              if (!parseSigned(v, c)) return false;
+             // From 1970 to the end of year 9999: every time of day is then defined and the
+             // seed drawn from the clock cannot overflow.
+             constexpr int64_t LAST_CLOCK = 253402300799;
+             if (c < 0 || c > LAST_CLOCK) {
+                 error = "--clock " + v + ": give seconds since 1970 from 0 to " + std::to_string(LAST_CLOCK);
+                 return false;
+             }
              o.clock = c;
              return true;
          }},

@@ -100,6 +100,8 @@ class ProgramBadInputTest : public ProgramTest, public ::testing::WithParamInter
 TEST_P(ProgramBadInputTest, ExitsWithStatus2AndRunsNothing) {
     dir.write("bad.txt", "# fine\nat 1 tapp 10 10\n");
     dir.write("good.txt", "at 0 dump " + (dir / "ran.json") + "\nat 0 quit\n");
+    dir.write("far.txt", "at 0 dump " + (dir / "ran.json") + "\nat 1 tap 9e38 5\n");
+    dir.write("zero.txt", "at 0 dump " + (dir / "ran.json") + "\n" + std::string("at 1\0xyz quit\n", 14));
     std::vector<std::string> args = {"--headless", "--profile", dir / "profile.db"};
     for (std::string a : GetParam().args) {
         if (a.rfind("@", 0) == 0) a = (dir.path() / a.substr(1)).string();
@@ -124,7 +126,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"NegativeSeed", {"--script", "@good.txt", "--seed", "-1"}, "--seed"},
                       BadInput{"NegativeSeedAfterASpace", {"--script", "@good.txt", "--seed", " -1"}, "--seed"},
                       BadInput{"BadWindowSize", {"--script", "@good.txt", "--window", "big"}, "--window"},
-                      BadInput{"UnknownScene", {"--script", "@good.txt", "--scene", "no_such_scene"}, "unknown scene"}),
+                      BadInput{"UnknownScene", {"--script", "@good.txt", "--scene", "no_such_scene"}, "unknown scene"},
+                      BadInput{"TapOffAnyScreen", {"--script", "@far.txt"}, "far.txt:2: tap at '9e38 5'"},
+                      BadInput{"ZeroByteInAScript", {"--script", "@zero.txt"}, "zero.txt:2: a zero byte"},
+                      BadInput{"NegativeClock", {"--script", "@good.txt", "--clock", "-5"}, "--clock"},
+                      BadInput{"ClockBeyondYear9999", {"--script", "@good.txt", "--clock", "9000000000000000000"}, "--clock"},
+                      BadInput{"UnwritableAnalyticsLog", {"--script", "@good.txt", "--analytics-log", "@none/a.jsonl"},
+                               "cannot write --analytics-log"},
+                      BadInput{"UnwritablePlatformLog", {"--script", "@good.txt", "--platform-log", "@none/p.jsonl"},
+                               "cannot write --platform-log"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramTest, SetValuesSurviveAndPrintSorted) {

@@ -405,6 +405,19 @@ TEST_P(SkeletonBadFilesTest, GiveAPlaceholderThatStillRunsItsTimers) {
 INSTANTIATE_TEST_SUITE_P(Cases, SkeletonBadFilesTest, ::testing::ValuesIn(BAD_FILES),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// A file nested fifty thousand deep (100 KB) is read without running out of stack; a time at
+// the bottom still counts towards the animation's length.
+TEST_F(FrameFixture, ADeeplyNestedAnimationIsReadWithoutRunningOutOfStack) {
+    TempFolder folder;
+    const int depth = 50000;
+    folder.write("deep.json", "{\"bones\": [{\"name\": \"root\"}], \"animations\": {\"deep\": {\"events\": " +
+                                  std::string(depth, '[') + "{\"time\": 2.5}" + std::string(depth, ']') + "}}}");
+    folder.write("deep.atlas", ATLAS_XY);
+    RefPtr<SkeletonAnimation> figure = SkeletonAnimation::createWithFile(folder / "deep.json", folder / "deep.atlas");
+    ASSERT_TRUE(figure);
+    EXPECT_FLOAT_EQ(figure->getAnimationDuration("deep"), 2.5f);
+}
+
 // --- in the frame loop ---------------------------------------------------------------------
 
 class SkeletonFrameTest : public FrameFixture {

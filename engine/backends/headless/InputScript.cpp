@@ -24,9 +24,14 @@ std::optional<double> number(const std::string& text) {
     if (text.empty()) return std::nullopt;
     char* end = nullptr;
     double value = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(value)) return std::nullopt;
+    // The whole word: "1\0xyz" is no number, though strtod stops at the zero byte.
+    if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
+
+// Taps land in design units; anything beyond this is a typo, and would not even survive the
+// step to single precision.
+constexpr double LARGEST_COORDINATE = 1e6;
 
 bool endsWith(const std::string& s, const std::string& suffix) {
     return s.size() > suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -75,6 +80,8 @@ std::string parseCommand(const std::vector<std::string>& w, InputScript::Command
     if (cmd.kind == InputScript::Kind::Tap) {
         std::optional<double> x = number(w[3]), y = number(w[4]);
         if (!x || !y) return "tap needs two numbers X Y, found '" + w[3] + " " + w[4] + "'";
+        if (std::abs(*x) > LARGEST_COORDINATE || std::abs(*y) > LARGEST_COORDINATE)
+            return "tap at '" + w[3] + " " + w[4] + "' is off any screen (coordinates up to 1000000)";
         cmd.x = static_cast<float>(*x);
         cmd.y = static_cast<float>(*y);
     } else if (wanted == 1) {
@@ -94,6 +101,10 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
         ++lineNumber;
+        if (line.find('\0') != std::string::npos) {
+            error = name + ":" + std::to_string(lineNumber) + ": a zero byte in the line (the script must be text)";
+            return std::nullopt;
+        }
         std::vector<std::string> w = words(line);
         if (w.empty()) continue;
         Command cmd;

@@ -225,15 +225,21 @@ SlotTimelines readSlotTimelines(int slot, const json& timelines) {
 }
 
 // Largest "time" of any keyframe anywhere in the animation, including timelines we do not
-// play (events, draw order, ...), as the exporting tool counts them all.
+// play (events, draw order, ...), as the exporting tool counts them all. A walk with its own
+// stack: a file nested thousands deep must not run the program out of stack.
 float largestKeyTime(const json& node) {
     float largest = 0.f;
-    if (node.is_object()) {
-        auto it = node.find("time");
-        if (it != node.end()) largest = std::max(largest, toFloat(*it, 0.f));
-        for (const json& child : node) largest = std::max(largest, largestKeyTime(child));
-    } else if (node.is_array()) {
-        for (const json& child : node) largest = std::max(largest, largestKeyTime(child));
+    std::vector<const json*> pending{&node};
+    while (!pending.empty()) {
+        const json& current = *pending.back();
+        pending.pop_back();
+        if (current.is_object()) {
+            auto it = current.find("time");
+            if (it != current.end()) largest = std::max(largest, toFloat(*it, 0.f));
+        }
+        if (current.is_structured()) {
+            for (const json& child : current) pending.push_back(&child);
+        }
     }
     return largest;
 }
