@@ -172,6 +172,7 @@ std::string ProgramOptions::usage() {
            "  --set KEY=TYPE:VALUE     write a profile value before the launch (TYPE: int, bool,\n"
            "                           double, string; bool takes true or false); repeatable\n"
            "  --help                   this text\n"
-           "Window controls: left mouse button = finger, Esc or Backspace = back key.\n"
+           "Window controls: left mouse button = finger, Esc or Backspace = back key, F11 or\n"
+           "Alt+Enter = full screen; the window can be resized (the picture keeps its shape).\n"
            "Bad input exits with status 2 before anything runs.\n";
 }

@@ -131,7 +131,7 @@ void* Renderer::handleFor(Texture* texture) {
 }
 
 void Renderer::queue(void* handle, const DrawQuad& quad) {
-    const PixelRect* clip = clips_.empty() ? nullptr : &clips_.back();
+    const PixelRect* clip = !clips_.empty() ? &clips_.back() : surfaceClip_ ? &*surfaceClip_ : nullptr;
     if (isOutside(quad, clip ? *clip : frame_)) {
         ++stats_.culled;
         return;
@@ -180,6 +180,7 @@ void Renderer::fillRect(const Size& size, const AffineTransform& transform, Colo
 void Renderer::pushClip(const Rect& designRect) {
     PixelRect rect = pixelRect(designToPixels_.applyRect(designRect));
     if (!clips_.empty()) rect = intersect(clips_.back(), rect);
+    else if (surfaceClip_) rect = intersect(*surfaceClip_, rect);
     clips_.push_back(rect);
 }
 

@@ -99,6 +99,7 @@ class ProgramBadInputTest : public ProgramTest, public ::testing::WithParamInter
 
 TEST_P(ProgramBadInputTest, ExitsWithStatus2AndRunsNothing) {
     dir.write("bad.txt", "# fine\nat 1 tapp 10 10\n");
+    dir.write("badresize.txt", "at 1 resize 800 wide\n");
     dir.write("good.txt", "at 0 dump " + (dir / "ran.json") + "\nat 0 quit\n");
     dir.write("far.txt", "at 0 dump " + (dir / "ran.json") + "\nat 1 tap 9e38 5\n");
     dir.write("zero.txt", "at 0 dump " + (dir / "ran.json") + "\n" + std::string("at 1\0xyz quit\n", 14));
@@ -118,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramBadInputTest,
     ::testing::Values(BadInput{"UnknownOption", {"--script", "@good.txt", "--bogus"}, "unknown option '--bogus'"},
                       BadInput{"MalformedScriptLine", {"--script", "@bad.txt"}, "bad.txt:2: unknown command 'tapp'"},
+                      BadInput{"ResizeWithoutASize", {"--script", "@badresize.txt"}, "badresize.txt:1: resize needs a size"},
                       BadInput{"UnreadableScript", {"--script", "@missing.txt"}, "missing.txt: cannot read"},
                       BadInput{"MissingAssetRoot", {"--script", "@good.txt", "--assets", "@no-assets"}, "asset root"},
                       BadInput{"BadSetValue", {"--script", "@good.txt", "--set", "gold=int:lots"}, "not a valid int"},

@@ -58,6 +58,80 @@ private:
     std::string problem_;
 };
 
+// The program in the window and headless with the same script; the picture it wrote.
+Picture runScript(const VirtualDisplay& x, TempFolder& dir, const std::string& name, const std::string& lines,
+                  bool window) {
+    std::string script = dir.write(name + ".txt", lines + "at 1.5 screenshot " + (dir / name) + ".png\nat 1.5 quit\n");
+    std::vector<std::string> args = {"--profile", ":memory:", "--window", "480x320", "--seed", "11",
+                                     "--clock", "1700000000", "--script", script};
+    if (!window) args.insert(args.begin(), "--headless");
+    std::map<std::string, std::string> env;
+    if (window) env = {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display()}, {"SDL_RENDER_DRIVER", "software"},
+                       {"SDL_AUDIODRIVER", "dummy"}};
+    ProgramResult r = ProgramRun::game(args, env);
+    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+    return Picture::load(dir / (name + ".png"));
+}
+
+// Mean colour of a block of pixels, so that pictures at two scales can be compared.
+Rgb meanOf(const Picture& p, int x0, int y0, int w, int h) {
+    long r = 0, g = 0, b = 0;
+    for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) {
+            Rgb c = p.at(x, y);
+            r += c.r;
+            g += c.g;
+            b += c.b;
+        }
+    }
+    const long n = static_cast<long>(w) * h;
+    return Rgb{static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n)};
+}
+
+bool columnsAreBlack(const Picture& p, int x0, int x1) {
+    for (int y = 0; y < p.height(); ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (!(p.at(x, y) == Rgb{0, 0, 0})) return false;
+        }
+    }
+    return true;
+}
+
+// 480 x 320 shown in 800 x 400 pixels: 1.25 times as large, 100 pixels of bar on each side.
+TEST(WindowAcceptanceTest, AResizedWindowShowsThePictureLetterboxedAndCentred) {
+    VirtualDisplay x;
+    if (x.display().empty()) GTEST_SKIP() << "no X server for the window test: " << x.problem();
+    TempFolder dir;
+    Picture wide = runScript(x, dir, "wide", "at 0.5 resize 800 400\n", true);
+    Picture headless = runScript(x, dir, "headless", "", false);
+    ASSERT_EQ(wide.width(), 800);
+    ASSERT_EQ(wide.height(), 400);
+    EXPECT_TRUE(columnsAreBlack(wide, 0, 99)) << "left bar";
+    EXPECT_TRUE(columnsAreBlack(wide, 701, 800)) << "right bar";
+    int matching = 0, blocks = 0;
+    for (int by = 0; by + 16 <= 320; by += 16) {
+        for (int bx = 0; bx + 16 <= 480; bx += 16) {
+            ++blocks;
+            Rgb small = meanOf(headless, bx, by, 16, 16);
+            Rgb large = meanOf(wide, 100 + bx * 5 / 4, by * 5 / 4, 20, 20);
+            matching += near(small, large, 24) ? 1 : 0;
+        }
+    }
+    EXPECT_GE(matching, blocks * 95 / 100) << matching << " of " << blocks << " blocks agree";
+}
+
+TEST(WindowAcceptanceTest, FullScreenFillsTheDisplayWithThePictureCentred) {
+    VirtualDisplay x;
+    if (x.display().empty()) GTEST_SKIP() << "no X server for the window test: " << x.problem();
+    TempFolder dir;
+    Picture full = runScript(x, dir, "full", "at 0.5 fullscreen\n", true);
+    ASSERT_EQ(full.width(), 1280);
+    ASSERT_EQ(full.height(), 1024);
+    // 480 x 320 at 1280 / 480 times: 1280 x 853, bars of 85 pixels above and below.
+    EXPECT_FALSE(columnsAreBlack(full, 600, 680));
+    for (int y : {0, 80, 945, 1023}) EXPECT_EQ(full.at(640, y), (Rgb{0, 0, 0})) << y;
+}
+
 TEST(WindowAcceptanceTest, WindowScreenshotMatchesTheHeadlessOne) {
     VirtualDisplay x;
     if (x.display().empty()) GTEST_SKIP() << "no X server for the window test: " << x.problem();

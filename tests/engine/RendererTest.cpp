@@ -171,6 +171,28 @@ TEST_F(RendererTest, ClipsNestAndIntersect) {
     EXPECT_EQ(p.at(25, 320 - 25), (Rgb{255, 0, 0})) << "the outer clip alone after the pop";
 }
 
+// A window's bars stay black: nothing of the picture, and no scroll view's clip, reaches them.
+TEST_F(RendererTest, TheSurfaceClipKeepsEverythingInsideThePicture) {
+    GameHarness game(screen());
+    eng::Renderer& r = game.runtime().renderer();
+    r.setDesignToPixels(eng::Renderer::designToPixelsFor(*eng::Director::getInstance().getOpenGLView()));
+    r.setSurfaceClip(eng::PixelRect{40, 0, 400, 320});
+    r.clear(eng::Color4B(0, 0, 0, 255));
+    r.fillRect(eng::Size(480, 320), eng::AffineTransform::identity(), eng::Color4B(255, 255, 255, 255));
+    r.pushClip(eng::Rect(0, 0, 100, 100));
+    r.fillRect(eng::Size(480, 320), eng::AffineTransform::identity(), eng::Color4B(255, 0, 0, 255));
+    r.popClip();
+    std::string path = outputPath("surface-clip.png");
+    ASSERT_TRUE(r.saveScreenshot(path));
+    r.setSurfaceClip(std::nullopt);
+    Picture p = Picture::load(path);
+    EXPECT_EQ(p.at(20, 160), BLACK) << "left bar";
+    EXPECT_EQ(p.at(460, 160), BLACK) << "right bar";
+    EXPECT_EQ(p.at(240, 160), WHITE);
+    EXPECT_EQ(p.at(20, 300), BLACK) << "a clip of its own does not reach into the bar";
+    EXPECT_EQ(p.at(60, 300), (Rgb{255, 0, 0}));
+}
+
 // A picture red on its left half and green on its right, turned by quarter turns: the software
 // renderer must turn it, not mirror it.
 TEST_F(RendererTest, QuarterTurnsRotateThePictureRatherThanMirrorIt) {

@@ -46,6 +46,8 @@ const std::map<std::string, InputScript::Kind>& kinds() {
         {"screenshot", InputScript::Kind::Screenshot},
         {"dump", InputScript::Kind::Dump},
         {"quit", InputScript::Kind::Quit},
+        {"resize", InputScript::Kind::Resize},
+        {"fullscreen", InputScript::Kind::FullScreen},
     };
     return table;
 }
@@ -53,7 +55,8 @@ const std::map<std::string, InputScript::Kind>& kinds() {
 // How many words follow the command's name.
 size_t argumentCount(InputScript::Kind kind) {
     switch (kind) {
-        case InputScript::Kind::Tap: return 2;
+        case InputScript::Kind::Tap:
+        case InputScript::Kind::Resize: return 2;
         case InputScript::Kind::Screenshot:
         case InputScript::Kind::Dump: return 1;
         default: return 0;
@@ -68,7 +71,8 @@ std::string parseCommand(const std::vector<std::string>& w, InputScript::Command
     if (!time || *time < 0.0) return "'" + w[1] + "' is not a time in seconds (a number of 0 or more)";
     auto kind = kinds().find(w[2]);
     if (kind == kinds().end()) {
-        return "unknown command '" + w[2] + "' (known: tap, back, background, foreground, screenshot, dump, quit)";
+        return "unknown command '" + w[2] + "' (known: tap, back, background, foreground, screenshot, dump, quit, resize, "
+               "fullscreen)";
     }
     cmd.time = *time;
     cmd.kind = kind->second;
@@ -84,6 +88,14 @@ std::string parseCommand(const std::vector<std::string>& w, InputScript::Command
             return "tap at '" + w[3] + " " + w[4] + "' is off any screen (coordinates up to 1000000)";
         cmd.x = static_cast<float>(*x);
         cmd.y = static_cast<float>(*y);
+    } else if (cmd.kind == InputScript::Kind::Resize) {
+        std::optional<double> width = number(w[3]), height = number(w[4]);
+        const bool whole = width && height && *width == std::floor(*width) && *height == std::floor(*height);
+        if (!whole || *width < 1.0 || *height < 1.0 || *width > 16384.0 || *height > 16384.0) {
+            return "resize needs a size in whole pixels W H, found '" + w[3] + " " + w[4] + "'";
+        }
+        cmd.x = static_cast<float>(*width);
+        cmd.y = static_cast<float>(*height);
     } else if (wanted == 1) {
         cmd.file = w[3];
         if (cmd.kind == InputScript::Kind::Screenshot && !endsWith(cmd.file, ".png")) {

@@ -2,6 +2,7 @@
 
 #include "eng/Application.h"
 #include "eng/Director.h"
+#include "eng/Log.h"
 #include "eng/SceneDump.h"
 #include "eng/Touch.h"
 
@@ -48,6 +49,10 @@ bool Runtime::dump(const std::string& path) {
     return ok;
 }
 
+void Runtime::resizeWindow(int width, int height) { log("No window to resize to %dx%d; the screen keeps its size", width, height); }
+
+void Runtime::toggleFullScreen() { log("No window to show full screen; the screen keeps its size"); }
+
 bool Runtime::isFinished() const {
     if (quit_ || Director::getInstance().isEnding()) return true;
     return maxSeconds_ > 0.0 && runTime_ + TIME_EPSILON >= maxSeconds_;
@@ -75,6 +80,10 @@ void Runtime::run(const InputScript::Command& command) {
         case InputScript::Kind::Screenshot: outputFailed_ = !screenshot(command.file) || outputFailed_; break;
         case InputScript::Kind::Dump: dump(command.file); break;
         case InputScript::Kind::Quit: quit(); break;
+        case InputScript::Kind::Resize:
+            resizeWindow(static_cast<int>(command.x), static_cast<int>(command.y));
+            break;
+        case InputScript::Kind::FullScreen: toggleFullScreen(); break;
     }
 }
 

@@ -8,15 +8,16 @@
 
 #include "eng/Audio.h"
 #include "eng/Director.h"
+#include "eng/Letterbox.h"
 #include "eng/Log.h"
 #include "eng/MessageBox.h"
 #include "eng/Notice.h"
+#include "eng/NoticeToast.h"
 #include "eng/Renderer.h"
 #include "eng/SdlRenderBackend.h"
 #include "eng/Touch.h"
 #include "sdl/MixerAudioBackend.h"
 #include "sdl/ModalMessageBox.h"
-#include "sdl/NoticeBanner.h"
 
 namespace eng {
 
@@ -24,6 +25,8 @@ namespace {
 // After a stall (a breakpoint, a dragged window) the game resumes as if one slow frame passed.
 constexpr double MAX_FRAME_SECONDS = 0.1;
 constexpr int MOUSE_TOUCH_ID = 0;
+// Smaller than this the picture could no longer be read or tapped.
+constexpr int MIN_WINDOW_WIDTH = 320, MIN_WINDOW_HEIGHT = 180;
 enum MouseKind { MOUSE_DOWN, MOUSE_MOVE, MOUSE_UP };
 }  // namespace
 
@@ -32,7 +35,9 @@ struct WindowRuntime::Impl {
     SDL_Renderer* sdl = nullptr;
     std::unique_ptr<Renderer> renderer;
     ModalMessageBox modal;
-    NoticeBanner banner;
+    NoticeToast toast;
+    // The launch size stays the game's screen; the window shows it letterboxed at any size.
+    Letterbox letterbox;
     bool mouseDown = false;
     bool hadFocus = false;  // focus loss counts only once the window had focus
     bool closed = false;
@@ -48,7 +53,8 @@ std::unique_ptr<WindowRuntime> WindowRuntime::create(int width, int height, std:
     std::unique_ptr<WindowRuntime> rt(new WindowRuntime());
     Impl& impl = *rt->impl_;
     impl.window = SDL_CreateWindow("Zombie Defence", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_SHOWN);
+                                   SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (impl.window) SDL_SetWindowMinimumSize(impl.window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     if (impl.window) impl.sdl = SDL_CreateRenderer(impl.window, -1, 0);
     if (!impl.sdl) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -58,9 +64,9 @@ std::unique_ptr<WindowRuntime> WindowRuntime::create(int width, int height, std:
     if (std::unique_ptr<MixerAudioBackend> mixer = MixerAudioBackend::create()) Audio::getInstance().setBackend(std::move(mixer));
     else Audio::getInstance().setBackend(std::make_unique<RecordingAudioBackend>());
     ModalMessageBox* modal = &impl.modal;
-    NoticeBanner* banner = &impl.banner;
+    NoticeToast* toast = &impl.toast;
     MessageBox::getInstance().setPresenter([modal](const std::string& title, const std::string& text) { modal->push(title, text); });
-    Notice::getInstance().setPresenter([banner](const std::string& text) { banner->push(text); });
+    Notice::getInstance().setPresenter([toast](const std::string& text) { toast->push(text); });
     return rt;
 }
 
@@ -94,14 +100,25 @@ void WindowRuntime::run() {
     }
 }
 
+void WindowRuntime::fitPicture() {
+    Director& director = Director::getInstance();
+    if (!director.hasOpenGLView()) return;
+    const View& view = *director.getOpenGLView();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->sdl, &w, &h);
+    impl_->letterbox = Letterbox(view.getFrameSize(), Size(static_cast<float>(w), static_cast<float>(h)));
+    impl_->renderer->setDesignToPixels(impl_->letterbox.designToSurface(view));
+    impl_->renderer->setSurfaceClip(impl_->letterbox.clip());
+}
+
 void WindowRuntime::frame(double dt, double realSeconds) {
     Director& director = Director::getInstance();
-    if (director.hasOpenGLView()) impl_->renderer->setDesignToPixels(Renderer::designToPixelsFor(*director.getOpenGLView()));
+    fitPicture();
     bool animating = director.isAnimating();
     director.mainLoop(static_cast<float>(dt), impl_->renderer.get());
     if (!animating) director.drawScene(*impl_->renderer);
-    impl_->banner.update(realSeconds);
-    impl_->banner.draw(*impl_->renderer);
+    impl_->toast.update(realSeconds);
+    impl_->toast.draw(*impl_->renderer);
     impl_->modal.draw(*impl_->renderer);
     countFrame(dt, hasScript());
     runDueCommands();
@@ -110,9 +127,9 @@ void WindowRuntime::frame(double dt, double realSeconds) {
 
 void WindowRuntime::drawFrame() {
     Director& director = Director::getInstance();
-    if (director.hasOpenGLView()) impl_->renderer->setDesignToPixels(Renderer::designToPixelsFor(*director.getOpenGLView()));
+    fitPicture();
     director.drawScene(*impl_->renderer);
-    impl_->banner.draw(*impl_->renderer);
+    impl_->toast.draw(*impl_->renderer);
     impl_->modal.draw(*impl_->renderer);
 }
 
@@ -122,10 +139,40 @@ bool WindowRuntime::screenshot(const std::string& path) {
     return impl_->renderer->saveScreenshot(path);
 }
 
+void WindowRuntime::resizeWindow(int width, int height) {
+    SDL_SetWindowFullscreen(impl_->window, 0);
+    SDL_SetWindowSize(impl_->window, std::max(width, MIN_WINDOW_WIDTH), std::max(height, MIN_WINDOW_HEIGHT));
+    fitPicture();
+}
+
+void WindowRuntime::toggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        logWarning("Window: cannot change full screen: %s", SDL_GetError());
+    }
+    fitPicture();
+}
+
+// Window coordinates to the renderer's pixels (more of them on a high-density screen).
+Vec2 WindowRuntime::toSurfacePixels(int x, int y) const {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    SDL_GetRendererOutputSize(impl_->sdl, &pw, &ph);
+    const float sx = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.f;
+    const float sy = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.f;
+    return Vec2(static_cast<float>(x) * sx, static_cast<float>(y) * sy);
+}
+
 void WindowRuntime::handleMouse(int kind, int x, int y) {
-    Vec2 world = impl_->renderer->getDesignToPixels().inverse().apply(Vec2(static_cast<float>(x), static_cast<float>(y)));
-    TouchDispatcher& touches = Director::getInstance().getTouchDispatcher();
+    Director& director = Director::getInstance();
+    if (!director.hasOpenGLView()) return;
+    const View& view = *director.getOpenGLView();
+    const Vec2 pixel = toSurfacePixels(x, y);
+    TouchDispatcher& touches = director.getTouchDispatcher();
+    // A press on a bar is no touch; a finger already down may slide out and still lift.
+    const Vec2 world = impl_->letterbox.surfaceToDesignAnywhere(view, pixel);
     if (kind == MOUSE_DOWN) {
+        if (!impl_->letterbox.surfaceToDesign(view, pixel)) return;
         if (impl_->modal.isOpen()) {
             impl_->modal.click(world);
             return;
@@ -143,6 +190,19 @@ void WindowRuntime::handleMouse(int kind, int x, int y) {
     }
 }
 
+void WindowRuntime::handleKey(const SDL_Keysym& key) {
+    const bool altEnter = (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
+    if (key.sym == SDLK_F11 || altEnter) {
+        toggleFullScreen();
+        return;
+    }
+    if (key.sym == SDLK_ESCAPE || key.sym == SDLK_BACKSPACE) {
+        // An open message box takes the back key; the game does not hear it.
+        if (impl_->modal.isOpen()) impl_->modal.close();
+        else back();
+    }
+}
+
 void WindowRuntime::pollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -156,11 +216,7 @@ void WindowRuntime::pollEvents() {
                 if (e.button.button == SDL_BUTTON_LEFT) handleMouse(MOUSE_UP, e.button.x, e.button.y);
                 break;
             case SDL_KEYDOWN:
-                if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE)) {
-                    // An open message box takes the back key; the game does not hear it.
-                    if (impl_->modal.isOpen()) impl_->modal.close();
-                    else back();
-                }
+                if (e.key.repeat == 0) handleKey(e.key.keysym);
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
@@ -172,6 +228,7 @@ void WindowRuntime::pollEvents() {
                         if (impl_->hadFocus) background();
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED: background(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: fitPicture(); break;
                     case SDL_WINDOWEVENT_RESTORED: foreground(); break;
                     default: break;
                 }

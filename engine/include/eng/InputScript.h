@@ -1,7 +1,8 @@
 #pragma once
 // The input script that drives a run by time: one command a line,
 //   at T tap X Y | at T back | at T background | at T foreground |
-//   at T screenshot FILE.png | at T dump FILE.json | at T quit
+//   at T screenshot FILE.png | at T dump FILE.json | at T quit |
+//   at T resize W H | at T fullscreen
 // with '#' comments and blank lines. T is in seconds of the run, X Y in design units of the
 // visible area (origin at its bottom-left). docs/script-format.md has the details.
 #include <optional>
@@ -12,11 +13,11 @@ namespace eng {
 
 class InputScript {
 public:
-    enum class Kind { Tap, Back, Background, Foreground, Screenshot, Dump, Quit };
+    enum class Kind { Tap, Back, Background, Foreground, Screenshot, Dump, Quit, Resize, FullScreen };
     struct Command {
         double time = 0.0;
         Kind kind = Kind::Quit;
-        float x = 0.f, y = 0.f;  // tap
+        float x = 0.f, y = 0.f;  // tap; resize: width and height in pixels
         std::string file;        // screenshot, dump
         int line = 0;            // where it was written
     };

@@ -4,6 +4,7 @@
 // WebGL in the browser) draws in batches. The same front end draws into a window and,
 // headless, into an offscreen software surface.
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -49,6 +50,9 @@ public:
                      bool flipY = false);
     // A filled rectangle (0,0)-(size) in the space of `transform`.
     void fillRect(const Size& size, const AffineTransform& transform, Color4B color);
+    // Nothing drawn leaves this rectangle of the surface (the letterboxed picture of a window);
+    // without one the whole surface is drawn on. It outlives clear().
+    void setSurfaceClip(std::optional<PixelRect> clip) { surfaceClip_ = clip; }
     // Clipping in design units (nested clips intersect); used by scroll views.
     void pushClip(const Rect& designRect);
     void popClip();
@@ -74,6 +78,7 @@ private:
     AffineTransform designToPixels_;
     std::vector<PixelRect> clips_;
     PixelRect frame_;  // the whole frame, read at each clear
+    std::optional<PixelRect> surfaceClip_;
     DrawList list_;
     // Textures that hold a backend copy made by this renderer.
     std::unordered_set<Texture*> uploaded_;

@@ -36,6 +36,10 @@ public:
     virtual bool screenshot(const std::string& path) = 0;
     bool dump(const std::string& path);
     void quit() { quit_ = true; }
+    // The window's size in pixels, and full screen on or off (F11, Alt+Enter). A run without
+    // a window has a screen of fixed size: it logs the command and goes on.
+    virtual void resizeWindow(int width, int height);
+    virtual void toggleFullScreen();
 
     bool isFinished() const;
     // Seconds of the run so far: frames times their steps, counted on while the game is in

@@ -2,12 +2,16 @@
 // The run in an SDL2 window: frames at the director's interval with the real elapsed time
 // (clamped after a stall; exactly FIXED_STEP per frame while a script drives the run, so it
 // replays the headless run), the left mouse button as one finger, Esc and Backspace as the
-// back key, minimising or leaving the window as going to the background, sound through
-// SDL2_mixer, and the message box and notices drawn over the game.
+// back key, F11 and Alt+Enter for full screen, minimising or leaving the window as going to
+// the background, sound through SDL2_mixer, and the message box and notices drawn over the
+// game. The window can be resized: the game keeps the screen size it was launched with and
+// shows it letterboxed and centred, mouse clicks mapped back through the same transform.
 #include <memory>
 #include <string>
 
 #include "eng/Runtime.h"
+
+struct SDL_Keysym;
 
 namespace eng {
 
@@ -23,11 +27,17 @@ public:
     void run();
     // Reads back what the window shows now.
     bool screenshot(const std::string& path) override;
+    void resizeWindow(int width, int height) override;
+    void toggleFullScreen() override;
 
 private:
     WindowRuntime();
     void pollEvents();
     void handleMouse(int kind, int x, int y);
+    void handleKey(const SDL_Keysym& key);
+    Vec2 toSurfacePixels(int x, int y) const;
+    // Letterboxes the game's screen into the window as it is sized now.
+    void fitPicture();
     void frame(double dt, double realSeconds);
     void drawFrame();
 
