@@ -281,8 +281,11 @@ void BuyAmmoLayer::buyPack(CustomMenuItemImage* button) {
         return;
     }
     // Ammunition is saturated rather than wrapped; our store keeps every write, so no flush.
-    Common::addToIntegerKeySaturating(ProfileKeys::weaponAmmoCount(weaponId), pack.quantity);
-    profile().setIntegerForKey(ProfileKeys::GOLD_SCORE, gold - pack.price);
+    // Gold and ammunition in one write: a kill between them gives neither.
+    profile().transaction([&] {
+        profile().setIntegerForKey(ProfileKeys::GOLD_SCORE, gold - pack.price);
+        Common::addToIntegerKeySaturating(ProfileKeys::weaponAmmoCount(weaponId), pack.quantity);
+    });
     button->setSelected(false);
     if (eng::Node* frame = itemsPanel->getChildByTag(tag - 300)) frame->setVisible(false);
     selectedTag = 0;

@@ -81,10 +81,13 @@ void DefenceScrollItem::unlockDefenceButtonClicked(eng::Ref*) {
         screen->showArrowIndicatorOnGold();
         return;
     }
-    timer->start(UnlockTimer::now());
+    // The price and the timer in one write: a kill between them gives neither.
+    profile().transaction([&] {
+        profile().setIntegerForKey(ProfileKeys::GOLD_SCORE, gold - item->unlockPriceGold);
+        timer->start(UnlockTimer::now());
+    });
     unlockButton->getParent()->removeFromParent();
     unlockButton = nullptr;
-    profile().setIntegerForKey(ProfileKeys::GOLD_SCORE, gold - item->unlockPriceGold);
     initiateUnlockProgress();
     Common::scheduleUnlockItemNotification("New Defence Unlocked #" + std::to_string(item->unlockTimeSeconds));
     profile().flush();

@@ -106,10 +106,13 @@ void HeroesScrollItem::unlockHeroButtonClicked(eng::Ref*) {
         screen->showArrowIndicatorOnGems();
         return;
     }
-    timer->start(UnlockTimer::now());
+    // The price and the timer in one write: a kill between them gives neither.
+    profile().transaction([&] {
+        profile().setIntegerForKey(ProfileKeys::GEMS_SCORE, gems - hero.unlockPriceGems);
+        timer->start(UnlockTimer::now());
+    });
     unlockButton->getParent()->removeFromParent();
     unlockButton = nullptr;
-    profile().setIntegerForKey(ProfileKeys::GEMS_SCORE, gems - hero.unlockPriceGems);
     initiateUnlockProgress();
     Common::scheduleUnlockItemNotification("New Hero Unlocked #" + std::to_string(hero.unlockTimeSeconds));
     Common::logFlurryEventWithParameters("UNLOCK_COMMANDO", std::string("HERO_") + hero.name, "COMMANDO_ANALYTICS");

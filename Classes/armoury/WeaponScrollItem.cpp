@@ -114,11 +114,14 @@ void WeaponScrollItem::unlockWeaponButtonClicked(eng::Ref*) {
         eng::messageBox("You don't have enough gold balance", "ALERT");
         return;
     }
-    timer->start(UnlockTimer::now());
+    // The price and the timer in one write: a kill between them gives neither.
+    profile().transaction([&] {
+        profile().setIntegerForKey(ProfileKeys::GOLD_SCORE, gold - weapon.unlockPriceGold);
+        timer->start(UnlockTimer::now());
+    });
     // The unlock button's menu goes with it.
     unlockButton->getParent()->removeFromParent();
     unlockButton = nullptr;
-    profile().setIntegerForKey(ProfileKeys::GOLD_SCORE, gold - weapon.unlockPriceGold);
     initiateUnlockProgress();
     Common::scheduleUnlockItemNotification("New ItemUnclocked#" + std::to_string(weapon.unlockTimeSeconds));
     Common::logFlurryEventWithParameters("UNLOCK_WEAPON", std::string("WEAPON_") + weapon.name, "WEAPON_ANALYTICS");

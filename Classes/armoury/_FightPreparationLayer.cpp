@@ -636,8 +636,12 @@ void _FightPreparationLayer::selectDefenceBtnClicked(eng::Ref* sender) {
     const std::string countKey = ProfileKeys::defenceCount(id);
     // A count at its limit cannot take another unit, so nothing is charged for one.
     if (profile().getIntegerForKey(countKey) == INT32_MAX) return;
-    const int count = Common::addToIntegerKeySaturating(countKey, 1);
-    profile().setIntegerForKey(ProfileKeys::GEMS_SCORE, gems - item->priceGems);
+    int count = 0;
+    // Gems and the unit in one write: a kill between them gives neither.
+    profile().transaction([&] {
+        profile().setIntegerForKey(ProfileKeys::GEMS_SCORE, gems - item->priceGems);
+        count = Common::addToIntegerKeySaturating(countKey, 1);
+    });
     if (auto* entry = dynamic_cast<DefenceScrollItem*>(findEntry(id))) entry->setCount(count);
     Common::logFlurryEventWithParameters("PURCHASE_POWER_UPS", std::string("POWER_UP_") + item->name,
                                          "POWER_UPS_ANALYTICS");

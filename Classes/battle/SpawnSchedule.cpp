@@ -42,8 +42,15 @@ std::vector<std::size_t> SpawnSchedule::read(const std::vector<std::string>& lin
             skipped.push_back(i + 1);
             continue;
         }
+        // The field has ROW_COUNT row bands; a row beyond them is a broken script, and one
+        // near the integer's limit would overflow the zombie's draw order.
+        const int row = toInt(fields[1]);
+        if (row < 0 || row >= ROW_COUNT) {
+            skipped.push_back(i + 1);
+            continue;
+        }
         kindNames_.push_back(fields[0]);
-        rows_.push_back(toInt(fields[1]));
+        rows_.push_back(row);
         times_.push_back(toInt(fields[2]));
     }
     lastReleaseTime_ = times_.empty() ? 0 : times_.back();

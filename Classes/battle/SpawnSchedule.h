@@ -7,8 +7,12 @@
 
 class SpawnSchedule {
 public:
+    // Row bands of the battle field, counted from 0 at the bottom.
+    static constexpr int ROW_COUNT = 10;
+
     // Reads the script's lines, "kind_row_second" each; the piece after the last line feed is
-    // never an entry. Returns the numbers (from 1) of the lines skipped for too few fields.
+    // never an entry. Returns the numbers (from 1) of the lines skipped for too few fields or
+    // a row outside the field.
     std::vector<std::size_t> read(const std::vector<std::string>& lines);
 
     // One more second of battle: the entries (indices) due at it, in script order.

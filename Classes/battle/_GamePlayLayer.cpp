@@ -237,7 +237,7 @@ void _GamePlayLayer::readContentFile() {
     eng::log("############## DEBUG :: Current level = %d , Selected Theme = %d", level_, theme_);
     const std::string path = formatText("levels/theme_%d/level_%d.txt", theme_, level_);
     for (size_t line : rooms_->schedule.read(Common::fileReader(path)))
-        eng::log("Level script %s line %zu: needs kind_row_second, skipped", path.c_str(), line);
+        eng::log("Level script %s line %zu: needs kind_row_second with a row from 0 to 9, skipped", path.c_str(), line);
     if (rooms_->schedule.entryCount() == 0) eng::log("Level script %s has no entries", path.c_str());
 }
 

@@ -88,13 +88,16 @@ void _RewardLayer::advanceCycle() {
 void _RewardLayer::clickOnRewardBtn(eng::Ref*) {
     if (closed) return;
     if (!isRewardClaimed) {
-        collectRewardItem(rewardDayIndex);
-        profile->setDoubleForKey(ProfileKeys::LAST_REWARD_TIME_CLOCK,
-                                 static_cast<double>(eng::Clock::getInstance().time()));
-        profile->setDoubleForKey(ProfileKeys::LAST_REWARD_TIME, Common::getElapsedTime());
+        // The gold and the claim in one write: a kill between them gives neither.
+        profile->transaction([this] {
+            collectRewardItem(rewardDayIndex);
+            profile->setDoubleForKey(ProfileKeys::LAST_REWARD_TIME_CLOCK,
+                                     static_cast<double>(eng::Clock::getInstance().time()));
+            profile->setDoubleForKey(ProfileKeys::LAST_REWARD_TIME, Common::getElapsedTime());
+            profile->setBoolForKey(ProfileKeys::IS_REWARD_CLAIM, true);
+        });
         Common::setNotification(((rewardDayIndex + 1) % DAY_COUNT) + 1);
         isRewardClaimed = true;
-        profile->setBoolForKey(ProfileKeys::IS_REWARD_CLAIM, true);
     }
     closeRewardLayer();
 }

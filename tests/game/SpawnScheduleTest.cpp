@@ -26,6 +26,15 @@ TEST(SpawnScheduleTest, ShortLinesAreSkippedAndNamedByTheirNumber) {
     EXPECT_EQ(schedule.lastReleaseTime(), 5);
 }
 
+TEST(SpawnScheduleTest, RowsOutsideTheFieldAreSkipped) {
+    SpawnSchedule schedule;
+    const auto skipped = schedule.read(
+        lines({"bombZombie_2147483647_1", "banditZombie_9_2", "robotZombie_-1_3", "guitarZombie_10_4", "bombZombie_0_5", ""}));
+    EXPECT_EQ(skipped, (std::vector<std::size_t>{1, 3, 4}));
+    EXPECT_EQ(schedule.rows(), (std::vector<int>{9, 0}));
+    EXPECT_EQ(schedule.entryCount(), 2);
+}
+
 struct CountdownCase {
     int lastRelease;
     int secondsRun;
