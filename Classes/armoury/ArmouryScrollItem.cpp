@@ -11,7 +11,9 @@
 namespace {
 constexpr int BUTTON_MENU_Z = 20;
 constexpr const char* TICK_KEY = "unlockTick";
-const eng::Color3B TIMER_COLOUR{50, 80, 50};
+// Light on a dark outline, so the time reads over both the filled and the empty bar.
+const eng::Color3B TIMER_COLOUR{255, 255, 255};
+const eng::Color3B TIMER_OUTLINE{20, 20, 20};
 }  // namespace
 
 bool ArmouryScrollItem::initItem(const std::string& picture, _FightPreparationLayer* target, UnlockTimer unlockTimer) {
@@ -52,6 +54,12 @@ CustomMenuItemImage* ArmouryScrollItem::addButtonInMenu(const std::string& norma
     return button.get();
 }
 
+void ArmouryScrollItem::fitToWidth(eng::Label* label, float width) {
+    if (!label) return;
+    const float natural = label->getContentSize().width;
+    if (natural > width && natural > 0.f) label->setScale(width / natural);
+}
+
 void ArmouryScrollItem::addPriceLabel(CustomMenuItemImage* button, const std::string& text) {
     if (!button) return;
     eng::RefPtr<eng::Label> label = eng::Label::createWithTTF(text, Common::FONT_NAME, fontSize(35.f));
@@ -82,6 +90,7 @@ void ArmouryScrollItem::initiateUnlockProgress() {
         eng::Label::createWithTTF(Common::getTimeInStringFormat(duration, "D", "H", "M", "S"), Common::FONT_NAME,
                                   0.7f * bs.height, bs, eng::TextHAlignment::Center, eng::TextVAlignment::Center);
     label->setColor(TIMER_COLOUR);
+    label->enableStroke(TIMER_OUTLINE, 2.f);
     label->setPosition(eng::Vec2(bs.width / 2.f, bs.height / 2.f));
     bar->addChild(label, 1);
     timerLabel = label.get();

@@ -9,6 +9,8 @@
 
 namespace {
 const eng::Color3B NAME_COLOUR{255, 222, 0};
+// From where the name starts to just inside the entry's right edge.
+constexpr float NAME_WIDTH = 0.27f;
 
 eng::Settings& profile() { return eng::Settings::getInstance(); }
 }  // namespace
@@ -46,8 +48,10 @@ bool DefenceScrollItem::init(int id, const std::string& picture, _FightPreparati
         if (running) {
             initiateUnlockProgress();
         } else {
-            unlockButton = addButtonInMenu("buy_with_gems.png", "buy_with_gems.png", true,
+            // The unlock is paid in gold: the gold button with its price, as the weapons show it.
+            unlockButton = addButtonInMenu("unlock_with_gold.png", "unlock_with_gold.png", true,
                                            [this](eng::Ref* s) { unlockDefenceButtonClicked(s); }, at(0.42f, 0.15f));
+            addPriceLabel(unlockButton, std::to_string(item->unlockPriceGold));
         }
     }
     return true;
@@ -57,6 +61,7 @@ void DefenceScrollItem::addTexts(int id) {
     const PowerUpInfo* item = PowerUpCatalogue::find(id);
     eng::Label* name = addLabel(item->name, fontSize(35.f), NAME_COLOUR, at(0.7f, 0.87f));
     name->setAnchorPoint(eng::Vec2(0.f, 0.5f));
+    fitToWidth(name, NAME_WIDTH * iw);
     eng::Label* description = addLabel(item->description, fontSize(30.f), eng::Color3B::BLACK, at(0.6f, 0.73f),
                                        eng::Size(0.38f * iw, 0.6f * ih), eng::TextHAlignment::Left,
                                        eng::TextVAlignment::Center);

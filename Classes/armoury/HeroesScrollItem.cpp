@@ -10,6 +10,10 @@
 
 namespace {
 const eng::Color3B NAME_COLOUR{255, 194, 10};
+const eng::Color3B CAPTION_COLOUR{200, 190, 220};
+constexpr float NAME_WIDTH = 0.27f;
+// The three figures from the top: health, the pause between shots, and armour.
+constexpr const char* FIGURE_CAPTIONS[] = {"HEALTH", "RELOAD", "ARMOR"};
 
 eng::Settings& profile() { return eng::Settings::getInstance(); }
 }  // namespace
@@ -73,6 +77,7 @@ void HeroesScrollItem::addTexts(int id) {
     eng::Label* name = addLabel(hero.name, fontSize(35.f), NAME_COLOUR, at(0.7f, 0.85f));
     name->setAnchorPoint(eng::Vec2(0.f, 0.5f));
     name->enableShadow(eng::Vec2(3.f, 3.f), 255, 1.f);
+    fitToWidth(name, NAME_WIDTH * iw);
     eng::Label* description = addLabel(hero.description, fontSize(30.f), eng::Color3B::BLACK, at(0.6f, 0.73f),
                                        eng::Size(0.38f * iw, 0.6f * ih), eng::TextHAlignment::Left,
                                        eng::TextVAlignment::Center);
@@ -82,6 +87,9 @@ void HeroesScrollItem::addTexts(int id) {
     for (int i = 0; i < 3; ++i) {
         eng::Label* figure = addLabel(std::to_string(figures[i]), fontSize(25.f), eng::Color3B::WHITE, at(0.45f, rows[i]));
         figure->setAnchorPoint(eng::Vec2(0.f, 0.5f));
+        // Each figure says what it measures, right-aligned just before it.
+        eng::Label* caption = addLabel(FIGURE_CAPTIONS[i], fontSize(18.f), CAPTION_COLOUR, at(0.435f, rows[i]));
+        caption->setAnchorPoint(eng::Vec2(1.f, 0.5f));
     }
 }
 

@@ -41,7 +41,8 @@ bool WeaponScrollItem::init(int id, const std::string& picture, _FightPreparatio
     ammoLabel->setAnchorPoint(eng::Vec2(0.f, 0.5f));
     eng::RefPtr<eng::Sprite> tickSprite = eng::Sprite::create("selected_item_tick.png");
     tickSprite->setScale(0.15f * ih / tickSprite->getContentSize().height);
-    tickSprite->setPosition(at(0.5f, 0.85f));
+    // In the top right corner: the name takes the middle of the top line.
+    tickSprite->setPosition(at(0.9f, 0.85f));
     tickSprite->setVisible(selected);
     addChild(tickSprite, 0, TICK_TAG);
     tick = tickSprite.get();
@@ -163,6 +164,7 @@ void WeaponScrollItem::runFirstUnlockTutorialStep() {
     }
     board->reorderChild(screen->getStartBackMenu(), 12000);
     CustomMenuItemImage* start = screen->getStartButton();
+    screen->pointDemoHandAt(start);
     screen->itemCover = Common::addBlackCoverForDemo(start, 0);
     screen->getStartBackMenu()->reorderChild(start, 12005);
     if (screen->boardCover) board->reorderChild(screen->boardCover, 10);

@@ -38,6 +38,7 @@ constexpr int ARROW_INDICATOR_Z = 20000;
 constexpr float BALANCE_REFRESH_INTERVAL = 0.5f;
 constexpr float HINT_DURATION = 10.f;
 constexpr int HINT_REMOVAL_ACTION_TAG = 6100;
+constexpr const char* AIM_DEMO_HAND_KEY = "aimDemoHand";
 constexpr float ARROW_ENLARGEMENT = 1.8f;
 // The board's height share is widened on long screens.
 constexpr float LONG_SCREEN_BOARD_FACTOR = 1.1654135f;
@@ -118,12 +119,14 @@ void _FightPreparationLayer::addVisitHints() {
         demoPopUp = Common::getDemoPopUp(this, eng::Vec2(0.6f * visible.width, 0.6f * visible.height),
                                          "You can choose form different commandos");
         demoHand = Common::animationStartHere(this, eng::Vec2(0.3f * visible.width, 0.6f * visible.height), -60.f);
+        pointDemoHandAt(commandosTab);
         hinted = true;
     }
     if (visits == 2 && !profile().getBoolForKey(ProfileKeys::IS_POWER_UP_SCREEN_VISIT)) {
         demoPopUp = Common::getDemoPopUp(this, eng::Vec2(0.4f * visible.width, 0.6f * visible.height),
                                          "Power ups can help a lot in winning levels");
         demoHand = Common::animationStartHere(this, eng::Vec2(0.7f * visible.width, 0.6f * visible.height), -60.f);
+        pointDemoHandAt(powerUpsTab);
         hinted = true;
     }
     if (!hinted) return;
@@ -412,15 +415,19 @@ void _FightPreparationLayer::runFirstVisitTutorial() {
     boardCover = Common::addBlackCoverForDemo(itemsBoard, 0);
     if (boardCover) itemsBoard->reorderChild(boardCover, 1200);
     reorderChild(itemsBoard, 10000);
-    listCover = Common::addBlackCoverForDemo(scrollView, 0);
+    // The list's cover goes into the list's container, beside the entries: only there can
+    // weapon 2's entry (and its buttons, above the entry's own cover) stand above it.
+    eng::Node* entries = scrollView->getContainer();
+    listCover = Common::addBlackCoverForDemo(entries, 0);
     if (listCover) {
         listCover->setScaleX(100.f);
-        scrollView->reorderChild(listCover, 1200);
+        entries->reorderChild(listCover, 1200);
     }
-    if (eng::Node* weaponTwo = findEntry(2)) {
+    if (auto* weaponTwo = dynamic_cast<WeaponScrollItem*>(findEntry(2))) {
         weaponTwo->getParent()->reorderChild(weaponTwo, 1203);
         itemCover = Common::addBlackCoverForDemo(weaponTwo, 0);
         if (itemCover) weaponTwo->reorderChild(itemCover, 10);
+        pointDemoHandAt(weaponTwo->getUnlockButton());
     }
     scrollView->setTouchEnabled(false);
 }
@@ -694,6 +701,24 @@ void _FightPreparationLayer::removeDemoSprite() {
     removeAndClear(listCover);
     removeAndClear(demoPopUp);
     removeAndClear(demoHand);
+    demoHandTarget = nullptr;
+    unschedule(AIM_DEMO_HAND_KEY);
+}
+
+void _FightPreparationLayer::pointDemoHandAt(eng::Node* target) {
+    demoHandTarget = eng::RefPtr<eng::Node>(target);
+    aimDemoHand();
+    schedule([this](float) { aimDemoHand(); }, 0.f, AIM_DEMO_HAND_KEY);
+}
+
+// The arrow's picture points right, so its turn is the direction to the target's middle,
+// clockwise as nodes turn.
+void _FightPreparationLayer::aimDemoHand() {
+    if (!demoHand || !demoHandTarget || !demoHandTarget->getParent() || !demoHand->getParent()) return;
+    const eng::Rect box = demoHandTarget->getBoundingBox();
+    const eng::Vec2 target = demoHandTarget->getParent()->convertToWorldSpace(eng::Vec2(box.getMidX(), box.getMidY()));
+    const eng::Vec2 from = demoHand->getParent()->convertToWorldSpace(demoHand->getPosition());
+    demoHand->setRotation(-Common::findAngleToRotate(from, target));
 }
 
 // --- leaving ----------------------------------------------------------------------------------------------

@@ -40,6 +40,9 @@ public:
     void showArrowIndicatorOnGold();
     void showArrowIndicatorOnGems();
     void removeDemoSprite();
+    // Turns the tutorial arrow now shown towards the node, and keeps it turned while the node
+    // moves (the list scrolls into place), whatever the screen's size.
+    void pointDemoHandAt(eng::Node* target);
     void showSelectedWeapons();
     // Appends the weapon to "selected_weapons", shows its tick and refreshes the strip.
     void addWeaponToSelection(int identifier);
@@ -125,6 +128,7 @@ private:
     void changeDotPointer();
     void updateGoldGemsAndOtherItemsCount();
     void showArrowIndicatorOn(eng::Label* label);
+    void aimDemoHand();
 
     eng::Size visible;
     eng::ColorLayer* selectedWeaponsStrip = nullptr;
@@ -136,6 +140,7 @@ private:
     CustomMenuItemImage* weaponsTab = nullptr;
     CustomMenuItemImage* powerUpsTab = nullptr;
     std::vector<eng::RefPtr<CustomMenuItemImage>> dotItems;
+    eng::RefPtr<eng::Node> demoHandTarget;
     float boardWidth = 0.f;
     float boardHeight = 0.f;
     eng::ScrollView* scrollView = nullptr;

@@ -1,5 +1,7 @@
 // The preparation screen: tabs and lists, weapon and commando selection, the tutorial lock,
 // the visit hints, balances, and the ways out.
+#include <cmath>
+
 #include "FrontScreenFixture.h"
 #include "armoury/DefenceScrollItem.h"
 #include "armoury/HeroesScrollItem.h"
@@ -231,7 +233,18 @@ TEST_F(PreparationScreenTest, TheThirdVisitHintsAtCommandosForTenSeconds) {
 
 // --- the first visit's lock ---------------------------------------------------------------------------
 
-class PreparationTutorialLockTest : public FrontScreenFixture {};
+class PreparationTutorialLockTest : public FrontScreenFixture {
+protected:
+    // How far, in degrees, the arrow (its picture points right) turns away from the node.
+    static float aimError(eng::Sprite* arrow, eng::Node* target) {
+        const eng::Rect box = target->getBoundingBox();
+        const eng::Vec2 to = target->getParent()->convertToWorldSpace(eng::Vec2(box.getMidX(), box.getMidY()));
+        const eng::Vec2 from = arrow->getParent()->convertToWorldSpace(arrow->getPosition());
+        const float wanted = std::atan2(to.y - from.y, to.x - from.x) * 180.f / 3.14159265f;
+        const float pointed = -arrow->getRotation();
+        return std::fabs(std::remainder(wanted - pointed, 360.f));
+    }
+};
 
 TEST_F(PreparationTutorialLockTest, TabsArrowsBackAndStartDoNothingWhileLocked) {
     open("prep");
@@ -264,6 +277,13 @@ TEST_F(PreparationTutorialLockTest, OnlyWeaponTwoIsLitAndOtherWeaponsDoNotRespon
     EXPECT_NE(prep->listCover, nullptr);
     EXPECT_NE(prep->itemCover, nullptr);
     EXPECT_EQ(prep->itemCover->getParent(), prep->findEntry(2));
+    // The list's cover lies under weapon 2's entry, so the entry's buttons stay bright.
+    EXPECT_EQ(prep->listCover->getParent(), prep->findEntry(2)->getParent());
+    EXPECT_LT(prep->listCover->getLocalZOrder(), prep->findEntry(2)->getLocalZOrder());
+    harness->advance(1.0);  // the list has scrolled weapon 2 to the front
+    auto* weaponTwo = dynamic_cast<WeaponScrollItem*>(prep->findEntry(2));
+    ASSERT_NE(prep->demoHand, nullptr);
+    EXPECT_LT(aimError(prep->demoHand, weaponTwo->getUnlockButton()), 20.f) << "the arrow points at its button";
     profile().setIntegerForKey(ProfileKeys::GOLD_SCORE, 100000);
     auto* hammer = dynamic_cast<WeaponScrollItem*>(prep->findEntry(3));
     press(hammer->getUnlockButton());

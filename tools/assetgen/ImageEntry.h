@@ -26,6 +26,12 @@ struct ImageEntry {
     bool filled = false;
     bool caption = false;
     bool slots = false;
+    // A light panel on a card where a dark label (a description) is written.
+    bool textPanel = false;
+    // Fractions of the height left clear at the top and the bottom of a board, where the
+    // game tucks plates, tabs and dots half behind it.
+    float insetTop = 0.f;
+    float insetBottom = 0.f;
 };
 
 }  // namespace assetgen

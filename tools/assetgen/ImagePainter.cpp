@@ -142,6 +142,17 @@ void ImagePainter::panel(Canvas& c, const ImageEntry& s, Colour col) const {
         text_.draw(c, s.label, w / 2, h / 2, w * 0.95f, h * 0.9f, col.shade(0.2f), kInk);
         return;
     }
+    if (s.insetTop > 0.f || s.insetBottom > 0.f) {
+        // Paint the board's body only; what the game tucks into the margins stays in sight.
+        const float top = h * s.insetTop;
+        ImageEntry body = s;
+        body.insetTop = body.insetBottom = 0.f;
+        body.height = std::max(1, static_cast<int>(std::lround(h * (1.f - s.insetTop - s.insetBottom))));
+        Canvas inner(body.width, body.height);
+        panel(inner, body, col);
+        c.draw(inner, 0, static_cast<int>(std::lround(top)));
+        return;
+    }
     const bool opaque = s.opaque;
     if (opaque) c.rect(0, 0, w, h, Paint::vertical(col.shade(0.3f), col.shade(-0.4f), 0, h));
     else c.roundRect(0, 0, w, h, r, Paint::vertical(col.shade(0.25f).withAlpha(235), col.shade(-0.3f).withAlpha(235), 0, h));
@@ -152,6 +163,9 @@ void ImagePainter::panel(Canvas& c, const ImageEntry& s, Colour col) const {
     if (s.kind == "card") {
         label(c, s.label, w / 2, h * 0.1f, w * 0.85f, h * 0.12f);
         c.rect(w * 0.08f, h * 0.2f, w * 0.84f, h * 0.45f, Paint::solid(Colour{0, 0, 0, 70}));
+        // The description's box: the entries write it from 0.6 of the width, in black.
+        if (s.textPanel)
+            c.roundRect(w * 0.59f, h * 0.22f, w * 0.39f, h * 0.74f, h * 0.04f, Paint::solid(col.shade(0.75f)));
     } else if (!s.label.empty()) {
         label(c, s.label, w / 2, h / 2, w * 0.9f, h * 0.7f);
     }
@@ -212,8 +226,9 @@ void ImagePainter::hud(Canvas& c, const ImageEntry& s, Colour col) const {
     c.roundRectOutline(0, 0, w, h, h * 0.2f, 3, Colour{230, 180, 80, 255});
     if (s.slots) {
         // The armoury's upper panel: gold and gems at the left, the chosen kit in the middle.
-        shapes_.draw(c, "coin", w * 0.02f, h * 0.25f, h * 0.5f, h * 0.5f, Colour{240, 192, 32, 255});
-        shapes_.draw(c, "gem", w * 0.15f, h * 0.25f, h * 0.5f, h * 0.5f, Colour{48, 208, 160, 255});
+        // The icons stand above their numbers, which the screen writes in the lower half.
+        shapes_.draw(c, "coin", w * 0.10f - h * 0.2f, h * 0.05f, h * 0.4f, h * 0.4f, Colour{240, 192, 32, 255});
+        shapes_.draw(c, "gem", w * 0.23f - h * 0.2f, h * 0.05f, h * 0.4f, h * 0.4f, Colour{48, 208, 160, 255});
         for (int i = 0; i < 3; ++i)
             c.roundRect(w * (0.31f + 0.124f * i), h * 0.12f, w * 0.1f, h * 0.76f, 8, Paint::solid(Colour{0, 0, 0, 80}));
         c.roundRect(w * 0.7f, h * 0.12f, w * 0.09f, h * 0.76f, 8, Paint::solid(Colour{0, 0, 0, 80}));

@@ -39,6 +39,9 @@ ImageEntry readImage(const json& j) {
     s.filled = field(j, "filled", false);
     s.caption = field(j, "caption", false);
     s.slots = field(j, "slots", false);
+    s.textPanel = field(j, "textPanel", false);
+    s.insetTop = field(j, "insetTop", 0.0f);
+    s.insetBottom = field(j, "insetBottom", 0.0f);
     return s;
 }
 
