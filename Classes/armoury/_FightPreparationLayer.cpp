@@ -359,7 +359,7 @@ void _FightPreparationLayer::fillWeaponEntries(eng::Node* container, float& x, f
         auto entry = WeaponScrollItem::create(
             weapon.id, std::string(weapon.name) + ".png", this, [this](eng::Ref* s) { selectWeaponBtnClicked(s); },
             [this](eng::Ref* s) { buyWeaponAmmoBtnClicked(s); });
-        if (entry) placeEntry(container, entry, weapon.id, x, gap, vh);
+        if (entry) placeEntry(container, entry.get(), weapon.id, x, gap, vh);
     }
 }
 
@@ -367,7 +367,7 @@ void _FightPreparationLayer::fillDefenceEntries(eng::Node* container, float& x, 
     for (const PowerUpInfo& item : PowerUpCatalogue::ROWS) {
         auto entry = DefenceScrollItem::create(item.id, "defences_bg.jpg", this,
                                                [this](eng::Ref* s) { selectDefenceBtnClicked(s); });
-        if (entry) placeEntry(container, entry, item.id, x, gap, vh);
+        if (entry) placeEntry(container, entry.get(), item.id, x, gap, vh);
     }
 }
 
@@ -375,7 +375,7 @@ void _FightPreparationLayer::fillHeroEntries(eng::Node* container, float& x, flo
     for (int id = ProfileKeys::FIRST_HERO; id <= ProfileKeys::LAST_HERO; ++id) {
         auto entry =
             HeroesScrollItem::create(id, "heroes_bg.jpg", this, [this](eng::Ref* s) { selectHeroBtnClicked(s); });
-        if (entry) placeEntry(container, entry, id, x, gap, vh);
+        if (entry) placeEntry(container, entry.get(), id, x, gap, vh);
     }
 }
 

@@ -70,11 +70,11 @@ eng::Node* BattleTutorial::stepTarget() {
 
 void BattleTutorial::showDemoStep(eng::Node* target, bool pulse, const eng::Vec2& arrow, float rotation,
                                   const eng::Vec2& message, const char* text) {
-    demoTarget_ = target;
+    demoTarget_ = eng::RefPtr<eng::Node>(target);
     demoTargetScale_ = target->getScale();
-    demoCover_ = Common::addBlackCoverForDemo(target, pulse ? 1 : 0);
-    demoArrow_ = Common::animationStartHere(&battle_, arrow, rotation);
-    demoMessage_ = Common::getDemoPopUp(&battle_, message, text);
+    demoCover_ = eng::RefPtr<eng::Node>(Common::addBlackCoverForDemo(target, pulse ? 1 : 0));
+    demoArrow_ = eng::RefPtr<eng::Node>(Common::animationStartHere(&battle_, arrow, rotation));
+    demoMessage_ = eng::RefPtr<eng::Node>(Common::getDemoPopUp(&battle_, message, text));
 }
 
 void BattleTutorial::removeDemoSprite() {

@@ -107,7 +107,7 @@ void Common::openPopupAnimation(eng::Node* node) {
     if (!node) return;
     auto pop = eng::Sequence::create({eng::ScaleTo::create(0.f, 1.f).get(), eng::ScaleTo::create(0.1f, 1.1f).get(),
                                       eng::ScaleTo::create(0.05f, 1.f).get()});
-    node->runAction(eng::EaseOut::create(pop, 0.9f));
+    node->runAction(eng::EaseOut::create(pop.get(), 0.9f));
 }
 
 void Common::fadeOutAnimation(eng::Node* node) {
@@ -125,7 +125,7 @@ void Common::closePopupAnimation(eng::Node* node) {
     if (!node) return;
     fadeOutAnimation(node);
     auto bounce = eng::Sequence::create({eng::ScaleTo::create(0.1f, 1.1f).get(), eng::ScaleTo::create(0.08f, 1.f).get()});
-    node->runAction(eng::EaseOut::create(bounce, 0.9f));
+    node->runAction(eng::EaseOut::create(bounce.get(), 0.9f));
 }
 
 void Common::buttonBezierAnimation(float duration, eng::Node* node) {

@@ -86,7 +86,7 @@ void _HomeLayer::createComponents() {
                                             [this](eng::Ref* s) { openLevelScene(s); });
     play->setScale(0.15f * H / play->getContentSize().height);
     play->setPosition(eng::Vec2(0.42f * background->getContentSize().width, 0.36f * H));
-    runBezierAnimation(play);
+    runBezierAnimation(play.get());
 
     const char* soundImage = profile->getIntegerForKey(ProfileKeys::SOUND_KEY) == 1 ? "sound_unmute.png" : "sound_mute.png";
     auto sound = CustomMenuItemImage::create(soundImage, soundImage, true, this, [this](eng::Ref* s) { clickOnSound(s); });

@@ -214,7 +214,7 @@ void _LevelLayer::drawThemeScrollViewPanel() {
         card->setPosition(eng::Vec2(x0, y));
         card->setTag(i);
         menu->addChild(card);
-        if (i == currentThemeId) highlightCard(card);
+        if (i == currentThemeId) highlightCard(card.get());
     }
     list->getContainer()->addChild(menu);
     themeMenu = menu.get();

@@ -554,7 +554,7 @@ RefPtr<FiniteTimeAction> Spawn::reverse() const {
 RefPtr<Repeat> Repeat::create(FiniteTimeAction* action, unsigned times) {
     RefPtr<Repeat> a(new Repeat());
     if (!action) return nullptr;
-    a->inner_ = action;
+    a->inner_ = RefPtr<FiniteTimeAction>(action);
     a->times_ = times;
     a->initWithDuration(action->getDuration() * static_cast<float>(times));
     return a;
@@ -603,7 +603,7 @@ RefPtr<RepeatForever> RepeatForever::create(ActionInterval* action) {
 RefPtr<RepeatForever> RepeatForever::create(FiniteTimeAction* action) {
     if (!action) return nullptr;
     RefPtr<RepeatForever> a(new RepeatForever());
-    a->inner_ = action;
+    a->inner_ = RefPtr<FiniteTimeAction>(action);
     return a;
 }
 
@@ -645,7 +645,7 @@ RefPtr<Action> RepeatForever::clone() const { return RepeatForever::create(inner
 
 bool EaseRateAction::initWithAction(FiniteTimeAction* action, float rate) {
     if (!action) return false;
-    inner_ = action;
+    inner_ = RefPtr<FiniteTimeAction>(action);
     rate_ = rate;
     return initWithDuration(action->getDuration());
 }

@@ -91,7 +91,7 @@ void Director::runWithScene(Scene* scene) {
         replaceScene(scene);
         return;
     }
-    impl_->running = scene;
+    impl_->running = RefPtr<Scene>(scene);
     scene->onEnter();
     scene->onEnterTransitionDidFinish();
 }
@@ -102,7 +102,7 @@ void Director::replaceScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
-    impl_->next = scene;
+    impl_->next = RefPtr<Scene>(scene);
 }
 
 Scene* Director::getRunningScene() const { return impl_->running.get(); }

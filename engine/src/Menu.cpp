@@ -64,7 +64,7 @@ bool Menu::onTouchBegan(Touch* touch) {
     if (!enabled_ || tracking_ || !isRunning() || !visibleWithAncestors(this)) return false;
     MenuItem* item = itemForTouch(touch);
     if (!item) return false;
-    selectedItem_ = item;
+    selectedItem_ = RefPtr<MenuItem>(item);
     tracking_ = true;
     item->selected();
     return true;
@@ -75,7 +75,7 @@ void Menu::onTouchMoved(Touch* touch) {
     MenuItem* item = itemForTouch(touch);
     if (item == selectedItem_.get()) return;
     if (selectedItem_) selectedItem_->unselected();
-    selectedItem_ = item;
+    selectedItem_ = RefPtr<MenuItem>(item);
     if (item) item->selected();
 }
 

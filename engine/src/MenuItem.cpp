@@ -56,9 +56,9 @@ RefPtr<MenuItemImage> MenuItemImage::create(const std::string& normalImage,
 bool MenuItemImage::initWithImages(const std::string& normalImage, const std::string& selectedImage,
                                    const std::string& disabledImage, MenuCallback callback) {
     if (!initWithCallback(std::move(callback))) return false;
-    setNormalImage(spriteOrNull(normalImage));
-    setSelectedImage(spriteOrNull(selectedImage));
-    setDisabledImage(spriteOrNull(disabledImage));
+    setNormalImage(spriteOrNull(normalImage).get());
+    setSelectedImage(spriteOrNull(selectedImage).get());
+    setDisabledImage(spriteOrNull(disabledImage).get());
     return true;
 }
 

@@ -15,7 +15,7 @@ RefPtr<Sprite> Sprite::create(const std::string& fileName) {
 RefPtr<Sprite> Sprite::create(const std::string& fileName, const Rect& rect) {
     RefPtr<Sprite> sprite(new Sprite());
     sprite->fileName_ = fileName;
-    if (!sprite->initWithTexture(TextureCache::getInstance().addImage(fileName), rect)) return nullptr;
+    if (!sprite->initWithTexture(TextureCache::getInstance().addImage(fileName).get(), rect)) return nullptr;
     return sprite;
 }
 
@@ -39,7 +39,7 @@ bool Sprite::init() {
 
 bool Sprite::initWithFile(const std::string& fileName) {
     fileName_ = fileName;
-    return initWithTexture(TextureCache::getInstance().addImage(fileName));
+    return initWithTexture(TextureCache::getInstance().addImage(fileName).get());
 }
 
 bool Sprite::initWithTexture(Texture* texture) {
@@ -49,7 +49,7 @@ bool Sprite::initWithTexture(Texture* texture) {
 
 bool Sprite::initWithTexture(Texture* texture, const Rect& rect) {
     if (!init()) return false;
-    texture_ = texture;
+    texture_ = RefPtr<Texture>(texture);
     if (texture && fileName_.empty()) fileName_ = texture->getName();
     setTextureRect(rect);
     return true;
@@ -61,7 +61,7 @@ void Sprite::setTexture(const std::string& fileName) {
 }
 
 void Sprite::setTexture(Texture* texture) {
-    texture_ = texture;
+    texture_ = RefPtr<Texture>(texture);
     setTextureRect(texture ? Rect(Vec2(), texture->getContentSize()) : Rect());
 }
 

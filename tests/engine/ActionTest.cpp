@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EaseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ActionTest, RepeatForeverKeepsGoingAcrossLoops) {
-    node->runAction(RepeatForever::create(RotateBy::create(1.f, 90.f)));
+    node->runAction(RepeatForever::create(RotateBy::create(1.f, 90.f).get()));
     step(150);
     EXPECT_NEAR(node->getRotation(), 225.f, 1e-2);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
@@ -93,7 +93,7 @@ TEST_F(ActionTest, RepeatForeverKeepsGoingAcrossLoops) {
 TEST_F(ActionTest, RepeatRunsTheInnerActionTheGivenNumberOfTimes) {
     int calls = 0;
     node->runAction(Repeat::create(
-        Sequence::create({MoveBy::create(0.25f, Vec2(10.f, 0.f)).get(), CallFunc::create([&] { ++calls; }).get()}), 3));
+        Sequence::create({MoveBy::create(0.25f, Vec2(10.f, 0.f)).get(), CallFunc::create([&] { ++calls; }).get()}).get(), 3));
     step(44);
     EXPECT_EQ(calls, 2);
     step(1);

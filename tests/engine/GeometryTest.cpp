@@ -179,7 +179,7 @@ TEST_P(ProgressBarTest, ShowsTheShareOfThePicture) {
     const BarCase& c = GetParam();
     RefPtr<Sprite> picture = Sprite::create();
     picture->setContentSize(Size(200, 20));
-    RefPtr<ProgressTimer> bar = ProgressTimer::create(picture);
+    RefPtr<ProgressTimer> bar = ProgressTimer::create(picture.get());
     ASSERT_TRUE(bar);
     bar->setType(ProgressTimer::Type::Bar);
     bar->setMidpoint(c.midpoint);

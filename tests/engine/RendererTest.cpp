@@ -76,12 +76,12 @@ TEST_F(RendererTest, ScenePicturesLandWhereTheirNodesAre) {
     GameHarness game(screen());
     eng::RefPtr<eng::Scene> scene = eng::Scene::create();
     scene->addChild(eng::ColorLayer::create(eng::Color4B(BLUE.r, BLUE.g, BLUE.b, 255)));
-    sprite(scene, "red.png", {100, 100});
-    sprite(scene, "green.png", {300, 200})->setRotation(90.f);
-    sprite(scene, "yellow.png", {400, 60})->setScale(2.f);
-    sprite(scene, "white.png", {60, 260})->setOpacity(128);
-    sprite(scene, "no_such_picture.png", {200, 270});
-    eng::RefPtr<eng::ProgressTimer> bar = eng::ProgressTimer::create(eng::Sprite::create("bar.png"));
+    sprite(scene.get(), "red.png", {100, 100});
+    sprite(scene.get(), "green.png", {300, 200})->setRotation(90.f);
+    sprite(scene.get(), "yellow.png", {400, 60})->setScale(2.f);
+    sprite(scene.get(), "white.png", {60, 260})->setOpacity(128);
+    sprite(scene.get(), "no_such_picture.png", {200, 270});
+    eng::RefPtr<eng::ProgressTimer> bar = eng::ProgressTimer::create(eng::Sprite::create("bar.png").get());
     bar->setType(eng::ProgressTimer::Type::Bar);
     bar->setMidpoint({0.f, 0.5f});
     bar->setBarChangeRate({1.f, 0.f});
@@ -93,7 +93,7 @@ TEST_F(RendererTest, ScenePicturesLandWhereTheirNodesAre) {
     title->enableShadow({3.f, -3.f}, 200, 0.f);
     title->setPosition({240, 160});
     scene->addChild(title);
-    game.runScene(scene);
+    game.runScene(scene.get());
 
     Picture p = shoot(game, "scene.png");
     ASSERT_EQ(p.width(), 480);
@@ -117,7 +117,7 @@ TEST_F(RendererTest, LabelDrawsFillStrokeAndShadowInsideItsBox) {
     label->enableStroke(eng::Color3B{255, 0, 0}, 4.f);
     label->setPosition({240, 160});
     scene->addChild(label);
-    game.runScene(scene);
+    game.runScene(scene.get());
 
     Picture p = shoot(game, "label.png");
     eng::Rect box = label->getBoundingBox();
@@ -141,8 +141,8 @@ TEST_F(RendererTest, LabelDrawsFillStrokeAndShadowInsideItsBox) {
 TEST_F(RendererTest, DesignUnitsScaleToTheScreen) {
     GameHarness game(screen(960, 640));
     eng::RefPtr<eng::Scene> scene = eng::Scene::create();
-    sprite(scene, "red.png", {100, 100});
-    game.runScene(scene);
+    sprite(scene.get(), "red.png", {100, 100});
+    game.runScene(scene.get());
 
     Picture p = shoot(game, "scaled.png");
     ASSERT_EQ(p.width(), 960);
@@ -207,10 +207,10 @@ TEST_F(RendererTest, QuarterTurnsRotateThePictureRatherThanMirrorIt) {
     GameHarness game(screen());
     eng::RefPtr<eng::Scene> scene = eng::Scene::create();
     scene->addChild(eng::ColorLayer::create(eng::Color4B(BLUE.r, BLUE.g, BLUE.b, 255)));
-    sprite(scene, "halves.png", {100, 160})->setRotation(90.f);
-    sprite(scene, "halves.png", {240, 160})->setRotation(270.f);
-    sprite(scene, "halves.png", {380, 160})->setRotation(180.f);
-    game.runScene(scene);
+    sprite(scene.get(), "halves.png", {100, 160})->setRotation(90.f);
+    sprite(scene.get(), "halves.png", {240, 160})->setRotation(270.f);
+    sprite(scene.get(), "halves.png", {380, 160})->setRotation(180.f);
+    game.runScene(scene.get());
 
     Picture p = shoot(game, "quarter-turns.png");
     // Clockwise by 90: the left half ends on top (pixel rows above the centre).
@@ -239,8 +239,8 @@ TEST_F(RendererTest, LargePicturesScaledUpAppearOnceAndWhole) {
     GameHarness game(options);
     eng::RefPtr<eng::Scene> scene = eng::Scene::create();
     scene->addChild(eng::ColorLayer::create(eng::Color4B(BLUE.r, BLUE.g, BLUE.b, 255)));
-    sprite(scene, "wide.png", {568, 320})->setScale(1.0224f);
-    game.runScene(scene);
+    sprite(scene.get(), "wide.png", {568, 320})->setScale(1.0224f);
+    game.runScene(scene.get());
 
     Picture p = shoot(game, "large-scaled.png");
     // 1022 wide on screen: from x 57 to 1079.

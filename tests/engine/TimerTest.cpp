@@ -37,7 +37,7 @@ public:
 
 TEST_F(TimerTest, OneSecondTimerFiresOnWholeSecondsWithoutDrift) {
     RefPtr<Node> n = addNode();
-    recordFrame(n, 1.f);
+    recordFrame(n.get(), 1.f);
     step(600);
     std::vector<unsigned> expected;
     for (unsigned s = 1; s <= 10; ++s) expected.push_back(s * 60);
@@ -46,7 +46,7 @@ TEST_F(TimerTest, OneSecondTimerFiresOnWholeSecondsWithoutDrift) {
 
 TEST_F(TimerTest, FiresAtMostOnceAFrameAndKeepsTheRemainder) {
     RefPtr<Node> fast = addNode();
-    recordFrame(fast, 0.01f);  // shorter than a frame: once a frame, never twice
+    recordFrame(fast.get(), 0.01f);  // shorter than a frame: once a frame, never twice
     RefPtr<Node> odd = addNode();
     std::vector<unsigned> oddFired;
     // 0.025 s against frames of 1/60 s: with the remainder carried over it fires on frames
@@ -59,7 +59,7 @@ TEST_F(TimerTest, FiresAtMostOnceAFrameAndKeepsTheRemainder) {
 
 TEST_F(TimerTest, PausedNodeDoesNotAdvanceItsTimer) {
     RefPtr<Node> n = addNode();
-    recordFrame(n, 1.f);
+    recordFrame(n.get(), 1.f);
     step(30);
     n->pause();
     step(60);
@@ -71,7 +71,7 @@ TEST_F(TimerTest, PausedNodeDoesNotAdvanceItsTimer) {
 
 TEST_F(TimerTest, TimerScheduledDuringAFrameStartsInTheNextFrame) {
     RefPtr<Node> n = addNode();
-    n->scheduleOnce([&](float) { recordFrame(n, 0.f, "every"); }, 10.f / 60.f, "starter");
+    n->scheduleOnce([&](float) { recordFrame(n.get(), 0.f, "every"); }, 10.f / 60.f, "starter");
     step(12);
     ASSERT_FALSE(fired.empty());
     EXPECT_EQ(fired.front(), 11u);
@@ -95,7 +95,7 @@ TEST_F(TimerTest, RepeatCountsExtraFiringsAfterTheDelay) {
 
 TEST_F(TimerTest, SchedulingAnExistingKeyOnlyChangesTheInterval) {
     RefPtr<Node> n = addNode();
-    recordFrame(n, 1.f, "k");
+    recordFrame(n.get(), 1.f, "k");
     n->schedule([this](float) { fired.push_back(1000); }, 0.5f, "k");
     step(60);
     EXPECT_EQ(fired, (std::vector<unsigned>{30, 60}));
@@ -115,7 +115,7 @@ TEST_F(TimerTest, UpdatesRunBeforeTimersEachInTheOrderScheduled) {
 
 TEST_F(TimerTest, NodeOutsideTheRunningSceneWaitsUntilItEnters) {
     RefPtr<Node> n = Node::create();
-    recordFrame(n, 0.5f);
+    recordFrame(n.get(), 0.5f);
     step(60);
     EXPECT_TRUE(fired.empty());
     scene->addChild(n);
@@ -125,7 +125,7 @@ TEST_F(TimerTest, NodeOutsideTheRunningSceneWaitsUntilItEnters) {
 
 TEST_F(TimerTest, ExplicitlyPausedNodeStaysPausedWhenAdded) {
     RefPtr<Node> n = Node::create();
-    recordFrame(n, 0.f);
+    recordFrame(n.get(), 0.f);
     n->pause();
     scene->addChild(n);
     step(5);

@@ -141,7 +141,7 @@ TEST_F(CommonTest, BoundingBoxInAnotherNodesSpace) {
     scene->addChild(parent);
     scene->addChild(target);
     parent->addChild(node);
-    const eng::Rect box = Common::getBoundingBoxToNodeSpace(parent, node, target);
+    const eng::Rect box = Common::getBoundingBoxToNodeSpace(parent.get(), node.get(), target.get());
     // Centre at world (130, 80) = target (120, 60); half the size back to the corner.
     EXPECT_EQ(box, eng::Rect(100.f, 50.f, 40.f, 20.f));
 }
@@ -174,7 +174,7 @@ TEST_F(CommonTest, OpenPopupOvershootsAndSettlesAtFullSize) {
     eng::RefPtr<eng::Node> popup = eng::Node::create();
     popup->setScale(0.3f);
     scene->addChild(popup);
-    Common::openPopupAnimation(popup);
+    Common::openPopupAnimation(popup.get());
     step(6);
     EXPECT_GT(popup->getScale(), 1.f);
     step(10);
@@ -192,7 +192,7 @@ TEST_F(CommonTest, ClosingPopupFadesEverythingButColourLayers) {
     popup->addChild(dimmer);
     popup->addChild(board);
     board->addChild(button);
-    Common::closePopupAnimation(popup);
+    Common::closePopupAnimation(popup.get());
     advance(0.5);
     EXPECT_EQ(board->getOpacity(), 0);
     EXPECT_EQ(button->getOpacity(), 0);
@@ -206,7 +206,7 @@ TEST_F(CommonTest, ButtonBezierLoopsBackToItsStart) {
     eng::RefPtr<eng::Node> button = eng::Node::create();
     button->setPosition(100.f, 100.f);
     scene->addChild(button);
-    Common::buttonBezierAnimation(0.5f, button);
+    Common::buttonBezierAnimation(0.5f, button.get());
     advance(0.5);
     EXPECT_NEAR(button->getPositionX(), 120.f, 0.5f);
     EXPECT_NEAR(button->getPositionY(), 110.f, 0.5f);
@@ -221,10 +221,10 @@ TEST_F(CommonTest, RemoveFromParentStopsTheNodesWork) {
     eng::RefPtr<eng::Node> node = eng::Node::create();
     scene->addChild(node);
     node->runAction(eng::RepeatForever::create(eng::RotateBy::create(1.f, 90.f).get()));
-    Common::removeNodeFromParentWithCleanUp(node);
+    Common::removeNodeFromParentWithCleanUp(node.get());
     EXPECT_EQ(node->getParent(), nullptr);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
-    Common::removeNodeFromParentWithCleanUp(node);  // already detached: nothing happens
+    Common::removeNodeFromParentWithCleanUp(node.get());  // already detached: nothing happens
     Common::removeNodeFromParentWithCleanUp(nullptr);
 }
 
@@ -237,11 +237,11 @@ TEST_F(CommonTest, PauseAndResumeTheWholeTree) {
     layer->addChild(child);
     child->addChild(grandChild);
     grandChild->runAction(eng::MoveBy::create(1.f, eng::Vec2(60.f, 0.f)));
-    Common::pauseActionAndScheduler(layer);
+    Common::pauseActionAndScheduler(layer.get());
     EXPECT_TRUE(layer->isPaused() && child->isPaused() && grandChild->isPaused());
     advance(0.5);
     EXPECT_EQ(grandChild->getPositionX(), 0.f);
-    Common::resumeActionAndSchedulerForNode(layer);
+    Common::resumeActionAndSchedulerForNode(layer.get());
     EXPECT_FALSE(layer->isPaused() || child->isPaused() || grandChild->isPaused());
     advance(0.5);
     EXPECT_GT(grandChild->getPositionX(), 20.f);
@@ -265,8 +265,8 @@ TEST_F(CommonTest, ZombieResumesItselfAndIsNotDescendedInto) {
     scene->addChild(field);
     field->addChild(zombie);
     zombie->addChild(frozenFigure);
-    Common::pauseActionAndScheduler(field);
-    Common::resumeActionAndSchedulerForNode(field);
+    Common::pauseActionAndScheduler(field.get());
+    Common::resumeActionAndSchedulerForNode(field.get());
     EXPECT_FALSE(field->isPaused());
     EXPECT_EQ(zombie->resumes, 1);
     // What belongs to the zombie is its own business (a frozen one stays frozen).
@@ -280,7 +280,7 @@ TEST_F(CommonTest, BlackCoverDimsAroundTheNodeAndPulsesIt) {
     eng::RefPtr<eng::Sprite> target = eng::Sprite::create("gun_button.png");
     target->setScale(0.5f);
     scene->addChild(target);
-    eng::ColorLayer* cover = Common::addBlackCoverForDemo(target, 1);
+    eng::ColorLayer* cover = Common::addBlackCoverForDemo(target.get(), 1);
     ASSERT_NE(cover, nullptr);
     const eng::Size visible = eng::Director::getInstance().getVisibleSize();
     EXPECT_EQ(cover->getParent(), target.get());
@@ -300,7 +300,7 @@ TEST_F(CommonTest, BlackCoverWithoutPulseLeavesTheNodeStill) {
     eng::Scene* scene = runEmptyScene();
     eng::RefPtr<eng::Node> target = eng::Node::create();
     scene->addChild(target);
-    eng::ColorLayer* cover = Common::addBlackCoverForDemo(target, 0);
+    eng::ColorLayer* cover = Common::addBlackCoverForDemo(target.get(), 0);
     EXPECT_FLOAT_EQ(cover->getScale(), 1.f);
     EXPECT_EQ(target->getActionByTag(Common::DEMO_COVER_PULSE_ACTION_TAG), nullptr);
 }

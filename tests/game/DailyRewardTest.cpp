@@ -12,7 +12,7 @@ protected:
     // Opens the popup as the level map does, over an empty scene.
     _RewardLayer* openReward() {
         eng::RefPtr<eng::Scene> scene = eng::Scene::create();
-        harness->runScene(scene);
+        harness->runScene(scene.get());
         harness->step();
         eng::RefPtr<_RewardLayer> reward = _RewardLayer::create();
         Common::isRewardPopupOpen = true;

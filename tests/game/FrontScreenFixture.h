@@ -65,7 +65,7 @@ protected:
     void open(const std::string& name) {
         eng::RefPtr<eng::Scene> scene = eng::SceneRegistry::create(name);
         ASSERT_TRUE(scene) << name;
-        harness->runScene(scene);
+        harness->runScene(scene.get());
         harness->step();
     }
 

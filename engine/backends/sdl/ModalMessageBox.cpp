@@ -78,9 +78,9 @@ void ModalMessageBox::draw(Renderer& renderer) {
          BORDER);
     fill(renderer, p, PANEL);
     fill(renderer, ok, BUTTON);
-    drawAt(renderer, box.titleLabel, Vec2(p.getMidX(), p.getMaxY() - p.size.height * 0.14f));
-    drawAt(renderer, box.textLabel, Vec2(p.getMidX(), p.getMidY() + p.size.height * 0.05f));
-    drawAt(renderer, box.okLabel, Vec2(ok.getMidX(), ok.getMidY()));
+    drawAt(renderer, box.titleLabel.get(), Vec2(p.getMidX(), p.getMaxY() - p.size.height * 0.14f));
+    drawAt(renderer, box.textLabel.get(), Vec2(p.getMidX(), p.getMidY() + p.size.height * 0.05f));
+    drawAt(renderer, box.okLabel.get(), Vec2(ok.getMidX(), ok.getMidY()));
 }
 
 }  // namespace eng

@@ -53,9 +53,11 @@ public:
     bool hasOpenGLView() const { return view_ != nullptr; }
 
     void runWithScene(Scene* scene);
+    void runWithScene(const RefPtr<Scene>& scene) { runWithScene(scene.get()); }
     // Deferred: at the start of the next frame the old scene exits and is cleaned up, then
     // the new one enters.
     void replaceScene(Scene* scene);
+    void replaceScene(const RefPtr<Scene>& scene) { replaceScene(scene.get()); }
     Scene* getRunningScene() const;
 
     Size getWinSize() const;  // the design resolution

@@ -86,6 +86,15 @@ public:
     void addChild(Node* child);
     void addChild(Node* child, int localZOrder);
     void addChild(Node* child, int localZOrder, int tag);
+    // The parent takes a node a factory handed back; the caller's reference stays valid.
+    template <typename T>
+    void addChild(const RefPtr<T>& child) { addChild(static_cast<Node*>(child.get())); }
+    template <typename T>
+    void addChild(const RefPtr<T>& child, int localZOrder) { addChild(static_cast<Node*>(child.get()), localZOrder); }
+    template <typename T>
+    void addChild(const RefPtr<T>& child, int localZOrder, int tag) {
+        addChild(static_cast<Node*>(child.get()), localZOrder, tag);
+    }
     // Detaches the node from its parent; with cleanup its actions and timers are dropped.
     void removeFromParent() { removeFromParentAndCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);
@@ -135,6 +144,8 @@ public:
     // --- actions ------------------------------------------------------------------------
     // Starts the action on this node; returns it (owned by the action manager while it runs).
     Action* runAction(Action* action);
+    template <typename T>
+    Action* runAction(const RefPtr<T>& action) { return runAction(static_cast<Action*>(action.get())); }
     void stopAllActions();
     void stopAction(Action* action);
     void stopActionByTag(int tag);

@@ -28,7 +28,8 @@ class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
-    RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }
+    // Taking a raw pointer into ownership is spelled out: RefPtr<T>(p).
+    explicit RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }
     RefPtr(const RefPtr& o) : p_(o.p_) { if (p_) p_->retain(); }
     RefPtr(RefPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
     template <typename U>
@@ -41,7 +42,11 @@ public:
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
-    operator T*() const { return p_; }
+    // Handing out the raw pointer is spelled out too: get().
+    template <typename U>
+    bool operator==(const RefPtr<U>& o) const { return p_ == o.get(); }
+    bool operator==(const T* o) const { return p_ == o; }
+    bool operator==(std::nullptr_t) const { return p_ == nullptr; }
     void reset() { RefPtr().swap(*this); }
     void swap(RefPtr& o) noexcept { std::swap(p_, o.p_); }
 
