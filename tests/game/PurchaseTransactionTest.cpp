@@ -67,7 +67,7 @@ TEST_F(PurchaseTransactionTest, StartingAWeaponUnlockIsOneCommit) {
 }
 
 TEST_F(PurchaseTransactionTest, ClaimingTheDailyRewardIsOneCommit) {
-    harness->runScene(eng::Scene::create());
+    harness->runScene(eng::Scene::create().get());
     harness->step();
     eng::RefPtr<_RewardLayer> reward = _RewardLayer::create();
     Common::isRewardPopupOpen = true;
