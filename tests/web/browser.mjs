@@ -63,10 +63,14 @@ export async function pageFile(page, path) {
 }
 
 // Waits until the scripted run's time reaches `seconds`, then plays it one frame per animation
-// frame so that what the test does next lands at a known moment.
+// frame so that what the test does next lands close to a known moment; returns the run's time
+// then (a little past `seconds`: the fast frames step half a second at a time).
 export async function slowDownAt(page, seconds, timeoutMs) {
   await page.waitForFunction((t) => window.zdRun && window.zdRun.runTime >= t, seconds, { timeout: timeoutMs, polling: 20 });
-  await page.evaluate(() => Module._zd_set_steps_per_frame(1));
+  return page.evaluate(() => {
+    Module._zd_set_steps_per_frame(1);
+    return window.zdRun.runTime;
+  });
 }
 
 export async function speedUp(page, steps) {

@@ -59,8 +59,11 @@ const playScript = demo + '\n' + moments.map((m) => `at ${m.at} screenshot ${m.n
 const restartScript = 'at 18 screenshot home.png\nat 18 dump home.json\nat 18.1 quit\n';
 // The page's restart goes on: a finger on the home screen's play button, later the browser's
 // back button, each followed by a look at the screen.
+// Then the page is hidden (another tab) and shown again.
 const pageRestartScript = 'at 18 screenshot home.png\nat 18 dump home.json\nat 21 dump touched.json\n' +
-                          'at 24 dump back.json\nat 24.1 quit\n';
+                          'at 24 dump back.json\nat 27 dump hidden.json\nat 30 dump shown.json\nat 30.1 quit\n';
+const HIDE_AT = 24.5, SHOW_AT = 27.5;
+let hiddenAt = 0, shownAt = 0;  // the run's times when it happened
 
 function desktopRun(folder, script, clock) {
   mkdirSync(folder, { recursive: true });
@@ -117,8 +120,16 @@ before(async () => {
     await slowDownAt(page, 21.2, PAGE_TIMEOUT_MS);
     await page.evaluate(() => history.back());
     await speedUp(page, STEPS);
+    hiddenAt = await slowDownAt(page, HIDE_AT, PAGE_TIMEOUT_MS);
+    await setHidden(page, true);
+    await speedUp(page, STEPS);
+    shownAt = await slowDownAt(page, SHOW_AT, PAGE_TIMEOUT_MS);
+    await setHidden(page, false);
+    await speedUp(page, STEPS);
   });
-  for (const file of ['home.png', 'home.json', 'touched.json', 'back.json']) await keep(pages.restart, file);
+  for (const file of ['home.png', 'home.json', 'touched.json', 'back.json', 'hidden.json', 'shown.json']) {
+    await keep(pages.restart, file);
+  }
 });
 
 after(async () => {
@@ -138,6 +149,15 @@ for (const m of moments) {
   });
 }
 
+// What the browser does when the page goes behind another tab and comes back.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
 function findNode(node, wanted) {
   if (wanted(node)) return node;
   for (const c of node.children || []) {
@@ -147,23 +167,12 @@ function findNode(node, wanted) {
   return null;
 }
 
-// What a dump says a player meets: every node's kind, picture, text and animation in drawing
-// order, and where it stands. Label sizes are left out: the two rasterisers measure glyphs a
-// pixel apart.
-function meets(node, path = '', out = []) {
-  if (!node.visible) return out;
-  out.push(`${path}${node.class} image=${node.image} text=${node.text} animation=${node.animation} ` +
-           `at=${node.position.map((v) => Math.round(v)).join(',')}`);
-  (node.children || []).forEach((c, i) => meets(c, `${path}${i}/`, out));
-  return out;
-}
-
 test('the first day ends on the same screen in the same state as on the desktop', () => {
   const desktop = JSON.parse(readFileSync(join(OUT, 'desktop/play/end.json'), 'utf8'));
   const page = JSON.parse(readFileSync(join(OUT, 'page/play/end.json'), 'utf8'));
+  // Every node, its picture, text, size and place: the page measures its text as the desktop does.
   assert.equal(page.scene, desktop.scene);
-  assert.equal(page.time, desktop.time);
-  assert.deepEqual(meets(page.root), meets(desktop.root));
+  assert.deepEqual(page, desktop);
 });
 
 test('the profile survives closing the tab: a later visit starts where the desktop does', () => {
@@ -171,7 +180,7 @@ test('the profile survives closing the tab: a later visit starts where the deskt
   const page = JSON.parse(readFileSync(join(OUT, 'page/restart/home.json'), 'utf8'));
   assert.equal(desktop.scene, '_HomeLayer');
   assert.equal(page.scene, desktop.scene);
-  assert.deepEqual(meets(page.root), meets(desktop.root));
+  assert.deepEqual(page, desktop);
 });
 
 test('a finger on the page presses the button under it, and the browser\'s back button goes back', () => {
@@ -179,4 +188,18 @@ test('a finger on the page presses the button under it, and the browser\'s back 
   const back = JSON.parse(readFileSync(join(OUT, 'page/restart/back.json'), 'utf8'));
   assert.equal(touched.scene, '_LevelLayer', 'play on the home screen leads to the map');
   assert.equal(back.scene, '_HomeLayer', 'back on the map leads home');
+});
+
+test('a hidden page stands still and goes on when shown again', () => {
+  const back = JSON.parse(readFileSync(join(OUT, 'page/restart/back.json'), 'utf8'));
+  const hidden = JSON.parse(readFileSync(join(OUT, 'page/restart/hidden.json'), 'utf8'));
+  const shown = JSON.parse(readFileSync(join(OUT, 'page/restart/shown.json'), 'utf8'));
+  // Until then the game's time is the run's; hidden, it stands; shown, it goes on from there.
+  // The page hears of each change between two frames: a frame's slack, and one more on coming
+  // back, whose first frame counts no time.
+  const frame = 1 / 60 + 1e-3;
+  assert.equal(back.time.toFixed(2), '24.00');
+  assert.ok(Math.abs(hidden.time - hiddenAt) <= frame, `game time ${hidden.time} while hidden at ${hiddenAt}`);
+  const expected = hidden.time + (30 - shownAt);
+  assert.ok(Math.abs(shown.time - expected) <= 2 * frame, `game time ${shown.time} after showing at ${shownAt}, not ${expected}`);
 });
