@@ -7,10 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${ZD_JOBS:-$(nproc)}
 
-if ! command -v emcc >/dev/null; then
-  echo "web-build: emcc not found; install Debian's emscripten package (scripts/setup.sh --web)" >&2
-  exit 1
-fi
+scripts/web-setup.sh
 # Debian's emscripten finds its JavaScript optimiser's parser with the packaged node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 

@@ -9,5 +9,8 @@ if [[ ! -f build/web/index.html ]]; then
   exit 1
 fi
 echo "Serving build/web on port $port; open one of these on the phone:"
-for address in $(hostname -I 2>/dev/null || echo 127.0.0.1); do echo "  http://$address:$port/"; done
+for address in $(hostname -I 2>/dev/null || echo 127.0.0.1); do
+  [[ "$address" == *:* ]] && continue  # served on IPv4 only
+  echo "  http://$address:$port/"
+done
 exec node tests/web/serve.mjs build/web "$port" 0.0.0.0
