@@ -5,7 +5,13 @@
 // the world's profile then reads all zeros.
 #include <box2d/b2_timer.h>
 
-b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+// The clock fields exist only where Box2D's header declares them (not in the browser build).
+b2Timer::b2Timer()
+#if defined(__linux__) || defined(__APPLE__)
+    : m_start_sec(0), m_start_usec(0)
+#endif
+{
+}
 
 void b2Timer::Reset() {}
 

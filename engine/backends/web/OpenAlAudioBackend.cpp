@@ -58,7 +58,7 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::create() {
     ALCdevice* device = alcOpenDevice(nullptr);
     ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
     if (!context || !alcMakeContextCurrent(context)) {
-        log("Audio: no sound output in this browser; the game runs silent");
+        logWarning("Audio: no sound output in this browser; the game runs silent");
         if (context) alcDestroyContext(context);
         if (device) alcCloseDevice(device);
         return nullptr;
@@ -81,7 +81,7 @@ unsigned OpenAlAudioBackend::buffer(const std::string& name, const std::string& 
     auto found = buffers_.find(name);
     if (found != buffers_.end()) return found->second;
     ALuint b = path.empty() ? 0 : loadWav(path);
-    if (!b && !path.empty()) log("Audio: cannot read '%s'", path.c_str());
+    if (!b && !path.empty()) logWarning("Audio: cannot read '%s'", path.c_str());
     buffers_[name] = b;
     return b;
 }

@@ -45,7 +45,7 @@ GLuint compile(GLenum kind, const char* source) {
     if (!ok) {
         char text[512] = {0};
         glGetShaderInfoLog(shader, sizeof text - 1, nullptr, text);
-        log("Renderer: a shader does not compile: %s", text);
+        logError("Renderer: a shader does not compile: %s", text);
     }
     return shader;
 }
@@ -94,7 +94,7 @@ WebGLRenderBackend::WebGLRenderBackend(int width, int height) : width_(width), h
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!linked) {
-        log("Renderer: the WebGL program does not link");
+        logError("Renderer: the WebGL program does not link");
         glDeleteProgram(program);
         return;
     }
@@ -130,7 +130,7 @@ void* WebGLRenderBackend::createTexture(const Texture& texture) {
         rgba[i * 4 + 3] = static_cast<std::uint8_t>(p[i] >> 24);
     }
     GLuint id = uploadPixels(image.width(), image.height(), rgba.data());
-    if (!id) log("Renderer: cannot upload '%s'", texture.getName().c_str());
+    if (!id) logError("Renderer: cannot upload '%s'", texture.getName().c_str());
     return id ? handleOf(id) : nullptr;
 }
 
@@ -189,6 +189,11 @@ int WebGLRenderBackend::draw(const DrawList& list) {
 
 // The browser shows the canvas when the frame's callback returns.
 void WebGLRenderBackend::present() {}
+
+void WebGLRenderBackend::outputSize(int& width, int& height) {
+    width = program_ ? width_ : 0;
+    height = program_ ? height_ : 0;
+}
 
 bool WebGLRenderBackend::readPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) {
     if (!program_ || width_ <= 0 || height_ <= 0) return false;

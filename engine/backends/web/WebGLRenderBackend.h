@@ -23,6 +23,7 @@ public:
     void clear(Color4B color) override;
     int draw(const DrawList& list) override;
     void present() override;
+    void outputSize(int& width, int& height) override;
     bool readPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) override;
 
 private:
