@@ -15,9 +15,21 @@ using Keys = ProfileKeys;
 
 void BattleTutorial::begin() {
     tapCounter_ = 0;
-    if (profile().getBoolForKey(Keys::IS_DEMO_ZOMBIE_TAP)) return;
-    step_ = TutorialStep::FirstShot;
-    battle_.scheduleOnce([this](float) { startDemo(); }, 15.f, "startDemo");
+    if (!profile().getBoolForKey(Keys::IS_DEMO_ZOMBIE_TAP)) {
+        step_ = TutorialStep::FirstShot;
+        battle_.scheduleOnce([this](float) { startDemo(); }, 15.f, "startDemo");
+    } else if (profile().getBoolForKey(Keys::IS_COLLECT_GOLD_COIN) && !profile().getBoolForKey(Keys::IS_POWER_UP_SHOWN)) {
+        // Left during the bomb step: the power-up panel stays hidden until that step is done,
+        // so it is offered again rather than hiding the power-ups for good. Until it shows
+        // and once it is done this is an ordinary battle (the back key pauses it).
+        repeatingBombStep_ = true;
+        battle_.scheduleOnce(
+            [this](float) {
+                step_ = TutorialStep::Bomb;
+                startDemo();
+            },
+            15.f, "startDemo");
+    }
 }
 
 void BattleTutorial::startDemo() {
@@ -37,6 +49,10 @@ void BattleTutorial::startDemo() {
         return;
     }
     eng::Node* target = stepTarget();
+    if (!target && step_ == TutorialStep::Bomb) {
+        showPowerUpsWithoutBomb();
+        return;
+    }
     if (!target) return;
 
     battleStarted_ = shooting;
@@ -54,6 +70,15 @@ void BattleTutorial::startDemo() {
     if (bomb) target->resume();
     showDemoStep(target, pauses, eng::Vec2(info.arrowX * W(), info.arrowY * H()), info.arrowRotation,
                  eng::Vec2(info.messageX * W(), info.messageY * H()), info.message);
+}
+
+// With no bomb in stock the step has nothing to point at; the panel shows all the same, so
+// the power-ups the player does have can be used.
+void BattleTutorial::showPowerUpsWithoutBomb() {
+    eng::log("No bomb for the power-up step; the power-up panel shows without it");
+    profile().setBoolForKey(Keys::IS_POWER_UP_SHOWN, true);
+    if (eng::Node* panel = rooms_.powerUps->panel()) panel->setVisible(true);
+    if (repeatingBombStep_) step_ = TutorialStep::None;
 }
 
 eng::Node* BattleTutorial::stepTarget() {
@@ -151,6 +176,7 @@ bool BattleTutorial::onPowerUpPressed(int id) {
     rooms_.powerUps->enableOtherPowerUps(true);
     resumeBattle();
     battleStarted_ = true;
+    if (repeatingBombStep_) step_ = TutorialStep::None;
     return true;
 }
 

@@ -25,7 +25,8 @@ class BattleTutorial {
 public:
     BattleTutorial(_GamePlayLayer& battle, BattleRooms& rooms) : battle_(battle), rooms_(rooms) {}
 
-    // A player who never shot a zombie starts the tutorial a while into the first battle.
+    // A player who never shot a zombie starts the tutorial a while into the first battle; one
+    // who left during the bomb step meets that step again a while into the next one.
     void begin();
     void startDemo();
     void checkForSecondTap();
@@ -52,6 +53,7 @@ public:
 
 private:
     eng::Node* stepTarget();
+    void showPowerUpsWithoutBomb();
     void showDemoStep(eng::Node* target, bool pulse, const eng::Vec2& arrow, float rotation,
                       const eng::Vec2& message, const char* text);
     void resumeBattle();
@@ -64,6 +66,8 @@ private:
     bool waiting_ = false;
     int tapCounter_ = 0;
     bool battleStarted_ = false;
+    // The bomb step offered again in a later battle, after a player left it unfinished.
+    bool repeatingBombStep_ = false;
     // Held so that a step's nodes stay valid whatever happens to the target meanwhile.
     eng::RefPtr<eng::Node> demoTarget_;
     eng::RefPtr<eng::Node> demoCover_;

@@ -159,6 +159,49 @@ TEST_F(BattleTutorialTest, ALostTrainingRestartsWithTheStepsNotYetDone) {
     EXPECT_FALSE(profile().getBoolForKey(ProfileKeys::IS_COLLECT_GOLD_COIN));
 }
 
+// A player who left the training during the bomb step: shooting and the coin are done.
+class BombStepLeftTest : public BattleTutorialTest {
+protected:
+    void SetUp() override {
+        BattleTutorialTest::SetUp();
+        finishTutorial();
+        profile().setBoolForKey(ProfileKeys::IS_POWER_UP_SHOWN, false);
+        useLevel(1, 1);
+    }
+};
+
+TEST_F(BombStepLeftTest, TheNextBattleOffersTheBombStepAgainAndThePanelStaysAfterwards) {
+    _GamePlayLayer* b = start();
+    harness().advance(11.0);
+    EXPECT_FALSE(b->getPowerUpPanel()->isVisible());
+    EXPECT_EQ(b->getTutorialStep(), 0) << "an ordinary battle until the step shows";
+    harness().advance(4.2);
+    ASSERT_TRUE(b->isTutorialWaiting());
+    EXPECT_EQ(b->getTutorialStep(), 4);
+    EXPECT_TRUE(b->getPowerUpPanel()->isVisible());
+    EXPECT_TRUE(messageShown("Tap here to use bomb power up"));
+    tapNode(powerUp(301));
+    harness().advance(0.3);
+    EXPECT_TRUE(profile().getBoolForKey(ProfileKeys::IS_POWER_UP_SHOWN));
+    EXPECT_EQ(b->getArmedPowerUp(), 301);
+    EXPECT_EQ(b->getTutorialStep(), 0);
+
+    _GamePlayLayer* next = startPlaying();
+    EXPECT_TRUE(next->getPowerUpPanel()->isVisible());
+    harness().advance(6.0);
+    EXPECT_FALSE(next->isTutorialWaiting());
+}
+
+TEST_F(BombStepLeftTest, WithoutABombThePanelShowsForThePowerUpsThereAre) {
+    profile().setIntegerForKey(ProfileKeys::defenceCount(301), 0);
+    _GamePlayLayer* b = start();
+    harness().advance(15.2);
+    EXPECT_FALSE(b->isTutorialWaiting());
+    EXPECT_TRUE(b->getPowerUpPanel()->isVisible());
+    EXPECT_NE(powerUp(302), nullptr);
+    EXPECT_TRUE(profile().getBoolForKey(ProfileKeys::IS_POWER_UP_SHOWN));
+}
+
 TEST_F(BattleTutorialTest, TheTrainingIsFoughtAtNightForANewPlayer) {
     _GamePlayLayer* b = startTraining();
     EXPECT_NE(findWithImage("Sprite", "night_left.png"), nullptr);
