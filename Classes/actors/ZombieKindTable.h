@@ -37,7 +37,7 @@ struct ZombieKindInfo {
     float projectileWidth = 0.f;        // in columns
     float muzzleX = 0.f;                // fractions of the zombie's width and height
     float muzzleY = 0.f;
-    const char* attackSound = "Enemy_Attack.mp3";  // its shots and its first melee contact
+    const char* attackSound = "Enemy_Attack.mp3";  // its shots, its melee contact and every melee hit
     const char* deathSound = "Enemy_die_Gold_Coin.mp3";
     // --- look ---
     float bodyHeight = 0.2f;            // times the visible height

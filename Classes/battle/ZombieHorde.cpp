@@ -89,8 +89,12 @@ void ZombieHorde::startHeroContact(ZombieLayer* zombie) {
         removeZombieAfterDie(zombie);
         return;
     }
-    auto loop = eng::RepeatForever::create(
-        delayThen(info.meleeInterval, [this, damage] { rooms_.outcome->decreaseCommandoHealth(damage); }).get());
+    // Every hit is heard, not only the contact: a long melee in silence reads as broken.
+    const char* sound = info.attackSound;
+    auto loop = eng::RepeatForever::create(delayThen(info.meleeInterval, [this, damage, sound] {
+                                               Common::playEffectSound(sound);
+                                               rooms_.outcome->decreaseCommandoHealth(damage);
+                                           }).get());
     loop->setTag(ZombieLayer::MELEE_ACTION_TAG);
     zombie->runAction(loop.get());
 }

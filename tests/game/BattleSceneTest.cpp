@@ -23,6 +23,12 @@ protected:
         return z;
     }
     int heroHealth() const { return battle()->getHero()->health; }
+    int attackSounds() const {
+        int n = 0;
+        for (const auto& call : harness().audio().calls())
+            if (call.what == "playEffect" && call.name == "Enemy_Attack.mp3") ++n;
+        return n;
+    }
 };
 
 TEST_F(BattleSceneTest, SetUpReportsTheLevelAndRemembersItWasPlayed) {
@@ -104,6 +110,18 @@ TEST_F(BattleSceneTest, ABanditHitsForSeventyEveryFiveSeconds) {
     EXPECT_EQ(heroHealth(), full - 70);
     harness().advance(5.0);
     EXPECT_EQ(heroHealth(), full - 140);
+}
+
+TEST_F(BattleSceneTest, EveryMeleeHitIsHeard) {
+    _GamePlayLayer* b = play();
+    onTheHero("banditZombie");
+    ASSERT_TRUE(advanceUntil([b] { return !b->getHeroContactZombies().empty(); }, 1.0));
+    const int atContact = attackSounds();
+    EXPECT_GE(atContact, 1);
+    const int full = heroHealth();
+    harness().advance(15.1);
+    EXPECT_EQ(heroHealth(), full - 3 * 70);
+    EXPECT_EQ(attackSounds() - atContact, 3) << "one for each of the three hits";
 }
 
 TEST_F(BattleSceneTest, ABombZombieHitsOnceAndDies) {
