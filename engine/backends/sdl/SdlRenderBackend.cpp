@@ -5,6 +5,7 @@
 #include "eng/DrawList.h"
 #include "eng/Log.h"
 #include "eng/Texture.h"
+#include "sdl/TurnedPictureCache.h"
 
 namespace eng {
 
@@ -16,19 +17,6 @@ SDL_Vertex toSdl(const DrawVertex& v) {
 
 SDL_Rect toSdl(const PixelRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
-// SDL's software renderer draws rectangle copies reliably, while its triangle path mirrors
-// quarter turns, stretches big pictures into a doubled image and can crash on them; so every
-// quad without skew takes the copy.
-void drawCopy(SDL_Renderer* sdl, SDL_Texture* handle, const DrawQuad& quad) {
-    const DrawCopy& copy = quad.copy;
-    Color4B tint = quad.corners[0].color;
-    SDL_SetTextureColorMod(handle, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(handle, tint.a);
-    SDL_Rect from = toSdl(copy.src);
-    SDL_FRect to{copy.x, copy.y, copy.w, copy.h};
-    int flip = (copy.flipX ? SDL_FLIP_HORIZONTAL : 0) | (copy.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(sdl, handle, &from, &to, copy.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
-}
 
 void drawTriangles(SDL_Renderer* sdl, SDL_Texture* handle, const DrawQuad& quad) {
     // The vertex colours tint the picture; the texture's own modulation would tint it twice.
@@ -45,7 +33,38 @@ void drawTriangles(SDL_Renderer* sdl, SDL_Texture* handle, const DrawQuad& quad)
 }  // namespace
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* sdl) : sdl_(sdl) {
-    if (sdl_) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    if (!sdl_) return;
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    bool software = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+                    (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    if (software) turned_ = std::make_unique<TurnedPictureCache>(sdl_);
+}
+
+SdlRenderBackend::~SdlRenderBackend() = default;
+
+// SDL's software renderer draws rectangle copies reliably, while its triangle path mirrors
+// quarter turns, stretches big pictures into a doubled image and can crash on them; so every
+// quad without skew takes the copy.
+void SdlRenderBackend::drawCopy(void* handle, const DrawQuad& quad) {
+    auto* picture = static_cast<SDL_Texture*>(handle);
+    const DrawCopy& copy = quad.copy;
+    Color4B tint = quad.corners[0].color;
+    SDL_FRect place;
+    if (turned_ && TurnedPictureCache::wants(copy)) {
+        if (SDL_Texture* ready = turned_->find(picture, copy, place)) {
+            SDL_SetTextureColorMod(ready, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(ready, tint.a);
+            SDL_RenderCopyF(sdl_, ready, nullptr, &place);
+            return;
+        }
+    }
+    SDL_SetTextureColorMod(picture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(picture, tint.a);
+    SDL_Rect from = toSdl(copy.src);
+    SDL_FRect to{copy.x, copy.y, copy.w, copy.h};
+    int flip = (copy.flipX ? SDL_FLIP_HORIZONTAL : 0) | (copy.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(sdl_, picture, &from, &to, copy.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void* SdlRenderBackend::createTexture(const Texture& texture) {
@@ -68,7 +87,9 @@ void* SdlRenderBackend::createTexture(const Texture& texture) {
 }
 
 void SdlRenderBackend::destroyTexture(void* handle) {
-    if (handle) SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
+    if (!handle) return;
+    if (turned_) turned_->forget(static_cast<SDL_Texture*>(handle));
+    SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
 }
 
 void SdlRenderBackend::clear(Color4B color) {
@@ -77,6 +98,7 @@ void SdlRenderBackend::clear(Color4B color) {
     clipped_ = false;
     SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
     SDL_RenderClear(sdl_);
+    if (turned_) turned_->endFrame();
 }
 
 void SdlRenderBackend::applyClip(bool clipped, const PixelRect& clip) {
@@ -95,7 +117,7 @@ int SdlRenderBackend::draw(const DrawList& list) {
         applyClip(batch.clipped, batch.clip);
         auto* handle = static_cast<SDL_Texture*>(batch.texture);
         for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
-            if (handle && quads[i].upright) drawCopy(sdl_, handle, quads[i]);
+            if (handle && quads[i].upright) drawCopy(handle, quads[i]);
             else drawTriangles(sdl_, handle, quads[i]);
             ++calls;
         }
