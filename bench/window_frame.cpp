@@ -55,6 +55,11 @@ void BM_WindowLevelOne(benchmark::State& state) {
             if (!run.frame()) break;
             const auto t1 = std::chrono::steady_clock::now();
             eng::Director::getInstance().drawScene(renderer);
+#ifdef ZD_RENDER_BACKEND
+            renderer.flush();
+#endif
+            // SDL holds its commands until told: the drawing is done here, the present after.
+            SDL_RenderFlush(sdl);
             const auto t2 = std::chrono::steady_clock::now();
             renderer.present();
             const double all = since(t0);

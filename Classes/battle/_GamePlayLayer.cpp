@@ -97,6 +97,8 @@ bool _GamePlayLayer::init() {
     return true;
 }
 
+void _GamePlayLayer::draw(eng::Renderer&, const eng::AffineTransform&, float) {}
+
 void _GamePlayLayer::initializeComponents() {
     theme_ = profile().getIntegerForKey(Keys::CURRENT_SELECTED_THEME);
     level_ = profile().getIntegerForKey(Keys::SELECTED_LEVEL);

@@ -77,6 +77,9 @@ public:
     // given back on leaving: a replay builds the next battle while this one still runs.
     void onEnter() override;
     void onExit() override;
+    // The layer's own white fill is never seen (the background covers the screen) and would
+    // cost a full-screen blend every frame: only the children draw.
+    void draw(eng::Renderer& renderer, const eng::AffineTransform& transform, float alpha) override;
     void loadGamePauseLayer();
     // The app went to the background: pause a running battle.
     void showResumePopUP();
