@@ -8,8 +8,8 @@
 
 #include "BenchBattles.h"
 
-#if __has_include("eng/AssetCaches.h")
-#include "eng/AssetCaches.h"
+// Trees from before the folder listings and the kept skeletons have only the picture cache.
+#if __has_include("eng/DrawList.h")
 #define ZD_ASSET_CACHES 1
 #endif
 
@@ -19,7 +19,8 @@ constexpr double kMaxGameSeconds = 600.0;
 void emptyCaches() {
     eng::TextureCache::getInstance().removeAll();
 #ifdef ZD_ASSET_CACHES
-    eng::AssetCaches::purge();
+    eng::Files::getInstance().forgetListings();
+    eng::SkeletonAnimation::forgetReadFiles();
 #endif
 }
 

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <sstream>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "eng/Log.h"
 
@@ -52,10 +56,6 @@ std::vector<fs::path> candidateNames(const fs::path& name) {
     return out;
 }
 
-bool isRegularFile(const fs::path& path) {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
-}
 
 // True when walking the name's segments never climbs above where it starts.
 bool staysInside(const fs::path& name) {
@@ -70,17 +70,66 @@ bool staysInside(const fs::path& name) {
     return true;
 }
 
-std::string firstMatchIn(const fs::path& folder, const std::vector<fs::path>& names) {
-    for (const fs::path& name : names) {
-        fs::path full = folder.empty() ? name : folder / name;
-        // Absolute, so that a path found here can be handed back to the look-up (as the
-        // skeleton and atlas readers do) and names the same file again.
-        if (isRegularFile(full)) return fs::absolute(full).lexically_normal().string();
-    }
-    return {};
-}
-
 }  // namespace
+
+// A listing is trusted only once its folder's time stamp is older than the stamps' own
+// coarseness: a file added in the same tick as the listing was taken would leave the stamp
+// unchanged, so a folder changed within the last two seconds is listed again at every look.
+struct Files::FolderListings {
+    static constexpr std::chrono::seconds SETTLED{2};
+
+    struct Listing {
+        fs::file_time_type written;
+        bool trusted = false;
+        std::unordered_set<std::string> files;
+    };
+
+    std::mutex mutex;
+    std::unordered_map<std::string, Listing> byFolder;
+
+    // The regular files of the folder (one stat when its listing holds); null when the
+    // folder cannot be read.
+    const std::unordered_set<std::string>* filesIn(const fs::path& folder) {
+        std::error_code ec;
+        fs::file_time_type written = fs::last_write_time(folder, ec);
+        if (ec) return nullptr;
+        Listing& listing = byFolder[folder.string()];
+        if (listing.trusted && listing.written == written) return &listing.files;
+        listing.files.clear();
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_regular_file(ec)) listing.files.insert(it->path().filename().string());
+        listing.written = written;
+        listing.trusted = !ec && fs::file_time_type::clock::now() - written > SETTLED;
+        return &listing.files;
+    }
+
+    std::string firstMatchIn(const fs::path& folder, const std::vector<fs::path>& names) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (names.empty()) return {};
+        // The names differ only in their extensions: one folder holds them all.
+        const fs::path first = folder.empty() ? names.front() : folder / names.front();
+        const std::unordered_set<std::string>* files = filesIn(first.parent_path().empty() ? "." : first.parent_path());
+        if (!files) return {};
+        for (const fs::path& name : names) {
+            fs::path full = folder.empty() ? name : folder / name;
+            if (!files->count(full.filename().string())) continue;
+            // Absolute, so that a path found here can be handed back to the look-up (as the
+            // skeleton and atlas readers do) and names the same file again.
+            return fs::absolute(full).lexically_normal().string();
+        }
+        return {};
+    }
+};
+
+Files::Files() : folders_(std::make_unique<FolderListings>()) {}
+Files::~Files() = default;
+
+void Files::forgetListings() {
+    std::lock_guard<std::mutex> lock(folders_->mutex);
+    folders_->byFolder.clear();
+}
+Files::Files(Files&&) noexcept = default;
+Files& Files::operator=(Files&&) noexcept = default;
 
 Files& Files::getInstance() {
     static Files instance = [] {
@@ -108,15 +157,15 @@ std::string Files::fullPathForFilename(const std::string& name) const {
     }
     // "a/b/../c" names a/c even when a/b does not exist.
     std::vector<fs::path> names = candidateNames(path.lexically_normal());
-    if (path.is_absolute()) return firstMatchIn({}, names);
+    if (path.is_absolute()) return folders_->firstMatchIn({}, names);
     fs::path root(root_);
     for (const std::string& searchPath : searchPaths_) {
         fs::path folder(searchPath);
         if (!folder.is_absolute() && !root.empty()) folder = root / folder;
-        std::string found = firstMatchIn(folder, names);
+        std::string found = folders_->firstMatchIn(folder, names);
         if (!found.empty()) return found;
     }
-    return firstMatchIn(root, names);
+    return folders_->firstMatchIn(root, names);
 }
 
 std::optional<std::string> Files::getStringFromFile(const std::string& name) const {

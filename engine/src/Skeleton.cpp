@@ -1,5 +1,6 @@
 #include "eng/Skeleton.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -32,12 +33,34 @@ struct LoadedFiles {
     std::string atlasFolder;
 };
 
-// Figures of a kind on stage together share what was read; once the last one goes, the
-// files are read afresh next time.
+// What was read stays for the next figure of its kind (the hit flash makes and drops one on
+// nearly every hit), as long as both files are still what was read: same size, same time
+// stamp. A stamp younger than the stamps' own coarseness could hide a rewrite made in the same
+// tick, so files changed within the last two seconds are read again every time.
+struct FileStamp {
+    std::filesystem::file_time_type written;
+    std::uintmax_t size = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+constexpr std::chrono::seconds SETTLED{2};
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+    std::error_code ec;
+    FileStamp stamp;
+    stamp.written = std::filesystem::last_write_time(path, ec);
+    if (!ec) stamp.size = std::filesystem::file_size(path, ec);
+    if (ec) return std::nullopt;
+    return stamp;
+}
+
+bool isSettled(const FileStamp& stamp) {
+    return std::filesystem::file_time_type::clock::now() - stamp.written > SETTLED;
+}
+
 struct SharedFiles {
-    std::weak_ptr<const skeleton::SkeletonData> data;
-    std::weak_ptr<const Atlas> atlas;
-    std::string atlasFolder;
+    LoadedFiles files;
+    FileStamp json, atlas;
 };
 
 std::map<std::string, SharedFiles>& sharedFiles() {
@@ -45,11 +68,11 @@ std::map<std::string, SharedFiles>& sharedFiles() {
     return cache;
 }
 
-std::optional<LoadedFiles> findShared(const std::string& key) {
+std::optional<LoadedFiles> findShared(const std::string& key, const std::optional<FileStamp>& json,
+                                      const std::optional<FileStamp>& atlas) {
     auto it = sharedFiles().find(key);
     if (it == sharedFiles().end()) return std::nullopt;
-    LoadedFiles files{it->second.data.lock(), it->second.atlas.lock(), it->second.atlasFolder};
-    if (files.data && files.atlas) return files;
+    if (json && atlas && it->second.json == *json && it->second.atlas == *atlas) return it->second.files;
     sharedFiles().erase(it);
     return std::nullopt;
 }
@@ -77,7 +100,8 @@ std::optional<LoadedFiles> readFiles(const std::string& jsonFile, const std::str
         return std::nullopt;
     }
     std::string key = jsonPath + "|" + atlasPath + "|" + std::to_string(scale);
-    if (std::optional<LoadedFiles> shared = findShared(key)) return shared;
+    std::optional<FileStamp> jsonStamp = stampOf(jsonPath), atlasStamp = stampOf(atlasPath);
+    if (std::optional<LoadedFiles> shared = findShared(key, jsonStamp, atlasStamp)) return shared;
 
     std::optional<std::string> jsonText = files.getStringFromFile(jsonPath);
     std::optional<std::string> atlasText = files.getStringFromFile(atlasPath);
@@ -97,7 +121,8 @@ std::optional<LoadedFiles> readFiles(const std::string& jsonFile, const std::str
     }
     loaded.atlasFolder = std::filesystem::path(atlasPath).parent_path().string();
     reportMissingRegions(jsonFile, *loaded.data, *loaded.atlas);
-    sharedFiles()[key] = {loaded.data, loaded.atlas, loaded.atlasFolder};
+    if (jsonStamp && atlasStamp && isSettled(*jsonStamp) && isSettled(*atlasStamp))
+        sharedFiles()[key] = {loaded, *jsonStamp, *atlasStamp};
     return loaded;
 }
 
@@ -187,6 +212,8 @@ bool SkeletonAnimation::initWithFile(const std::string& skeletonJson, const std:
 }
 
 SkeletonAnimation::~SkeletonAnimation() = default;
+
+void SkeletonAnimation::forgetReadFiles() { sharedFiles().clear(); }
 
 bool SkeletonAnimation::isLoaded() const { return state_ && state_->loaded(); }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "TempFolder.h"
 #include "eng/Log.h"
 
@@ -138,3 +141,37 @@ TEST(FilesTest, WholeFileReadIsBinarySafe) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files added, removed and renamed between look-ups are seen at once, both in a folder that
+// has not changed for a long time (its listing is kept) and in one changed this very moment.
+void expectChangesSeen(bool settledFirst) {
+    TempFolder folder;
+    folder.write("assets/audios/keep.wav", "x");
+    Files files;
+    files.setAssetRoot(folder / "assets");
+    files.setSearchPaths({"audios"});
+    const std::filesystem::path audios = folder / "assets/audios";
+    auto settle = [&] {
+        if (settledFirst) std::filesystem::last_write_time(audios, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    settle();
+    EXPECT_EQ(files.fullPathForFilename("shot.mp3"), "");
+    std::string added = folder.write("assets/audios/shot.mp3", "x");
+    EXPECT_EQ(files.fullPathForFilename("shot.mp3"), added);
+    settle();
+    EXPECT_EQ(files.fullPathForFilename("shot.mp3"), added);
+    std::filesystem::rename(added, audios / "shot.wav");
+    EXPECT_EQ(files.fullPathForFilename("shot.mp3"), (audios / "shot.wav").string());
+    settle();
+    std::filesystem::remove(audios / "shot.wav");
+    EXPECT_EQ(files.fullPathForFilename("shot.mp3"), "");
+    std::filesystem::remove_all(audios);
+    EXPECT_EQ(files.fullPathForFilename("keep.wav"), "");
+}
+
+}  // namespace
+
+TEST(FilesTest, ChangesInAFolderListedLongAgoAreSeen) { expectChangesSeen(true); }
+TEST(FilesTest, ChangesInAFolderChangedJustNowAreSeen) { expectChangesSeen(false); }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "FrameFixture.h"
@@ -209,6 +211,25 @@ TEST_F(SkeletonTest, TimeScaleSpeedsTheAnimationUp) {
     figure->setAnimation(0, "walk", true);
     figure->update(0.125f);
     EXPECT_NEAR(figure->findBone("body")->rotation, 95.f, 1e-3);
+}
+
+// What was read is kept for the next figure, but a file rewritten since (here to the same size)
+// is read again.
+TEST_F(SkeletonTest, AFigureLoadedAgainSeesItsRewrittenFile) {
+    auto age = [&](std::chrono::minutes ago) {
+        for (const char* name : {"hero.json", "hero.atlas"})
+            std::filesystem::last_write_time(folder / name, std::filesystem::file_time_type::clock::now() - ago);
+    };
+    age(std::chrono::minutes(60));
+    EXPECT_TRUE(load()->hasAnimation("walk"));
+    EXPECT_TRUE(load()->hasAnimation("walk"));
+    std::string renamed = skeletonJson(SKINS_OBJECT);
+    renamed.replace(renamed.find("\"walk\""), 6, "\"wal2\"");
+    write(renamed, ATLAS_XY);
+    age(std::chrono::minutes(30));
+    RefPtr<SkeletonAnimation> figure = load();
+    EXPECT_TRUE(figure->hasAnimation("wal2"));
+    EXPECT_FALSE(figure->hasAnimation("walk"));
 }
 
 // A hidden figure skips its posing but keeps time: shown again, it is where it would have been.

@@ -63,6 +63,10 @@ public:
         completeListener_ = std::move(listener);
     }
 
+    // Forgets every skeleton and atlas read so far (they are kept for the next figure of the
+    // kind); figures alive keep theirs.
+    static void forgetReadFiles();
+
     // Advances the animation; scheduled every frame while the node runs. A figure that is
     // hidden (itself or an ancestor) only keeps time: its pose is worked out once it is drawn
     // or its bones are asked for.
