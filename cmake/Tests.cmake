@@ -35,13 +35,14 @@ endfunction()
 zd_test_suite(zd_engine_tests tests/engine)
 zd_test_suite(zd_game_tests tests/game)
 zd_test_suite(zd_e2e_tests tests/e2e)
+include(cmake/Gallery.cmake)
 
 # gtest_discover_tests hands a list-valued ENVIRONMENT on as separate words, so only the first
 # variable would reach the tests; this file, read by CTest after the discovered tests, sets
 # the whole list on each of them.
 set(ZD_TEST_ENV_FILE "${CMAKE_BINARY_DIR}/zd_test_env.cmake")
 file(WRITE "${ZD_TEST_ENV_FILE}" "set(zd_env [==[${ZD_TEST_ENV}]==])
-foreach(suite IN ITEMS zd_engine_tests_TESTS zd_game_tests_TESTS zd_e2e_tests_TESTS)
+foreach(suite IN ITEMS zd_engine_tests_TESTS zd_game_tests_TESTS zd_e2e_tests_TESTS zd_gallery_tests_TESTS)
   foreach(test IN LISTS \${suite})
     set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"\${zd_env}\")
   endforeach()

@@ -208,6 +208,55 @@ void Label::relayout() {
     dirty_ = true;
 }
 
+namespace {
+
+size_t wordCount(const std::string& text) {
+    size_t words = 0;
+    bool inWord = false;
+    for (char c : text) {
+        bool gap = c == ' ' || c == '\n';
+        if (!gap && !inWord) ++words;
+        inWord = !gap;
+    }
+    return words;
+}
+
+}  // namespace
+
+Label::TextLayout Label::textLayout() const {
+    FontCache& fonts = FontCache::getInstance();
+    TTF_Font* font = fonts.font(fonts.resolve(fontFile_), fontSize_);
+    TextLayout layout;
+    std::vector<std::string> lines = layoutLines(font, text_, dimensions_.width);
+    std::vector<std::string> paragraphs = layoutLines(font, text_, 0.f);
+    layout.lines = static_cast<int>(lines.size());
+    layout.paragraphs = static_cast<int>(paragraphs.size());
+    for (const std::string& p : paragraphs)
+        layout.oneLineWidth = std::max(layout.oneLineWidth, static_cast<float>(textWidth(font, p)));
+    size_t wrappedWords = 0;
+    for (const std::string& line : lines) wrappedWords += wordCount(line);
+    layout.wordBroken = wrappedWords > wordCount(text_);
+
+    // The same placement as the drawing, measured at the design size.
+    const Size& box = getContentSize();
+    float textH = blockHeight(font, lines.size());
+    float top = vAlign_ == TextVAlignment::Top ? 0.f
+                : vAlign_ == TextVAlignment::Center ? (box.height - textH) / 2.f
+                                                    : box.height - textH;
+    float minX = 0.f, maxX = 0.f;
+    bool first = true;
+    for (const std::string& line : lines) {
+        float w = static_cast<float>(textWidth(font, line));
+        if (w <= 0.f) continue;
+        float x = hAlign_ == TextHAlignment::Left ? 0.f : hAlign_ == TextHAlignment::Center ? (box.width - w) / 2.f : box.width - w;
+        minX = first ? x : std::min(minX, x);
+        maxX = first ? x + w : std::max(maxX, x + w);
+        first = false;
+    }
+    if (!first) layout.ink = Rect(minX, box.height - top - textH, maxX - minX, textH);
+    return layout;
+}
+
 void Label::renderTexture(float scale) {
     FontCache& fonts = FontCache::getInstance();
     std::string path = fonts.resolve(fontFile_);

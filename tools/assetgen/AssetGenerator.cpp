@@ -7,8 +7,12 @@
 #include "TextRenderer.h"
 #include "WavWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 namespace assetgen {
 
@@ -18,6 +22,27 @@ std::string stem(const std::string& name) { return std::filesystem::path(name).s
 
 std::string joined(const std::string& root, const std::string& folder, const std::string& file) {
     return folder.empty() ? root + "/" + file : root + "/" + folder + "/" + file;
+}
+
+bool fullyOpaque(const Canvas& c) {
+    const std::vector<std::uint8_t>& px = c.pixels();
+    for (size_t i = 3; i < px.size(); i += 4)
+        if (px[i] != 255) return false;
+    return true;
+}
+
+// What the layout check must know of a picture: the words baked into it, where a painted
+// arrow points, and whether it hides everything behind it. Only pictures with any of these.
+nlohmann::json artNote(const Canvas& c) {
+    nlohmann::json note;
+    nlohmann::json texts = nlohmann::json::array();
+    for (const TextMark& m : c.texts())
+        texts.push_back({{"text", m.text}, {"box", {std::lround(m.x), std::lround(m.y), std::lround(m.w), std::lround(m.h)}}});
+    if (!texts.empty()) note["texts"] = std::move(texts);
+    if (c.pointing()) note["points"] = *c.pointing();
+    if (fullyOpaque(c)) note["opaque"] = true;
+    if (!note.empty()) note["size"] = {c.width(), c.height()};
+    return note;
 }
 
 }  // namespace
@@ -38,11 +63,21 @@ int AssetGenerator::run(const Manifest& manifest) const {
     }
     int failures = 0;
     const ImagePainter painter(text);
+    nlohmann::json notes = nlohmann::json::object();
     for (const ImageEntry& entry : manifest.images) {
-        if (!PngWriter::save(painter.paint(entry), imagePath(outDir_, entry))) {
+        const Canvas picture = painter.paint(entry);
+        if (!PngWriter::save(picture, imagePath(outDir_, entry))) {
             std::fprintf(stderr, "assetgen: cannot write %s\n", entry.name.c_str());
             ++failures;
         }
+        nlohmann::json note = artNote(picture);
+        if (!note.empty()) notes[entry.name] = std::move(note);
+    }
+    std::ofstream notesFile(outDir_ + "/" + ART_NOTES_FILE, std::ios::trunc);
+    notesFile << notes.dump(1) << "\n";
+    if (!notesFile) {
+        std::fprintf(stderr, "assetgen: cannot write %s\n", ART_NOTES_FILE);
+        ++failures;
     }
     const SkeletonWriter skeletons(text);
     for (const SkeletonEntry& entry : manifest.skeletons) {

@@ -11,6 +11,9 @@ class AssetGenerator {
 public:
     AssetGenerator(std::string outDir, std::string fontPath) : outDir_(std::move(outDir)), fontPath_(std::move(fontPath)) {}
 
+    // Beside the pictures: per picture name, its baked words, arrow direction and opacity.
+    static constexpr const char* ART_NOTES_FILE = "art_notes.json";
+
     // Returns the number of assets that could not be made (0 on success).
     int run(const Manifest& manifest) const;
 

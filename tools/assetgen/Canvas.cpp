@@ -179,6 +179,12 @@ void Canvas::draw(const Canvas& source, int x, int y) {
             const Colour c = source.pixel(sx, sy);
             if (c.a) blend(x + sx, y + sy, c, 1.0f);
         }
+    for (TextMark mark : source.texts()) {
+        mark.x += static_cast<float>(x);
+        mark.y += static_cast<float>(y);
+        markText(std::move(mark));
+    }
+    if (source.pointing()) markPointing(*source.pointing());
 }
 
 }  // namespace assetgen

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace assetgen {
@@ -12,6 +14,12 @@ namespace assetgen {
 struct Point {
     float x = 0.0f;
     float y = 0.0f;
+};
+
+// Words painted into a picture: the line's box in canvas pixels, y down.
+struct TextMark {
+    std::string text;
+    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
 };
 
 // An RGBA picture that shapes are painted onto with 2x2 supersampled edges.
@@ -42,10 +50,20 @@ public:
     // Composites one pixel over what is there.
     void blend(int x, int y, Colour c, float coverage);
 
+    // What the picture shows that its pixels do not say plainly, for the game's layout check:
+    // the words painted into it, and the way a painted arrow points (degrees, 0 = right,
+    // counter-clockwise, y up as on the screen).
+    void markText(TextMark mark) { texts_.push_back(std::move(mark)); }
+    const std::vector<TextMark>& texts() const { return texts_; }
+    void markPointing(float degrees) { pointing_ = degrees; }
+    std::optional<float> pointing() const { return pointing_; }
+
 private:
     int width_;
     int height_;
     std::vector<std::uint8_t> pixels_;
+    std::vector<TextMark> texts_;
+    std::optional<float> pointing_;
 };
 
 }  // namespace assetgen

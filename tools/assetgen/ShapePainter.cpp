@@ -202,6 +202,7 @@ void ShapePainter::arrow(Canvas& c, float x, float y, float w, float h, Colour c
                                  map(0.5f, 0.9f),  map(0.5f, 0.65f), map(0.08f, 0.65f)};
     c.polygon(pts, shine(col, y, h));
     c.polygonOutline(pts, std::max(2.0f, std::min(w, h) * 0.05f), col.shade(-0.6f));
+    c.markPointing(direction == 0 ? 0.0f : direction == 2 ? 180.0f : -90.0f);
 }
 
 void ShapePainter::speaker(Canvas& c, float x, float y, float w, float h, Colour col, bool on) const {

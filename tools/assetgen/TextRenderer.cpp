@@ -71,6 +71,8 @@ void TextRenderer::draw(Canvas& canvas, const std::string& text, float cx, float
                             y + static_cast<int>(std::lround(ring * std::sin(a))));
             }
     canvas.draw(face, x, y);
+    canvas.markText({text, static_cast<float>(x), static_cast<float>(y), static_cast<float>(face.width()),
+                     static_cast<float>(face.height())});
 }
 
 }  // namespace assetgen

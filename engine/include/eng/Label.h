@@ -42,6 +42,20 @@ public:
     void enableShadow(const Vec2& offset, uint8_t opacity, float blur);
     void disableShadow();
 
+    bool hasStroke() const { return stroke_; }
+    const Color3B& getStrokeColor() const { return strokeColor_; }
+    float getStrokeSize() const { return strokeSize_; }
+
+    // Where the text lies, for dumps and the layout check. Design units, content space.
+    struct TextLayout {
+        Rect ink;                  // the lines' extent, stroke and shadow left out
+        int lines = 0;             // lines drawn
+        int paragraphs = 0;        // lines the text asks for with its line feeds
+        float oneLineWidth = 0.f;  // the widest paragraph set on one line
+        bool wordBroken = false;   // a word was split between two lines
+    };
+    TextLayout textLayout() const;
+
     void setColor(const Color3B& color) override;
     void draw(Renderer& renderer, const AffineTransform& transform, float alpha) override;
     std::string describeText() const override { return text_; }

@@ -2,6 +2,7 @@
 // The scene-graph node: transform, children in z-order, life cycle, and the actions and timers
 // that run on it while it is in the running scene.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ public:
     Ref* getUserObject() const { return userObject_.get(); }
     void setUserData(void* data) { userData_ = data; }
     void* getUserData() const { return userData_; }
+    // Facts about the node's layout that its picture cannot tell, for the scene dump and the
+    // layout check: "aims" names the node a pointer points at, "frame" the node a label must
+    // stay inside ("screen" for none but the screen).
+    void setNote(const std::string& key, const std::string& value) { notes_[key] = value; }
+    const std::map<std::string, std::string>& getNotes() const { return notes_; }
 
     // --- transform ----------------------------------------------------------------------
     virtual void setPosition(const Vec2& position);
@@ -217,6 +223,7 @@ private:
     std::string name_;
     RefPtr<Ref> userObject_;
     void* userData_ = nullptr;
+    std::map<std::string, std::string> notes_;
 
     Vec2 position_;
     Vec2 anchor_;

@@ -1,0 +1,62 @@
+// Every gallery state at every size, checked for layout faults: a state added to
+// tools/gallery/states.json is checked here with no more code.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "GalleryCamera.h"
+#include "GalleryState.h"
+#include "LayoutCheck.h"
+#include "Picture.h"
+
+namespace {
+
+struct Case {
+    GalleryState state;
+    ScreenSize size;
+};
+
+const GalleryStateList& gallery() {
+    static const GalleryStateList list = [] {
+        std::string error;
+        std::optional<GalleryStateList> loaded = GalleryStateList::load(ZD_SOURCE_DIR "/tools/gallery/states.json", error);
+        if (!loaded) ADD_FAILURE() << error;
+        return loaded.value_or(GalleryStateList{});
+    }();
+    return list;
+}
+
+std::vector<Case> cases() {
+    std::vector<Case> all;
+    for (const GalleryState& state : gallery().states)
+        for (const ScreenSize& size : gallery().sizes) all.push_back({state, size});
+    return all;
+}
+
+std::string caseName(const testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.state.name + "_" + info.param.size.text();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+class GalleryLayoutTest : public testing::TestWithParam<Case> {};
+
+TEST_P(GalleryLayoutTest, ReadsRight) {
+    const Case& c = GetParam();
+    const std::string folder = ZD_BINARY_DIR "/test-output/gallery";
+    std::filesystem::create_directories(folder);
+    const std::string picture = folder + "/" + c.state.name + "-" + c.size.text() + ".png";
+    GalleryShot shot = GalleryCamera(ZD_TEST_ASSET_DIR).shoot(c.state, c.size, picture);
+    ASSERT_EQ(shot.error, "");
+    std::vector<LayoutFinding> findings =
+        LayoutCheck::fromAssetRoot(ZD_TEST_ASSET_DIR).check(shot.dump, Picture::load(picture));
+    std::string report;
+    for (const LayoutFinding& f : findings) report += "\n  " + describe(f);
+    EXPECT_TRUE(findings.empty()) << findings.size() << " finding(s) in " << picture << ":" << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, GalleryLayoutTest, testing::ValuesIn(cases()), caseName);
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "GalleryCamera.h"
+
+#include <functional>
+#include <vector>
+
+#include "GameHarness.h"
+#include "app/AppDelegate.h"
+#include "app/AppEntry.h"
+#include "eng/Director.h"
+#include "eng/Node.h"
+#include "eng/Scene.h"
+#include "eng/Settings.h"
+
+namespace {
+
+void writeProfile(const nlohmann::json& profile) {
+    eng::Settings& settings = eng::Settings::getInstance();
+    for (const auto& [key, value] : profile.items()) {
+        if (value.is_boolean()) settings.setBoolForKey(key, value.get<bool>());
+        else if (value.is_number_integer()) settings.setIntegerForKey(key, value.get<int>());
+        else if (value.is_number()) settings.setDoubleForKey(key, value.get<double>());
+        else settings.setStringForKey(key, value.get<std::string>());
+    }
+}
+
+bool shownOnScreen(const eng::Node* node) {
+    for (const eng::Node* n = node; n; n = n->getParent())
+        if (!n->isVisible() || n->getOpacity() == 0) return false;
+    return true;
+}
+
+bool matches(const eng::Node* node, const GalleryStep& step) {
+    if (step.field == "image") return node->describeImage() == step.value;
+    if (step.field == "text") return node->describeText() == step.value;
+    if (step.field == "tag") return std::to_string(node->getTag()) == step.value;
+    if (step.field == "name") return node->getName() == step.value;
+    return node->getClassName() == step.value;
+}
+
+void collect(eng::Node* node, const GalleryStep& step, std::vector<eng::Node*>& out) {
+    if (!node) return;
+    if (matches(node, step) && shownOnScreen(node)) out.push_back(node);
+    for (const auto& child : node->getChildren()) collect(child.get(), step, out);
+}
+
+// The centre of the chosen node's box, in the visible area's coordinates.
+bool tapNode(GameHarness& game, const GalleryStep& step) {
+    std::vector<eng::Node*> found;
+    collect(game.runningScene(), step, found);
+    int count = static_cast<int>(found.size());
+    int index = step.match > 0 ? step.match - 1 : count + step.match;
+    if (index < 0 || index >= count) return false;
+    const eng::Node* node = found[static_cast<size_t>(index)];
+    eng::Rect box = node->getNodeToWorldTransform().applyRect(eng::Rect(eng::Vec2(), node->getContentSize()));
+    eng::Vec2 origin = eng::Director::getInstance().getVisibleOrigin();
+    game.tap(box.getMidX() - origin.x, box.getMidY() - origin.y);
+    return true;
+}
+
+}  // namespace
+
+GalleryShot GalleryCamera::shoot(const GalleryState& state, ScreenSize size, const std::string& picturePath) const {
+    HarnessOptions options;
+    options.width = size.width;
+    options.height = size.height;
+    options.clockStart = state.clock;
+    options.seed = state.seed;
+    options.assetRoot = assetRoot_;
+    GameHarness game(options);
+    // A profile as the first launch leaves it, then the state's own values over it.
+    AppDelegate::createUserDefaultValues();
+    writeProfile(state.profile);
+    AppEntry::setFirstSceneName(state.scene);
+    game.launch();
+    GalleryShot shot;
+    for (const GalleryStep& step : state.steps) {
+        switch (step.kind) {
+            case GalleryStep::Kind::Wait: game.advance(step.seconds); break;
+            case GalleryStep::Kind::Tap: game.tap(step.x, step.y); break;
+            case GalleryStep::Kind::TapNode:
+                if (!tapNode(game, step) && !step.optional && shot.error.empty()) shot.error = "nothing to tap for '" + step.source + "'";
+                break;
+            case GalleryStep::Kind::Back: game.back(); break;
+            case GalleryStep::Kind::Background: game.background(); break;
+            case GalleryStep::Kind::Foreground: game.foreground(); break;
+        }
+        // A tap lands between frames; the next frame shows what it did.
+        if (step.kind != GalleryStep::Kind::Wait) game.step();
+    }
+    shot.dump = game.dump();
+    shot.picturePath = picturePath;
+    if (!game.screenshot(picturePath) && shot.error.empty()) shot.error = "cannot write '" + picturePath + "'";
+    AppEntry::setFirstSceneName("");
+    return shot;
+}

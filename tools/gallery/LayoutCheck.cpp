@@ -1,0 +1,481 @@
+#include "LayoutCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <optional>
+
+namespace {
+
+struct Box {
+    double x = 0, y = 0, w = 0, h = 0;
+    double maxX() const { return x + w; }
+    double maxY() const { return y + h; }
+    double midX() const { return x + w / 2; }
+    double midY() const { return y + h / 2; }
+    bool empty() const { return w <= 0 || h <= 0; }
+};
+
+Box boxOf(const nlohmann::json& a) {
+    if (!a.is_array() || a.size() != 4) return {};
+    return {a[0].get<double>(), a[1].get<double>(), a[2].get<double>(), a[3].get<double>()};
+}
+
+Box intersection(const Box& a, const Box& b) {
+    double x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    return {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
+}
+
+bool contains(const Box& outer, const Box& inner, double slack) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.maxX() <= outer.maxX() + slack &&
+           inner.maxY() <= outer.maxY() + slack;
+}
+
+// A line box holds the font's ascent and descent; the letters themselves sit inside it, so
+// two lines stacked tightly only collide when their letters do.
+Box letters(const Box& line) { return {line.x, line.y + line.h * 0.14, line.w, line.h * 0.72}; }
+
+// Overlap worth telling: more than a sliver either way.
+bool collide(const Box& a, const Box& b) {
+    Box i = intersection(a, b);
+    return i.w > 1.5 && i.h > 1.5;
+}
+
+std::string fmt(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    return buf;
+}
+
+std::string boxText(const Box& b) { return "[" + fmt(b.x) + "," + fmt(b.y) + " " + fmt(b.w) + "x" + fmt(b.h) + "]"; }
+
+// One node as drawn: in drawing order, with what it inherits from its ancestors.
+struct Drawn {
+    const nlohmann::json* node = nullptr;
+    std::string path;
+    Box box;
+    Box clip;          // the screen, narrowed by every scrolling view above it
+    int sheet = 0;     // raised by every cover drawn over the whole screen
+    size_t order = 0;  // drawing order
+    int pictureAncestor = -1;  // nearest ancestor (index) that shows a picture
+    bool hidden = false;       // under an opaque picture or cover
+};
+
+// A text of the screen: a label's ink or words baked into a picture.
+struct Text {
+    size_t drawn = 0;
+    std::string words;
+    Box ink;
+    bool baked = false;
+};
+
+class Walker {
+public:
+    Walker(const nlohmann::json& dump, const nlohmann::json& notes) : notes_(notes) {
+        const auto& visible = dump.at("visible");
+        screen_ = {0, 0, visible.at("width").get<double>(), visible.at("height").get<double>()};
+        if (dump.at("root").is_object()) walk(dump.at("root"), "", screen_, -1, true);
+        markHidden();
+    }
+
+    const std::vector<Drawn>& drawn() const { return drawn_; }
+    const Box& screen() const { return screen_; }
+
+    const nlohmann::json* note(const std::string& image) const {
+        if (image.empty()) return nullptr;
+        auto it = notes_.find(image);
+        if (it != notes_.end()) return &*it;
+        // A picture may be asked for by another extension than the one it was listed with.
+        std::string stem = std::filesystem::path(image).stem().string();
+        for (auto i = notes_.begin(); i != notes_.end(); ++i)
+            if (std::filesystem::path(i.key()).stem().string() == stem) return &*i;
+        return nullptr;
+    }
+
+    // A picture of its own (a button names the picture its child sprite draws).
+    static bool showsPicture(const nlohmann::json& n) {
+        const std::string image = n.value("image", "");
+        return !image.empty() && image.find(".json") == std::string::npos;
+    }
+    static bool drawsPicture(const nlohmann::json& n) { return showsPicture(n) && !n.contains("enabled"); }
+
+private:
+    static std::string label(const nlohmann::json& n) {
+        std::string s = n.value("class", "?");
+        int tag = n.value("tag", -1);
+        if (tag != -1) s += "#" + std::to_string(tag);
+        if (n.contains("name")) s += "(" + n["name"].get<std::string>() + ")";
+        return s;
+    }
+
+    static std::string what(const nlohmann::json& n) {
+        std::string text = n.value("text", "");
+        if (!text.empty()) return " \"" + text + "\"";
+        std::string image = n.value("image", "");
+        return image.empty() ? "" : " <" + image + ">";
+    }
+
+    bool coversScreen(const nlohmann::json& n, const Box& box) const {
+        Box on = intersection(box, screen_);
+        return on.w * on.h >= 0.9 * screen_.w * screen_.h && n.value("visible", true);
+    }
+
+    // Whether the node draws over everything before it as a new sheet: a dimming layer, a
+    // layer that takes every touch, or an opaque picture, across the whole screen.
+    bool startsSheet(const nlohmann::json& n, const Box& box) const {
+        if (!coversScreen(n, box)) return false;
+        if (n.contains("fill")) return n.value("opacity", 255) >= 80;
+        if (n.value("class", "") == "TouchDisableLayer") return true;
+        const nlohmann::json* art = note(n.value("image", ""));
+        return drawsPicture(n) && art && art->value("opaque", false) && n.value("opacity", 255) == 255;
+    }
+
+    void walk(const nlohmann::json& n, const std::string& parentPath, Box clip, int pictureAncestor, bool shown) {
+        shown = shown && n.value("visible", true);
+        if (!shown) return;
+        std::string path = parentPath.empty() ? label(n) : parentPath + " > " + label(n);
+        Box box = boxOf(n.at("box"));
+        const auto& children = n.at("children");
+        auto visitSelf = [&]() -> int {
+            if (startsSheet(n, box)) ++sheet_;
+            Drawn d;
+            d.node = &n;
+            d.path = shortPath(path) + what(n);
+            d.box = box;
+            d.clip = clip;
+            d.sheet = sheet_;
+            d.order = drawn_.size();
+            d.pictureAncestor = pictureAncestor;
+            drawn_.push_back(d);
+            return static_cast<int>(drawn_.size() - 1);
+        };
+        // Children below z 0 are drawn before their parent, the rest after it.
+        size_t i = 0;
+        std::vector<size_t> later;
+        for (; i < children.size(); ++i) {
+            if (children[i].value("z", 0) >= 0) break;
+        }
+        Box childClip = n.value("clips", false) ? intersection(clip, box) : clip;
+        // The parent's index is known only once it is drawn; children before it inherit the
+        // ancestor above.
+        for (size_t k = 0; k < i; ++k) walk(children[k], path, childClip, pictureAncestor, shown);
+        int self = visitSelf();
+        int forChildren = showsPicture(n) ? self : pictureAncestor;
+        for (size_t k = i; k < children.size(); ++k) walk(children[k], path, childClip, forChildren, shown);
+    }
+
+    static std::string shortPath(const std::string& path) {
+        // The last four steps say enough to find the node.
+        size_t pos = path.size();
+        for (int steps = 0; steps < 4 && pos != std::string::npos; ++steps) pos = path.rfind(" > ", pos == 0 ? 0 : pos - 1);
+        return pos == std::string::npos ? path : "..." + path.substr(pos);
+    }
+
+    // Nodes under an opaque picture drawn later, or under a sheet that hides the screen.
+    void markHidden() {
+        std::vector<std::pair<size_t, Box>> covers;
+        int lastOpaqueSheet = 0;
+        for (const Drawn& d : drawn_) {
+            const nlohmann::json* art = note(d.node->value("image", ""));
+            bool opaque = drawsPicture(*d.node) && art && art->value("opaque", false) && d.node->value("opacity", 255) == 255;
+            if (d.node->contains("fill") && d.node->value("opacity", 255) == 255) opaque = true;
+            if (opaque) covers.emplace_back(d.order, intersection(d.box, d.clip));
+            if (opaque && coversScreen(*d.node, d.box)) lastOpaqueSheet = d.sheet;
+        }
+        for (Drawn& d : drawn_) {
+            Box on = intersection(intersection(d.box, d.clip), screen_);
+            if (d.sheet < lastOpaqueSheet) d.hidden = true;
+            for (const auto& [order, cover] : covers)
+                if (order > d.order && contains(cover, on, 0.5)) d.hidden = true;
+        }
+    }
+
+    const nlohmann::json& notes_;
+    Box screen_;
+    int sheet_ = 0;
+    std::vector<Drawn> drawn_;
+};
+
+// --- colours ------------------------------------------------------------------------------
+
+double channel(double c) {
+    c /= 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const Rgb& c) { return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b); }
+
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+int distance(const Rgb& a, const Rgb& b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+Rgb rgbOf(const nlohmann::json& a) {
+    return {static_cast<uint8_t>(a[0].get<int>()), static_cast<uint8_t>(a[1].get<int>()), static_cast<uint8_t>(a[2].get<int>())};
+}
+
+// --- the rules ----------------------------------------------------------------------------
+
+class Rules {
+public:
+    Rules(const Walker& w, const Picture& frame, std::vector<LayoutFinding>& out) : w_(w), frame_(frame), out_(out) {
+        gatherTexts();
+    }
+
+    void overlaps() {
+        for (size_t i = 0; i < texts_.size(); ++i)
+            for (size_t j = i + 1; j < texts_.size(); ++j) {
+                const Text& a = texts_[i];
+                const Text& b = texts_[j];
+                if (a.baked && b.baked && a.drawn == b.drawn) continue;  // one picture's own layout
+                if (drawn(a).sheet != drawn(b).sheet) continue;
+                if (!collide(letters(a.ink), letters(b.ink))) continue;
+                std::string kind = a.baked || b.baked ? "over words baked into " : "over ";
+                const Text& over = a.baked ? b : a;
+                const Text& under = a.baked ? a : b;
+                add("text-overlap", drawn(over).path,
+                    kind + (under.baked ? "the picture " : "") + drawn(under).path + " at " +
+                        boxText(intersection(a.ink, b.ink)));
+            }
+    }
+
+    void cuts() {
+        for (const Text& t : texts_) {
+            if (t.baked) continue;
+            const Drawn& d = drawn(t);
+            Box ink = t.ink;
+            if (!contains(w_.screen(), ink, 1.0)) {
+                add("text-cut", d.path, "runs off the screen: " + boxText(ink));
+                continue;
+            }
+            if (!contains(d.clip, ink, 1.0)) {
+                add("text-cut", d.path, "cut by its scrolling view " + boxText(d.clip) + ": " + boxText(ink));
+                continue;
+            }
+            std::optional<Box> frame = frameOf(d);
+            if (frame && !contains(*frame, ink, 2.0))
+                add("text-cut", d.path, "runs out of its frame " + boxText(*frame) + ": " + boxText(ink));
+        }
+    }
+
+    void wraps() {
+        for (const Text& t : texts_) {
+            if (t.baked) continue;
+            const Drawn& d = drawn(t);
+            const nlohmann::json& label = d.node->at("label");
+            int lines = label.value("lines", 1), paragraphs = label.value("paragraphs", 1);
+            if (lines <= paragraphs) continue;
+            if (label.value("wordBroken", false)) {
+                add("text-wrap", d.path, "a word is split across lines (" + std::to_string(lines) + " lines)");
+                continue;
+            }
+            double room = frameOf(d).value_or(w_.screen()).w;
+            double oneLine = label.value("oneLine", 0.0);
+            if (oneLine <= room)
+                add("text-wrap", d.path, "wraps to " + std::to_string(lines) + " lines though one line (" + fmt(oneLine) +
+                                             ") fits its frame (" + fmt(room) + ")");
+        }
+    }
+
+    void touches() {
+        std::vector<const Drawn*> buttons;
+        for (const Drawn& d : w_.drawn())
+            if (d.node->contains("enabled") && d.node->value("enabled", false) && !d.hidden &&
+                d.node->value("opacity", 255) > 0)
+                buttons.push_back(&d);
+        for (size_t i = 0; i < buttons.size(); ++i)
+            for (size_t j = i + 1; j < buttons.size(); ++j) {
+                const Drawn& a = *buttons[i];
+                const Drawn& b = *buttons[j];
+                if (a.sheet != b.sheet) continue;
+                Box ra = intersection(intersection(a.box, a.clip), w_.screen());
+                Box rb = intersection(intersection(b.box, b.clip), w_.screen());
+                if (ra.empty() || rb.empty() || !collide(ra, rb)) continue;
+                add("touch-overlap", b.path, "touch area overlaps " + a.path + " at " + boxText(intersection(ra, rb)));
+            }
+    }
+
+    void pointers() {
+        for (const Drawn& d : w_.drawn()) {
+            const nlohmann::json* notes = d.node->contains("notes") ? &d.node->at("notes") : nullptr;
+            if (!notes || !notes->contains("aims") || d.hidden || d.node->value("opacity", 255) == 0) continue;
+            std::string target = notes->at("aims").get<std::string>();
+            const Drawn* aimed = byName(target);
+            if (!aimed) {
+                add("pointer-miss", d.path, "aims at '" + target + "', which is not on the screen");
+                continue;
+            }
+            const nlohmann::json* art = w_.note(d.node->value("image", ""));
+            if (!art || !art->contains("points")) {
+                add("pointer-miss", d.path, "its picture records no direction");
+                continue;
+            }
+            double rad = art->at("points").get<double>() * std::numbers::pi / 180.0;
+            const auto& m = d.node->at("world");
+            double vx = std::cos(rad), vy = std::sin(rad);
+            double dx = m[0].get<double>() * vx + m[2].get<double>() * vy;
+            double dy = m[1].get<double>() * vx + m[3].get<double>() * vy;
+            double tx = aimed->box.midX() - d.box.midX(), ty = aimed->box.midY() - d.box.midY();
+            if (std::hypot(tx, ty) < 1.0) continue;
+            double diff = std::fabs(std::remainder(std::atan2(dy, dx) - std::atan2(ty, tx), 2 * std::numbers::pi));
+            double degrees = diff * 180.0 / std::numbers::pi;
+            if (degrees > LayoutCheck::MAX_POINTER_MISS_DEGREES)
+                add("pointer-miss", d.path, "points " + fmt(degrees) + " degrees away from '" + target + "'");
+        }
+    }
+
+    void contrasts() {
+        if (frame_.empty()) return;
+        double scale = frame_.width() / w_.screen().w;
+        for (const Text& t : texts_) {
+            if (t.baked) continue;
+            const Drawn& d = drawn(t);
+            const nlohmann::json& label = d.node->at("label");
+            if (d.node->value("opacity", 255) < 128) continue;  // fading in or out
+            Rgb fill = rgbOf(label.at("color"));
+            std::optional<Rgb> stroke;
+            if (label.contains("stroke")) stroke = rgbOf(label.at("stroke"));
+            if (stroke && contrast(luminance(fill), luminance(*stroke)) >= LayoutCheck::MIN_CONTRAST) continue;
+            std::optional<double> ratio = measuredContrast(intersection(t.ink, w_.screen()), scale, fill, stroke);
+            if (ratio && *ratio < LayoutCheck::MIN_CONTRAST) {
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "contrast %.1f:1 with what is under it", *ratio);
+                add("contrast", d.path, buf);
+            }
+        }
+    }
+
+private:
+    const Drawn& drawn(const Text& t) const { return w_.drawn()[t.drawn]; }
+
+    void add(const std::string& rule, const std::string& node, const std::string& detail) {
+        out_.push_back({rule, node, detail});
+    }
+
+    const Drawn* byName(const std::string& name) const {
+        for (const Drawn& d : w_.drawn())
+            if (d.node->value("name", "") == name && !d.hidden) return &d;
+        return nullptr;
+    }
+
+    // The box a label must stay inside: the node its "frame" note names, none for "screen",
+    // else the nearest picture above it.
+    std::optional<Box> frameOf(const Drawn& d) const {
+        if (d.node->contains("notes") && d.node->at("notes").contains("frame")) {
+            std::string name = d.node->at("notes").at("frame").get<std::string>();
+            if (name == "screen") return std::nullopt;
+            if (const Drawn* f = byName(name)) return f->box;
+            return std::nullopt;
+        }
+        if (d.pictureAncestor >= 0) return w_.drawn()[static_cast<size_t>(d.pictureAncestor)].box;
+        // A label laid over a board it is not a child of: the smallest picture under its
+        // middle, drawn before it on the same sheet.
+        const nlohmann::json& label = d.node->at("label");
+        Box ink = boxOf(label.at("ink"));
+        std::optional<Box> best;
+        for (const Drawn& p : w_.drawn()) {
+            if (p.order >= d.order) break;
+            if (p.sheet != d.sheet || p.hidden || !Walker::drawsPicture(*p.node)) continue;
+            if (!contains(p.box, Box{ink.midX(), ink.midY(), 0, 0}, 0)) continue;
+            if (contains(p.box, w_.screen(), 1.0)) continue;  // a background is no frame
+            if (!best || p.box.w * p.box.h < best->w * best->h) best = p.box;
+        }
+        return best;
+    }
+
+    bool showing(const Drawn& d) const {
+        if (d.hidden || d.node->value("opacity", 255) < 26) return false;
+        Box on = intersection(intersection(d.box, d.clip), w_.screen());
+        return !on.empty();
+    }
+
+    void gatherTexts() {
+        const auto& all = w_.drawn();
+        for (size_t i = 0; i < all.size(); ++i) {
+            const Drawn& d = all[i];
+            if (!showing(d)) continue;
+            if (d.node->contains("label")) {
+                std::string words = d.node->value("text", "");
+                if (words.find_first_not_of(" \n") == std::string::npos) continue;
+                Box ink = boxOf(d.node->at("label").at("ink"));
+                if (ink.empty()) continue;
+                texts_.push_back({i, words, ink, false});
+            }
+            bakedTexts(i, d);
+        }
+    }
+
+    void bakedTexts(size_t index, const Drawn& d) {
+        if (!Walker::drawsPicture(*d.node)) return;
+        const nlohmann::json* art = w_.note(d.node->value("image", ""));
+        if (!art || !art->contains("texts")) return;
+        double pw = art->at("size")[0].get<double>(), ph = art->at("size")[1].get<double>();
+        double sx = d.box.w / pw, sy = d.box.h / ph;
+        for (const auto& t : art->at("texts")) {
+            Box b = boxOf(t.at("box"));
+            Box ink{d.box.x + b.x * sx, d.box.y + (ph - b.y - b.h) * sy, b.w * sx, b.h * sy};
+            // Only what the screen shows of it.
+            Box on = intersection(intersection(ink, d.clip), w_.screen());
+            if (on.empty()) continue;
+            texts_.push_back({index, t.value("text", ""), ink, true});
+        }
+    }
+
+    std::optional<double> measuredContrast(const Box& ink, double scale, Rgb fill, std::optional<Rgb> stroke) const {
+        const Box& screen = w_.screen();
+        int x0 = static_cast<int>(std::floor(ink.x * scale)), x1 = static_cast<int>(std::ceil(ink.maxX() * scale));
+        int y0 = static_cast<int>(std::floor((screen.h - ink.maxY()) * scale));
+        int y1 = static_cast<int>(std::ceil((screen.h - ink.y) * scale));
+        x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+        x1 = std::min(x1, frame_.width()), y1 = std::min(y1, frame_.height());
+        std::vector<double> ground;
+        long samples = 0;
+        int stride = std::max(1, static_cast<int>((x1 - x0) * (y1 - y0) / 6000));
+        long k = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++k) {
+                if (k % stride) continue;
+                ++samples;
+                Rgb p = frame_.at(x, y);
+                if (distance(p, fill) < 70) continue;
+                if (stroke && distance(p, *stroke) < 70) continue;
+                ground.push_back(luminance(p));
+            }
+        if (samples == 0 || ground.size() < static_cast<size_t>(samples / 5)) return std::nullopt;
+        std::nth_element(ground.begin(), ground.begin() + static_cast<long>(ground.size() / 2), ground.end());
+        return contrast(luminance(fill), ground[ground.size() / 2]);
+    }
+
+    const Walker& w_;
+    const Picture& frame_;
+    std::vector<LayoutFinding>& out_;
+    std::vector<Text> texts_;
+};
+
+}  // namespace
+
+LayoutCheck LayoutCheck::fromAssetRoot(const std::string& assetRoot) {
+    std::ifstream in(assetRoot + "/art_notes.json");
+    nlohmann::json notes = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json::object();
+    if (notes.is_discarded()) notes = nlohmann::json::object();
+    return LayoutCheck(std::move(notes));
+}
+
+std::vector<LayoutFinding> LayoutCheck::check(const nlohmann::json& dump, const Picture& frame) const {
+    std::vector<LayoutFinding> findings;
+    Walker walker(dump, artNotes_);
+    Rules rules(walker, frame, findings);
+    rules.overlaps();
+    rules.cuts();
+    rules.wraps();
+    rules.touches();
+    rules.pointers();
+    rules.contrasts();
+    return findings;
+}
+
+std::string describe(const LayoutFinding& f) { return f.rule + ": " + f.node + ": " + f.detail; }

@@ -1,0 +1,42 @@
+#pragma once
+// Reads a scene dump, and the picture of the same frame where pixels are needed, and names
+// the nodes that a player would see as broken:
+//   text-overlap    visible texts over each other or over words baked into a picture
+//   text-cut        text running out of its frame, a scrolling view or the screen
+//   text-wrap       text wrapped though one line fits its frame, or a word split in two
+//   touch-overlap   buttons whose touch areas overlap
+//   pointer-miss    a pointer aimed more than 20 degrees away from the node it points at
+//   contrast        text against the pixels under it below 3:1
+// What a rule needs to know beyond the dump comes from the pictures' notes that the art
+// generator writes (baked words, arrow directions, opacity) and from notes the game leaves on
+// its nodes ("aims", "frame"). docs/gallery.md says more.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Picture.h"
+
+struct LayoutFinding {
+    std::string rule;
+    std::string node;    // where in the tree, and the text or picture it shows
+    std::string detail;  // what is wrong, with the numbers
+};
+
+class LayoutCheck {
+public:
+    // artNotes: the generator's art_notes.json (picture name -> texts, points, opaque, size).
+    explicit LayoutCheck(nlohmann::json artNotes) : artNotes_(std::move(artNotes)) {}
+    static LayoutCheck fromAssetRoot(const std::string& assetRoot);
+
+    // frame may be empty: the contrast rule is then skipped.
+    std::vector<LayoutFinding> check(const nlohmann::json& dump, const Picture& frame) const;
+
+    static constexpr double MAX_POINTER_MISS_DEGREES = 20.0;
+    static constexpr double MIN_CONTRAST = 3.0;
+
+private:
+    nlohmann::json artNotes_;
+};
+
+std::string describe(const LayoutFinding& finding);
