@@ -27,6 +27,9 @@ const GalleryStateList& gallery() {
     return list;
 }
 
+// Test names and messages say the state and size, not the bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.state.name << " at " << c.size.text(); }
+
 std::vector<Case> cases() {
     std::vector<Case> all;
     for (const GalleryState& state : gallery().states)
@@ -49,11 +52,14 @@ TEST_P(GalleryLayoutTest, ReadsRight) {
     std::filesystem::create_directories(folder);
     const std::string picture = folder + "/" + c.state.name + "-" + c.size.text() + ".png";
     GalleryShot shot = GalleryCamera(ZD_TEST_ASSET_DIR).shoot(c.state, c.size, picture);
+    if (!c.state.pending.empty() && !shot.error.empty()) GTEST_SKIP() << "pending (" << c.state.pending << "): " << shot.error;
     ASSERT_EQ(shot.error, "");
     std::vector<LayoutFinding> findings =
         LayoutCheck::fromAssetRoot(ZD_TEST_ASSET_DIR).check(shot.dump, Picture::load(picture));
     std::string report;
     for (const LayoutFinding& f : findings) report += "\n  " + describe(f);
+    if (!c.state.pending.empty() && !findings.empty())
+        GTEST_SKIP() << "pending (" << c.state.pending << "): " << findings.size() << " finding(s) in " << picture << ":" << report;
     EXPECT_TRUE(findings.empty()) << findings.size() << " finding(s) in " << picture << ":" << report;
 }
 

@@ -2,6 +2,9 @@
 
 #include <fstream>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 namespace {
 
 std::string escaped(const std::string& s) {
@@ -43,10 +46,42 @@ bool ContactSheet::write(const std::string& path, const std::vector<ScreenSize>&
     out << "</tr>\n";
     for (size_t i = 0; i < entries.size(); i += sizes.size()) {
         out << "<tr><th>" << escaped(entries[i].state->title) << "<br><small>" << escaped(entries[i].state->name)
-            << "</small></th>";
+            << "</small>";
+        if (!entries[i].state->pending.empty()) out << "<br><small>pending: " << escaped(entries[i].state->pending) << "</small>";
+        out << "</th>";
         for (size_t k = 0; k < sizes.size() && i + k < entries.size(); ++k) cell(out, entries[i + k]);
         out << "</tr>\n";
     }
     out << "</table>\n";
     return static_cast<bool>(out);
+}
+
+bool ContactSheet::writePicture(const std::string& path, const std::string& folder, ScreenSize size,
+                                const std::vector<ContactEntry>& entries, int columns, int thumbWidth) {
+    std::vector<const ContactEntry*> shown;
+    for (const ContactEntry& e : entries)
+        if (e.size.width == size.width && e.size.height == size.height) shown.push_back(&e);
+    if (shown.empty() || columns <= 0) return false;
+    const int gap = 6;
+    const int thumbHeight = thumbWidth * size.height / size.width;
+    const int rows = (static_cast<int>(shown.size()) + columns - 1) / columns;
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, columns * (thumbWidth + gap) + gap,
+                                                        rows * (thumbHeight + gap) + gap, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!sheet) return false;
+    SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 34, 34, 34));
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
+        SDL_Rect cell{gap + col * (thumbWidth + gap), gap + row * (thumbHeight + gap), thumbWidth, thumbHeight};
+        if (!shown[i]->findings.empty() || !shown[i]->error.empty()) {
+            SDL_Rect mark{cell.x - 3, cell.y - 3, cell.w + 6, cell.h + 6};
+            SDL_FillRect(sheet, &mark, SDL_MapRGB(sheet->format, 220, 40, 40));
+        }
+        SDL_Surface* picture = IMG_Load((folder + "/" + shown[i]->picture).c_str());
+        if (!picture) continue;
+        SDL_BlitScaled(picture, nullptr, sheet, &cell);
+        SDL_FreeSurface(picture);
+    }
+    const bool ok = IMG_SavePNG(sheet, path.c_str()) == 0;
+    SDL_FreeSurface(sheet);
+    return ok;
 }

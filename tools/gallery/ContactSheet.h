@@ -19,4 +19,8 @@ class ContactSheet {
 public:
     static bool write(const std::string& path, const std::vector<ScreenSize>& sizes,
                       const std::vector<ContactEntry>& entries);
+    // The same as one picture per screen size: thumbnails in rows of `columns`, a red frame
+    // round any with findings. folder holds the entries' pictures.
+    static bool writePicture(const std::string& path, const std::string& folder, ScreenSize size,
+                             const std::vector<ContactEntry>& entries, int columns, int thumbWidth);
 };

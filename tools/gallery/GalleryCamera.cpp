@@ -6,6 +6,7 @@
 #include "GameHarness.h"
 #include "app/AppDelegate.h"
 #include "app/AppEntry.h"
+#include "common/Common.h"
 #include "eng/Director.h"
 #include "eng/Node.h"
 #include "eng/Scene.h"
@@ -25,7 +26,7 @@ void writeProfile(const nlohmann::json& profile) {
 
 bool shownOnScreen(const eng::Node* node) {
     for (const eng::Node* n = node; n; n = n->getParent())
-        if (!n->isVisible() || n->getOpacity() == 0) return false;
+        if (!n->isVisible()) return false;
     return true;
 }
 
@@ -67,6 +68,12 @@ GalleryShot GalleryCamera::shoot(const GalleryState& state, ScreenSize size, con
     options.seed = state.seed;
     options.assetRoot = assetRoot_;
     GameHarness game(options);
+    // The process-wide flags as a fresh start of the program has them.
+    Common::isSceneQuitpopUpShow = false;
+    Common::isQuitPopupOpen = false;
+    Common::isRewardPopupOpen = false;
+    Common::hasComeFromLevelToHome = false;
+    Common::hasComeFromLevelToPreparation = false;
     // A profile as the first launch leaves it, then the state's own values over it.
     AppDelegate::createUserDefaultValues();
     writeProfile(state.profile);

@@ -132,6 +132,7 @@ std::optional<GalleryStateList> GalleryStateList::parse(const nlohmann::json& fi
             return std::nullopt;
         }
         state.title = s.value("title", state.name);
+        state.pending = s.value("pending", "");
         state.scene = s.value("scene", defaults.value("scene", ""));
         state.clock = s.value("clock", defaults.value("clock", state.clock));
         state.seed = s.value("seed", defaults.value("seed", state.seed));

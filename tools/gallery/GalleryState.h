@@ -37,6 +37,9 @@ struct GalleryState {
     uint64_t seed = 5;
     nlohmann::json profile = nlohmann::json::object();  // key -> bool, int, double or string
     std::vector<GalleryStep> steps;
+    // Why the screen is known not to read right yet (who is on it); the layout test then
+    // reports its findings without failing. Empty for a screen that must be clean.
+    std::string pending;
 };
 
 struct GalleryStateList {

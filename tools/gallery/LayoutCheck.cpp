@@ -61,6 +61,7 @@ struct Drawn {
     int sheet = 0;     // raised by every cover drawn over the whole screen
     size_t order = 0;  // drawing order
     int pictureAncestor = -1;  // nearest ancestor (index) that shows a picture
+    const nlohmann::json* parent = nullptr;
     bool hidden = false;       // under an opaque picture or cover
 };
 
@@ -133,7 +134,8 @@ private:
         return drawsPicture(n) && art && art->value("opaque", false) && n.value("opacity", 255) == 255;
     }
 
-    void walk(const nlohmann::json& n, const std::string& parentPath, Box clip, int pictureAncestor, bool shown) {
+    void walk(const nlohmann::json& n, const std::string& parentPath, Box clip, int pictureAncestor, bool shown,
+              const nlohmann::json* parent = nullptr) {
         shown = shown && n.value("visible", true);
         if (!shown) return;
         std::string path = parentPath.empty() ? label(n) : parentPath + " > " + label(n);
@@ -149,6 +151,7 @@ private:
             d.sheet = sheet_;
             d.order = drawn_.size();
             d.pictureAncestor = pictureAncestor;
+            d.parent = parent;
             drawn_.push_back(d);
             return static_cast<int>(drawn_.size() - 1);
         };
@@ -161,10 +164,10 @@ private:
         Box childClip = n.value("clips", false) ? intersection(clip, box) : clip;
         // The parent's index is known only once it is drawn; children before it inherit the
         // ancestor above.
-        for (size_t k = 0; k < i; ++k) walk(children[k], path, childClip, pictureAncestor, shown);
+        for (size_t k = 0; k < i; ++k) walk(children[k], path, childClip, pictureAncestor, shown, &n);
         int self = visitSelf();
         int forChildren = showsPicture(n) ? self : pictureAncestor;
-        for (size_t k = i; k < children.size(); ++k) walk(children[k], path, childClip, forChildren, shown);
+        for (size_t k = i; k < children.size(); ++k) walk(children[k], path, childClip, forChildren, shown, &n);
     }
 
     static std::string shortPath(const std::string& path) {
@@ -232,6 +235,8 @@ public:
                 const Text& a = texts_[i];
                 const Text& b = texts_[j];
                 if (a.baked && b.baked && a.drawn == b.drawn) continue;  // one picture's own layout
+                // A label drawn twice over itself (a glow or an outline copy as its child).
+                if (!a.baked && !b.baked && (drawn(a).node == drawn(b).parent || drawn(b).node == drawn(a).parent)) continue;
                 if (drawn(a).sheet != drawn(b).sheet) continue;
                 if (!collide(letters(a.ink), letters(b.ink))) continue;
                 std::string kind = a.baked || b.baked ? "over words baked into " : "over ";
@@ -291,7 +296,7 @@ public:
             for (size_t j = i + 1; j < buttons.size(); ++j) {
                 const Drawn& a = *buttons[i];
                 const Drawn& b = *buttons[j];
-                if (a.sheet != b.sheet) continue;
+                if (a.sheet != b.sheet || sameGroup(a, b)) continue;
                 Box ra = intersection(intersection(a.box, a.clip), w_.screen());
                 Box rb = intersection(intersection(b.box, b.clip), w_.screen());
                 if (ra.empty() || rb.empty() || !collide(ra, rb)) continue;
@@ -350,6 +355,15 @@ public:
     }
 
 private:
+    // Buttons that do the same thing whichever is hit (coins on the field) may lie over each
+    // other: their node says so with a "touchGroup" note.
+    static bool sameGroup(const Drawn& a, const Drawn& b) {
+        auto group = [](const Drawn& d) {
+            return d.node->contains("notes") ? d.node->at("notes").value("touchGroup", "") : std::string();
+        };
+        return !group(a).empty() && group(a) == group(b);
+    }
+
     const Drawn& drawn(const Text& t) const { return w_.drawn()[t.drawn]; }
 
     void add(const std::string& rule, const std::string& node, const std::string& detail) {
@@ -432,7 +446,7 @@ private:
         int y1 = static_cast<int>(std::ceil((screen.h - ink.y) * scale));
         x0 = std::max(x0, 0), y0 = std::max(y0, 0);
         x1 = std::min(x1, frame_.width()), y1 = std::min(y1, frame_.height());
-        std::vector<double> ground;
+        std::vector<double> ground, all;
         long samples = 0;
         int stride = std::max(1, static_cast<int>((x1 - x0) * (y1 - y0) / 6000));
         long k = 0;
@@ -441,11 +455,15 @@ private:
                 if (k % stride) continue;
                 ++samples;
                 Rgb p = frame_.at(x, y);
+                all.push_back(luminance(p));
                 if (distance(p, fill) < 70) continue;
                 if (stroke && distance(p, *stroke) < 70) continue;
                 ground.push_back(luminance(p));
             }
-        if (samples == 0 || ground.size() < static_cast<size_t>(samples / 5)) return std::nullopt;
+        if (samples == 0) return std::nullopt;
+        // Letters never cover most of their line: when nearly everything looks like the
+        // letters, the ground is of their colour.
+        if (ground.size() < static_cast<size_t>(samples / 5)) ground = std::move(all);
         std::nth_element(ground.begin(), ground.begin() + static_cast<long>(ground.size() / 2), ground.end());
         return contrast(luminance(fill), ground[ground.size() / 2]);
     }

@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
     }
     eng::resetLogSink();
     ContactSheet::write(options.out + "/index.html", list->sizes, entries);
+    for (const ScreenSize& size : list->sizes)
+        ContactSheet::writePicture(options.out + "/contact-" + size.text() + ".png", options.out, size, entries, 6, 300);
     std::printf("zd_gallery: %zu pictures, %zu findings; open %s/index.html\n", entries.size(), faults,
                 options.out.c_str());
     return faults ? 1 : 0;
