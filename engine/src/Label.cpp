@@ -225,7 +225,7 @@ size_t wordCount(const std::string& text) {
 
 Label::TextLayout Label::textLayout() const {
     FontCache& fonts = FontCache::getInstance();
-    TTF_Font* font = fonts.font(fonts.resolve(fontFile_), fontSize_);
+    Font* font = fonts.font(fonts.resolve(fontFile_), fontSize_);
     TextLayout layout;
     std::vector<std::string> lines = layoutLines(font, text_, dimensions_.width);
     std::vector<std::string> paragraphs = layoutLines(font, text_, 0.f);
