@@ -7,6 +7,7 @@ namespace assetgen {
 namespace {
 
 const Colour kSkin{150, 180, 110, 255};   // zombie green
+const Colour kLivingSkin{245, 205, 175, 255};
 const Colour kDark{50, 45, 40, 255};
 
 void bone(Figure& f, std::string name, std::string parent, float x, float y, float rotation = 0.0f,
@@ -44,7 +45,11 @@ Figure FigureFactory::humanoid(const SkeletonEntry& s) const {
     const bool fat = s.build == "fat", giant = s.build == "giant", small = s.build == "small";
     const bool girl = s.figure == "girl", robot = s.figure == "robot", daemon = s.figure == "daemon";
     const float widen = fat ? 1.5f : (giant || daemon) ? 1.3f : 1.0f;
-    const Colour skin = robot ? Colour{170, 175, 185, 255} : daemon ? Colour{170, 40, 40, 255} : kSkin;
+    // The innocent girl is a living child, not a zombie: warm skin, arms at her sides.
+    const Colour skin = robot    ? Colour{170, 175, 185, 255}
+                        : daemon ? Colour{170, 40, 40, 255}
+                        : girl   ? kLivingSkin
+                                 : kSkin;
     const float legH = h * 0.4f, torsoH = h * 0.36f, head = h * 0.22f;
     f.width = h * 0.5f * widen;
     f.height = h;
@@ -52,8 +57,8 @@ Figure FigureFactory::humanoid(const SkeletonEntry& s) const {
     bone(f, "hip", "root", 0, legH, 0, "hip");
     bone(f, "torso", "hip", 0, 0, small ? 12.0f : 0.0f, "torso");
     bone(f, "head", "torso", 0, torsoH, 0, "head");
-    bone(f, "arm_back", "torso", h * 0.04f, torsoH * 0.9f, -70, "arm_b");
-    bone(f, "arm_front", "torso", -h * 0.04f, torsoH * 0.9f, -80, "arm_a");
+    bone(f, "arm_back", "torso", h * 0.04f, torsoH * 0.9f, girl ? -12.0f : -70.0f, "arm_b");
+    bone(f, "arm_front", "torso", -h * 0.04f, torsoH * 0.9f, girl ? 8.0f : -80.0f, "arm_a");
     bone(f, "leg_back", "hip", h * 0.05f * widen, 0, 0, "leg_b");
     bone(f, "leg_front", "hip", -h * 0.05f * widen, 0, 0, "leg_a");
     if (daemon) {
@@ -68,7 +73,10 @@ Figure FigureFactory::humanoid(const SkeletonEntry& s) const {
         part(f, "torso", "torso", 0, torsoH * 0.4f, h * 0.42f, torsoH * 1.25f, "dress", cloth, s.label);
     else
         part(f, "torso", "torso", 0, torsoH / 2, h * 0.34f * widen, torsoH, robot ? "rect" : "round", cloth, s.label);
-    part(f, "head", "head", 0, head * 0.45f, head * (robot ? 1.0f : 0.95f), head, robot ? "robot_head" : "zombie_head", skin);
+    // Her hair falls behind the head, so the face stays in sight.
+    if (girl) part(f, "hair", "head", 0, head * 0.35f, head * 1.35f, head * 1.2f, "round", Colour{120, 60, 30, 255});
+    part(f, "head", "head", 0, head * 0.45f, head * (robot ? 1.0f : 0.95f), head,
+         robot ? "robot_head" : girl ? "girl_head" : "zombie_head", skin);
     addHat(f, s, head);
     part(f, "arm_front", "arm_front", 0, -h * 0.15f, armW, h * 0.32f, "round", skin);
     addProp(f, s, h);
@@ -76,7 +84,7 @@ Figure FigureFactory::humanoid(const SkeletonEntry& s) const {
 }
 
 void FigureFactory::addHat(Figure& f, const SkeletonEntry& s, float head) const {
-    const std::string hat = s.figure == "girl" ? "hair" : s.hat;
+    const std::string& hat = s.hat;
     if (hat == "mask") part(f, "hat", "head", 0, head * 0.5f, head, head * 0.25f, "rect", kDark);
     else if (hat == "hood") part(f, "hat", "head", head * 0.05f, head * 0.5f, head * 1.3f, head * 1.25f, "ring", Colour{230, 225, 210, 255});
     else if (hat == "feather") part(f, "hat", "head", head * 0.2f, head * 1.1f, head * 0.3f, head * 0.8f, "ellipse", Colour{230, 60, 40, 255});

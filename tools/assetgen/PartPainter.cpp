@@ -51,6 +51,22 @@ Canvas PartPainter::paint(const FigurePart& p, bool facesLeft) const {
         c.ellipse(w * front, h * 0.4f, w * 0.12f, h * 0.12f, Paint::solid(Colour{250, 240, 120, 255}));
         c.ellipse(w * front, h * 0.4f, w * 0.05f, h * 0.05f, Paint::solid(Colour{200, 20, 20, 255}));
         c.rect(w * (facesLeft ? 0.1f : 0.5f), h * 0.68f, w * 0.4f, h * 0.08f, Paint::solid(kInk));
+    } else if (s == "girl_head") {
+        // A living child's face: warm skin, white eyes with dark pupils, rosy cheeks, a smile,
+        // and a fringe that stops above the eyes.
+        c.ellipse(w / 2, h / 2, w / 2, h / 2, body);
+        c.ellipseOutline(w / 2, h / 2, w / 2, h / 2, t * 0.7f, p.fill.shade(-0.45f));
+        c.ellipse(w * 0.5f, h * 0.14f, w * 0.5f, h * 0.16f, Paint::solid(Colour{120, 60, 30, 255}));
+        const float dir = facesLeft ? -1.f : 1.f;
+        for (float dx : {-0.1f, 0.16f}) {
+            const float ex = w * (0.5f + dir * dx);
+            c.ellipse(ex, h * 0.42f, w * 0.09f, h * 0.09f, Paint::solid(kWhite));
+            c.ellipse(ex + dir * w * 0.02f, h * 0.43f, w * 0.045f, h * 0.05f, Paint::solid(Colour{40, 60, 120, 255}));
+        }
+        c.ellipse(w * (0.5f + dir * 0.28f), h * 0.6f, w * 0.08f, h * 0.05f, Paint::solid(Colour{240, 130, 140, 200}));
+        const float mx = w * (0.5f + dir * 0.08f);
+        c.line({mx - w * 0.12f, h * 0.68f}, {mx, h * 0.74f}, t * 0.7f, Colour{170, 40, 60, 255});
+        c.line({mx, h * 0.74f}, {mx + w * 0.12f, h * 0.68f}, t * 0.7f, Colour{170, 40, 60, 255});
     } else if (s.starts_with("hero_head:")) {
         shapes_.face(c, s.substr(10), 0, -h * 0.05f, w, h, p.fill);
     } else if (s.starts_with("gun:")) {
