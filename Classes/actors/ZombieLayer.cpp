@@ -233,7 +233,7 @@ void ZombieLayer::resumeSchedulerAndActions() {
     const std::vector<eng::RefPtr<eng::Node>> children = getChildren();
     for (const auto& child : children) {
         if (isFrozen && child.get() == bodySkeleton) continue;
-        Common::resumeActionAndSchedulerForNode(child.get());
+        child->resumeTree();
     }
 }
 

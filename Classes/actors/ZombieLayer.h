@@ -42,6 +42,8 @@ public:
     virtual int decreaseZombieHealth(int damage);
     // Resumes after a pause without undoing a freeze.
     virtual void resumeSchedulerAndActions();
+    // A frozen zombie stays frozen when the battle around it resumes.
+    void resumeTree() override { resumeSchedulerAndActions(); }
 
     // Every attackInterval seconds runs the callback with this zombie (tag 212), once only,
     // and only for kinds with ranged damage. target is the battle.

@@ -1,11 +1,11 @@
 #include "armoury/ArmouryScrollItem.h"
 
+#include "armoury/_FightPreparationLayer.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
-#include "armoury/_FightPreparationLayer.h"
 #include "common/CustomProgressTimer.h"
+#include "common/ScrollItemMenu.h"
 #include "eng/Director.h"
-#include "armoury/ScrollItemMenu.h"
 #include "eng/Menu.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "armoury/_FightPreparationLayer.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
-#include "armoury/ScrollItemMenu.h"
+#include "common/ScrollItemMenu.h"
 #include "eng/Menu.h"
 #include "eng/MessageBox.h"
 #include "eng/ScrollView.h"

@@ -24,9 +24,8 @@ using Keys = ProfileKeys;
 
 namespace {
 
-// The battle's process-wide values: the current field and the open pause popup.
+// The battle's process-wide value: the current field.
 GamePlayGridLayer* gamePlayGridLayer = nullptr;
-GamePauseLayer* gamePauseLayerObj = nullptr;
 
 const bool registered = eng::SceneRegistry::add("battle", [] { return _GamePlayLayer::scene(); });
 
@@ -36,32 +35,22 @@ const bool registered = eng::SceneRegistry::add("battle", [] { return _GamePlayL
 // statics
 
 GamePlayGridLayer* _GamePlayLayer::getGamePlayGridLayer() { return gamePlayGridLayer; }
-GamePauseLayer* _GamePlayLayer::getGamePauseLayer() { return gamePauseLayerObj; }
+GamePauseLayer* _GamePlayLayer::getGamePauseLayer() { return GamePauseLayer::openPopup(); }
 bool _GamePlayLayer::isBattleLost() { return BattleOutcome::isBattleLost(); }
 
 void _GamePlayLayer::resetProcessState() {
     gamePlayGridLayer = nullptr;
-    gamePauseLayerObj = nullptr;
+    GamePauseLayer::setOpenPopup(nullptr);
     BattleOutcome::clearBattleLost();
 }
 
-void _GamePlayLayer::clearGamePauseLayer(GamePauseLayer* popup) {
-    if (gamePauseLayerObj == popup) gamePauseLayerObj = nullptr;
-}
+void _GamePlayLayer::clearGamePauseLayer(GamePauseLayer* popup) { GamePauseLayer::forgetOpenPopup(popup); }
 
 void _GamePlayLayer::forgetGridLayer(GamePlayGridLayer* grid) {
     if (gamePlayGridLayer == grid) gamePlayGridLayer = nullptr;
 }
 
-bool _GamePlayLayer::replaceSceneByName(const std::string& name) {
-    eng::RefPtr<eng::Scene> next = eng::SceneRegistry::create(name);
-    if (!next) {
-        eng::log("Cannot leave the battle: no scene \"%s\"", name.c_str());
-        return false;
-    }
-    eng::Director::getInstance().replaceScene(next.get());
-    return true;
-}
+bool _GamePlayLayer::replaceSceneByName(const std::string& name) { return BattlePopupHost::leaveBattleFor(name); }
 
 // ============================================================================================
 // creation and set-up
@@ -119,7 +108,7 @@ void _GamePlayLayer::onEnter() {
     Common::arrayOfWeapon.emplace();
     Common::zombieComingSoundPlayNameArray.emplace();
     BattleOutcome::clearBattleLost();
-    gamePauseLayerObj = nullptr;
+    GamePauseLayer::setOpenPopup(nullptr);
     gamePlayGridLayer = gridLayer_;
     logLevelStarted();
 }
@@ -226,7 +215,7 @@ void _GamePlayLayer::onExit() {
     rooms_->helicopter.silence();
     if (hero_) hero_->setBattleHost(nullptr);
     if (gamePlayGridLayer == gridLayer_) gamePlayGridLayer = nullptr;
-    gamePauseLayerObj = nullptr;
+    GamePauseLayer::setOpenPopup(nullptr);
     Common::arrayOfWeapon.reset();
     Common::zombieComingSoundPlayNameArray.reset();
     eng::ColorLayer::onExit();
@@ -300,7 +289,7 @@ void _GamePlayLayer::loadGamePauseLayer() {
     Common::playEffectSound(Common::BUTTON_SOUND);
     Common::pauseActionAndScheduler(this);
     popup->setPosition(0.f, 0.f);
-    gamePauseLayerObj = popup.get();
+    GamePauseLayer::setOpenPopup(popup.get());
     addChild(popup, PAUSE_POPUP_Z);
 }
 
@@ -311,7 +300,7 @@ void _GamePlayLayer::showResumePopUP() {
 void _GamePlayLayer::onKeyBackClicked() {
     if (!isBattleStarted() || isWon() || isBattleLost() || getTutorialStep() > 0) return;
     if (Common::isSceneQuitpopUpShow) {
-        if (gamePauseLayerObj) gamePauseLayerObj->pausePopupEndAnimation();
+        if (GamePauseLayer* open = GamePauseLayer::openPopup()) open->pausePopupEndAnimation();
         return;
     }
     loadGamePauseLayer();

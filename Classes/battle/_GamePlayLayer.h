@@ -10,6 +10,7 @@
 #include <box2d/box2d.h>
 
 #include "actors/BattleActorHost.h"
+#include "battle/popups/BattlePopupHost.h"
 #include "eng/ColorLayer.h"
 #include "eng/Geometry.h"
 #include "eng/Ref.h"
@@ -31,7 +32,7 @@ class WeaponIconMenuItemImage;
 class WeaponLayer;
 class ZombieLayer;
 
-class _GamePlayLayer : public eng::ColorLayer, public b2ContactListener, public BattleActorHost {
+class _GamePlayLayer : public eng::ColorLayer, public b2ContactListener, public BattleActorHost, public BattlePopupHost {
 public:
     // --- tags and fixed numbers other classes and tests refer to ---------------------------
     static constexpr int FIRST_ZOMBIE_TAG = 3000;
@@ -83,7 +84,7 @@ public:
     void loadGamePauseLayer();
     // The app went to the background: pause a running battle.
     void showResumePopUP();
-    void resetGame();
+    void resetGame() override;
     void releaseRetainedGamePlayObjects();
     void shakeAnimation(eng::Node* node);
 

@@ -9,8 +9,8 @@
 #include <numbers>
 #include <set>
 
-#include "actors/ZombieLayer.h"
 #include "app/ProfileKeys.h"
+#include "common/LoadingLayer.h"
 #include "eng/Actions.h"
 #include "eng/Audio.h"
 #include "eng/ColorLayer.h"
@@ -24,7 +24,6 @@
 #include "eng/Sprite.h"
 #include "platform/AnalyticsSink.h"
 #include "platform/PlatformSide.h"
-#include "screens/LoadingLayer.h"
 
 int Common::isSoundOn = 1;
 bool Common::isBackgroundMusic = false;
@@ -152,14 +151,8 @@ void Common::pauseActionAndScheduler(eng::Node* node) {
 }
 
 void Common::resumeActionAndSchedulerForNode(eng::Node* node) {
-    if (!node) return;
-    // A zombie knows whether it is frozen; it resumes itself and what belongs to it.
-    if (auto* zombie = dynamic_cast<ZombieLayer*>(node)) {
-        zombie->resumeSchedulerAndActions();
-        return;
-    }
-    node->resume();
-    for (const auto& child : node->getChildren()) resumeActionAndSchedulerForNode(child.get());
+    // A node that keeps part of itself paused (a frozen zombie) knows which part.
+    if (node) node->resumeTree();
 }
 
 // --- geometry ------------------------------------------------------------------------------------

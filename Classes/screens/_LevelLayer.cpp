@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "app/ProfileKeys.h"
-#include "armoury/ScrollItemMenu.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
 #include "common/LayerScene.h"
+#include "common/ScrollItemMenu.h"
 #include "common/TouchDisableLayer.h"
 #include "eng/Director.h"
 #include "eng/Label.h"

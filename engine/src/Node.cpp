@@ -270,6 +270,11 @@ void Node::resume() {
     if (running_) resumeInManagers();
 }
 
+void Node::resumeTree() {
+    resume();
+    for (const auto& child : getChildren()) child->resumeTree();
+}
+
 // --- spaces ------------------------------------------------------------------------------
 
 AffineTransform Node::getNodeToParentTransform() const {

@@ -1,8 +1,8 @@
 // The loading screen over a starting battle and its talking person.
 #include "BattleFixture.h"
 
+#include "common/LoadingLayer.h"
 #include "platform/DesktopPlatform.h"
-#include "screens/LoadingLayer.h"
 
 namespace {
 

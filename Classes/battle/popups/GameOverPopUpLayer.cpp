@@ -1,7 +1,6 @@
 #include "battle/popups/GameOverPopUpLayer.h"
 
 #include "app/ProfileKeys.h"
-#include "battle/_GamePlayLayer.h"
 #include "battle/popups/ResultPictureLayout.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"

@@ -1,6 +1,6 @@
 #include "battle/popups/GamePauseLayer.h"
 
-#include "battle/_GamePlayLayer.h"
+#include "battle/popups/BattlePopupHost.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
 #include "eng/Engine.h"
@@ -63,6 +63,16 @@ bool GamePauseLayer::init() {
     return true;
 }
 
+namespace {
+GamePauseLayer* openPauseLayer = nullptr;
+}  // namespace
+
+GamePauseLayer* GamePauseLayer::openPopup() { return openPauseLayer; }
+void GamePauseLayer::setOpenPopup(GamePauseLayer* popup) { openPauseLayer = popup; }
+void GamePauseLayer::forgetOpenPopup(GamePauseLayer* popup) {
+    if (openPauseLayer == popup) openPauseLayer = nullptr;
+}
+
 void GamePauseLayer::registerWithTouchDispatcher() {
     eng::Director::getInstance().getTouchDispatcher().addTargetedHandler(this, eng::TouchDispatcher::HIGHEST_PRIORITY,
                                                                          true);
@@ -71,7 +81,7 @@ void GamePauseLayer::registerWithTouchDispatcher() {
 bool GamePauseLayer::onTouchBegan(eng::Touch*) { return true; }
 
 void GamePauseLayer::onExit() {
-    _GamePlayLayer::clearGamePauseLayer(this);
+    forgetOpenPopup(this);
     eng::ColorLayer::onExit();
 }
 
@@ -89,7 +99,7 @@ void GamePauseLayer::resumeGamePlay() {
     Common::playEffectSound(Common::BUTTON_SOUND);
     Common::resumeActionAndSchedulerForNode(getParent());
     setTouchEnabled(false);
-    _GamePlayLayer::clearGamePauseLayer(this);
+    forgetOpenPopup(this);
     removeFromParentAndCleanup(true);
     Common::resumeBackGroundMusic();
 }
@@ -104,7 +114,7 @@ void GamePauseLayer::clickOnExit() {
 }
 
 void GamePauseLayer::loadingLevelScene() {
-    if (!_GamePlayLayer::replaceSceneByName("map")) {
+    if (!BattlePopupHost::leaveBattleFor("map")) {
         // Nowhere to go: rather than leave a paused battle behind a faded popup, play on.
         resumeGamePlay();
         return;

@@ -11,6 +11,11 @@ public:
     static constexpr float EXIT_DELAY = 0.2f;
 
     static eng::RefPtr<GamePauseLayer> create();
+    // The pause popup now open over the battle, if any: the back key closes it.
+    static GamePauseLayer* openPopup();
+    static void setOpenPopup(GamePauseLayer* popup);
+    // Forgotten only if it is still the open one.
+    static void forgetOpenPopup(GamePauseLayer* popup);
     bool init() override;
 
     // Closes the popup and resumes the battle (resume button, back key).

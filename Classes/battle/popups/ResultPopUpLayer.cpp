@@ -1,7 +1,7 @@
 #include "battle/popups/ResultPopUpLayer.h"
 
 #include "app/ProfileKeys.h"
-#include "battle/_GamePlayLayer.h"
+#include "battle/popups/BattlePopupHost.h"
 #include "battle/popups/ResultPictureLayout.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
@@ -50,7 +50,7 @@ void ResultPopUpLayer::replay(bool clickSound) {
     leaving = true;
     if (clickSound) Common::playEffectSound(Common::BUTTON_SOUND);
     eng::RefPtr<ResultPopUpLayer> keep(this);
-    if (auto* battle = dynamic_cast<_GamePlayLayer*>(getParent())) battle->resetGame();
+    if (auto* battle = dynamic_cast<BattlePopupHost*>(getParent())) battle->resetGame();
 }
 
 void ResultPopUpLayer::leaveForNextScreen(bool clickSoundToMap) {
@@ -59,11 +59,11 @@ void ResultPopUpLayer::leaveForNextScreen(bool clickSoundToMap) {
     auto& profile = eng::Settings::getInstance();
     if (profile.getBoolForKey(Keys::IS_SHOW_FIGHT_PRE_SCENE)) {
         if (clickSoundToMap) Common::playEffectSound(Common::BUTTON_SOUND);
-        leaving = _GamePlayLayer::replaceSceneByName("map");
+        leaving = BattlePopupHost::leaveBattleFor("map");
     } else {
         profile.setBoolForKey(Keys::IS_SHOW_FIGHT_PRE_SCENE, true);
         profile.setIntegerForKey(Keys::SELECTED_LEVEL, 1);
-        leaving = _GamePlayLayer::replaceSceneByName("prep");
+        leaving = BattlePopupHost::leaveBattleFor("prep");
     }
     if (leaving) Common::arrayOfWeapon.reset();
 }

@@ -185,6 +185,9 @@ public:
     void pauseSchedulerAndActions() { pause(); }
     void resumeSchedulerAndActions() { resume(); }
     bool isPaused() const { return paused_; }
+    // Resumes this node and every node below it. A node that keeps part of itself paused on
+    // purpose (a frozen figure, say) overrides it.
+    virtual void resumeTree();
 
     // --- drawing ------------------------------------------------------------------------
     // Draws this node alone (not its children) with the given node-to-screen transform and

@@ -1,4 +1,4 @@
-#include "screens/LoadingLayer.h"
+#include "common/LoadingLayer.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "armoury/ScrollItemMenu.h"
+#include "common/ScrollItemMenu.h"
 
 #include <vector>
 
