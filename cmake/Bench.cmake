@@ -7,3 +7,7 @@ foreach(src IN LISTS BENCH_SOURCES)
   target_include_directories(bench_${stem} PRIVATE tests/support)
   target_link_libraries(bench_${stem} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,zd_game>" zd_platform zd_engine benchmark::benchmark_main)
 endforeach()
+# The window benchmark opens its own SDL window.
+if(TARGET bench_window_frame)
+  target_link_libraries(bench_window_frame PRIVATE PkgConfig::SDL2)
+endif()

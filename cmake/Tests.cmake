@@ -5,7 +5,9 @@ include(GoogleTest)
 zd_sources(SUPPORT_SOURCES tests/support)
 add_library(zd_test_support STATIC ${SUPPORT_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
 target_include_directories(zd_test_support PUBLIC tests/support)
-target_link_libraries(zd_test_support PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,zd_game>" zd_platform zd_engine GTest::gtest)
+# The tests read pictures and the profile's database themselves.
+target_link_libraries(zd_test_support PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,zd_game>" zd_platform zd_engine GTest::gtest
+                      PkgConfig::SDL2 SQLite::SQLite3)
 target_compile_definitions(zd_test_support PUBLIC
   ZD_TEST_ASSET_DIR="${ZD_ASSET_DIR}"
   ZD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
