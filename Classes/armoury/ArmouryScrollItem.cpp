@@ -67,6 +67,8 @@ void ArmouryScrollItem::addPriceLabel(CustomMenuItemImage* button, const std::st
     label->setAnchorPoint(eng::Vec2(0.f, 0.5f));
     const eng::Size bs = button->getContentSize();
     label->setPosition(eng::Vec2(0.6f * bs.width, 0.5f * bs.height));
+    // From 0.6 of the button to just inside its right end, whatever the screen's size.
+    fitToWidth(label.get(), 0.36f * bs.width);
     button->addChild(label);
 }
 

@@ -127,6 +127,9 @@ void BuyAmmoLayer::addPack(int pack, float& x) {
         std::to_string(figures.quantity) + " " + weapon.displayName, Common::FONT_NAME, fontUnit * 30.f);
     quantity->setColor(GOLD_COLOUR);
     quantity->setPosition(eng::Vec2(0.6f * fs.width, 0.12f * fs.height));
+    // A long weapon name shrinks to stay inside the pack's frame (centred at 0.6 of it).
+    const float room = 0.76f * fs.width;
+    if (quantity->getContentSize().width > room) quantity->setScale(room / quantity->getContentSize().width);
     frame->addChild(quantity);
 
     eng::RefPtr<eng::Sprite> selection = eng::Sprite::create("ammo_selected_frame.png");
