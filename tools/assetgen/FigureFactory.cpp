@@ -317,13 +317,15 @@ Figure FigureFactory::face(const SkeletonEntry& s) const {
     f.height = h;
     f.facesLeft = false;
     bone(f, "root", "", 0, 0);
-    bone(f, "neck", "root", 0, h * 0.1f, 0, "head");
-    part(f, "shoulders", "root", 0, h * 0.17f, h * 0.8f, h * 0.22f, "round", c.shade(-0.2f));
-    part(f, "face", "neck", 0, h * 0.42f, h * 0.7f, h * 0.8f, "hero_head:" + s.hero, c);
-    bone(f, "eyes", "neck", 0, h * 0.45f, 0, "eyes");
-    part(f, "eyes", "eyes", 0, 0, h * 0.32f, h * 0.08f, "eyes", Colour{30, 24, 20, 255});
-    bone(f, "jaw", "neck", 0, h * 0.24f, 0, "jaw");
-    part(f, "mouth", "jaw", 0, 0, h * 0.2f, h * 0.06f, "ellipse", Colour{120, 30, 30, 255});
+    // A bust: the chest fills the lower part, so a screen that lets the figure rise from below
+    // its bottom edge cuts the chest, never the face.
+    bone(f, "neck", "root", 0, h * 0.36f, 0, "head");
+    part(f, "shoulders", "root", 0, h * 0.2f, h * 0.85f, h * 0.4f, "round", c.shade(-0.2f));
+    part(f, "face", "neck", 0, h * 0.3f, h * 0.525f, h * 0.6f, "hero_head:" + s.hero, c);
+    bone(f, "eyes", "neck", 0, h * 0.3225f, 0, "eyes");
+    part(f, "eyes", "eyes", 0, 0, h * 0.24f, h * 0.06f, "eyes", Colour{30, 24, 20, 255});
+    bone(f, "jaw", "neck", 0, h * 0.165f, 0, "jaw");
+    part(f, "mouth", "jaw", 0, 0, h * 0.15f, h * 0.045f, "ellipse", Colour{120, 30, 30, 255});
     return f;
 }
 
