@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "../engine/TempFolder.h"
@@ -30,7 +31,9 @@ public:
             std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
             if (std::filesystem::exists(socket) || std::filesystem::exists(lock)) continue;
             pid_ = ProgramRun::start(xvfb, {":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-            if (waitFor(socket)) display_ = ":" + std::to_string(n);
+            // Two tests may pick the same free number at once; only the one whose server
+            // holds the lock may use it, the other moves on.
+            if (waitFor(socket) && lockHolder(lock) == pid_) display_ = ":" + std::to_string(n);
             else stop();
         }
         if (display_.empty() && problem_.empty()) problem_ = "Xvfb did not start on any free display";
@@ -47,6 +50,16 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
+    }
+    // The process id an X server writes into its display's lock file, or -1.
+    static int lockHolder(const std::string& lock) {
+        for (int i = 0; i < 20; ++i) {
+            std::ifstream in(lock);
+            int pid = -1;
+            if (in >> pid) return pid;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
     }
     void stop() {
         ProgramRun::stop(pid_);
