@@ -1,5 +1,8 @@
 #include "Program.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -50,7 +53,12 @@ std::string unknownSceneMessage(const std::string& name) {
 
 Program::Program(ProgramOptions options) : options_(std::move(options)) {}
 
-Program::~Program() = default;
+Program::~Program() {
+    if (commitLogFd_ >= 0) {
+        eng::Settings::getInstance().setCommitLog(nullptr);
+        ::close(commitLogFd_);
+    }
+}
 
 int Program::run() {
     std::string error;
@@ -121,6 +129,18 @@ bool Program::validate(std::string& error) {
             error = std::string("cannot write ") + option + " '" + path + "'";
             return false;
         }
+    }
+    if (!options_.commitLog.empty()) {
+        commitLogFd_ = ::open(options_.commitLog.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (commitLogFd_ < 0) {
+            error = "cannot write --commit-log '" + options_.commitLog + "'";
+            return false;
+        }
+        // One write(2) a line, no buffer: what was told is in the file even after a SIGKILL.
+        eng::Settings::getInstance().setCommitLog([fd = commitLogFd_](const std::string& line) {
+            const std::string text = line + "\n";
+            if (::write(fd, text.data(), text.size()) < 0) eng::logError("cannot write the commit log");
+        });
     }
     if (!options_.log.empty()) {
         logFile_.open(options_.log, std::ios::trunc);

@@ -32,5 +32,6 @@ private:
     ProgramOptions options_;
     std::optional<eng::InputScript> script_;
     std::ofstream logFile_;
+    int commitLogFd_ = -1;
     eng::RefPtr<AutoPlayer> autoPlayer_;
 };

@@ -70,6 +70,7 @@ const std::map<std::string, Setter>& valueOptions() {
          }},
         {"--analytics-log", [](ProgramOptions& o, const std::string& v, std::string&) { o.analyticsLog = v; return !v.empty(); }},
         {"--platform-log", [](ProgramOptions& o, const std::string& v, std::string&) { o.platformLog = v; return !v.empty(); }},
+        {"--commit-log", [](ProgramOptions& o, const std::string& v, std::string&) { o.commitLog = v; return !v.empty(); }},
         {"--log", [](ProgramOptions& o, const std::string& v, std::string&) { o.log = v; return !v.empty(); }},
         {"--max-seconds", [](ProgramOptions& o, const std::string& v, std::string&) {
              char* end = nullptr;
@@ -160,6 +161,7 @@ std::string ProgramOptions::usage() {
            "  --clock UNIX_SECONDS     start the game clock at this time; it then follows game time\n"
            "  --analytics-log FILE     write analytics events as JSON lines\n"
            "  --platform-log FILE      write every platform-side call as JSON lines\n"
+           "  --commit-log FILE        append every profile write and commit as JSON lines (crash tests)\n"
            "  --log FILE               write every log line to FILE\n"
            "  -v, --verbose            every log line on the console too (default: warnings and errors)\n"
            "  --max-seconds S          end the run after S seconds (default 600 when headless)\n"

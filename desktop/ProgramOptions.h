@@ -18,6 +18,8 @@ struct ProgramOptions {
     std::optional<int64_t> clock;
     std::string analyticsLog;
     std::string platformLog;
+    // Every profile write and commit as JSON lines (for the crash tests).
+    std::string commitLog;
     std::string log;
     std::optional<double> maxSeconds;
     std::string scene;

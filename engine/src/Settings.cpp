@@ -13,6 +13,8 @@
 #include <map>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "eng/Log.h"
 
 namespace eng {
@@ -295,6 +297,7 @@ struct Settings::Impl {
     // whole transaction runs again in memory.
     bool transactionBroken = false;
     std::function<void(const std::string&)> notSaving;
+    std::function<void(const std::string&)> commitLog;
 
     // The cached statement for the SQL, prepared on first use; null (logged) on failure.
     sqlite3_stmt* statement(const char* sql) {
@@ -332,18 +335,23 @@ struct Settings::Impl {
     // Runs one prepared write; on a file that refuses it, carries on in memory and writes
     // there (or leaves it to the transaction to run again).
     template <typename Bind>
-    void write(const char* sql, const std::string& key, Bind bind) {
+    void write(const char* sql, const std::string& key, Bind bind, const nlohmann::json& record) {
         if (transactionBroken || !db) return;
         for (int attempt = 0; attempt < 2; ++attempt) {
             sqlite3_stmt* s = statement(sql);
             if (!s) return;
+            // Told before the write, so that a crash in the middle leaves it announced.
+            if (commitLog && onFile()) commitLog(record.dump());
             int rc;
             {
                 StatementUse use(s);
                 bind(s);
                 rc = sqlite3_step(s);
             }
-            if (rc == SQLITE_DONE) return;
+            if (rc == SQLITE_DONE) {
+                if (!inTransaction) committed();
+                return;
+            }
             std::string reason = "writing \"" + key + "\" to " + path + " failed: " + sqlite3_errmsg(db.get());
             if (!onFile()) {
                 logError("Settings: %s", reason.c_str());
@@ -362,12 +370,20 @@ struct Settings::Impl {
         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 
     template <typename BindValue>
-    void upsert(const std::string& key, Type type, BindValue bindValue) {
-        write(UPSERT, key, [&](sqlite3_stmt* s) {
-            sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(s, 2, typeName(type), -1, SQLITE_STATIC);
-            bindValue(s);
-        });
+    void upsert(const std::string& key, Type type, BindValue bindValue, const nlohmann::json& value) {
+        write(
+            UPSERT, key,
+            [&](sqlite3_stmt* s) {
+                sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(s, 2, typeName(type), -1, SQLITE_STATIC);
+                bindValue(s);
+            },
+            {{"set", key}, {"type", typeName(type)}, {"value", value}});
+    }
+
+    // Everything announced since the last commit is now safe from a crash of the program.
+    void committed() {
+        if (commitLog && onFile()) commitLog("{\"commit\": true}");
     }
 
     bool openAt(const std::string& path, Access access);
@@ -507,27 +523,28 @@ std::string Settings::getStringForKey(const std::string& key, const std::string&
 }
 
 void Settings::setIntegerForKey(const std::string& key, int32_t value) {
-    impl_->upsert(key, Type::Int, [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, value); });
+    impl_->upsert(key, Type::Int, [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, value); }, value);
 }
 
 void Settings::setBoolForKey(const std::string& key, bool value) {
-    impl_->upsert(key, Type::Bool, [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, value ? 1 : 0); });
+    impl_->upsert(key, Type::Bool, [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, value ? 1 : 0); }, value);
 }
 
 void Settings::setDoubleForKey(const std::string& key, double value) {
-    impl_->upsert(key, Type::Double, [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, value); });
+    impl_->upsert(key, Type::Double, [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, value); }, value);
 }
 
 void Settings::setStringForKey(const std::string& key, const std::string& value) {
     impl_->upsert(key, Type::String, [&](sqlite3_stmt* s) {
         sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    });
+    }, value);
 }
 
 void Settings::removeKey(const std::string& key) {
-    impl_->write("DELETE FROM settings WHERE key = ?1", key, [&](sqlite3_stmt* s) {
-        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    });
+    impl_->write(
+        "DELETE FROM settings WHERE key = ?1", key,
+        [&](sqlite3_stmt* s) { sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT); },
+        {{"remove", key}});
 }
 
 void Settings::transaction(const std::function<void()>& writes) {
@@ -551,7 +568,10 @@ void Settings::transaction(const std::function<void()>& writes) {
         transaction(writes);
         return;
     }
-    if (execute(d.db.get(), "COMMIT") == SQLITE_OK) return;
+    if (execute(d.db.get(), "COMMIT") == SQLITE_OK) {
+        d.committed();
+        return;
+    }
     if (!d.onFile()) return;
     d.stopSaving(std::string("saving to ") + d.path + " failed: " + sqlite3_errmsg(d.db.get()));
     transaction(writes);
@@ -560,6 +580,8 @@ void Settings::transaction(const std::function<void()>& writes) {
 const std::string& Settings::problem() const { return impl_->problem; }
 
 bool Settings::saveFailed() const { return impl_->saveFailed; }
+
+void Settings::setCommitLog(std::function<void(const std::string& line)> sink) { impl_->commitLog = std::move(sink); }
 
 void Settings::setNotSavingHandler(std::function<void(const std::string& reason)> handler) {
     impl_->notSaving = std::move(handler);

@@ -65,6 +65,10 @@ public:
     const std::string& problem() const;
     // True once a file profile could not be written (read-only, full, locked, damaged).
     bool saveFailed() const;
+    // Told of each write to the file as a JSON line before it is made ({"set": KEY, "type":
+    // TYPE, "value": VALUE} or {"remove": KEY}) and of each commit once it is safe from a
+    // crash of the program ({"commit": true}): the crash test's record of what must survive.
+    void setCommitLog(std::function<void(const std::string& line)> sink);
     // Told once, the first time the profile stops being saved; at once if it already has.
     void setNotSavingHandler(std::function<void(const std::string& reason)> handler);
 
