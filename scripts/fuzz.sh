@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 jobs="${2:-2}"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs"
+# Only the fuzz programs (and the assets they load), not the game's other programs.
+cmake --build --preset fuzz -j "$jobs" --target $(ls fuzz/corpus | sed 's/^/fuzz_/')
 mkdir -p build/fuzz/crashes build/fuzz/logs
 
 run_one() {
