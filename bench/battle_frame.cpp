@@ -37,3 +37,23 @@ BENCHMARK(BM_BattleStressFrame)
     ->MinTime(2.0);
 
 }  // namespace
+
+namespace {
+
+// The battle with nothing but gore, kept at the argument's count: how the physics scales.
+void BM_GoreFrame(benchmark::State& state) {
+    bench::StressBattle battle(0, 0, static_cast<int>(state.range(0)));
+    bench::FrameTimes times;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        battle.frame();
+        const auto t1 = std::chrono::steady_clock::now();
+        times.add(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    state.counters["median_ms"] = times.at(0.5);
+    state.counters["p90_ms"] = times.at(0.9);
+    state.counters["gore"] = battle.goreCount();
+}
+BENCHMARK(BM_GoreFrame)->ArgName("gore")->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
