@@ -126,16 +126,41 @@ void WeaponBar::decreaseWeaponCount() {
     showWeaponClipSize();
 }
 
+namespace {
+const char* clipIcon(int loaded, int slot) { return loaded >= slot ? "clip_enable.png" : "clip_disable.png"; }
+}  // namespace
+
 void WeaponBar::showWeaponClipSize() {
     eng::ColorLayer* strip = rooms_.hud.clipStrip();
     if (!strip) return;
-    strip->removeAllChildren();
     const int loaded = selectedButton_ ? selectedButton_->getNumberOfRemainingClipAmmo() : 0;
     eng::log("No Of ammo in gun ::%d", loaded);
     const int size = WeaponTable::clipSize(selected_);
+    // A shot changes one icon: the others stay as they are.
+    if (!refreshClipIcons(strip, loaded, size)) buildClipIcons(strip, loaded, size);
+}
+
+bool WeaponBar::refreshClipIcons(eng::Node* strip, int loaded, int size) {
+    if (strip->getChildrenCount() != static_cast<size_t>(size)) return false;
+    int slot = size;
+    for (const auto& child : strip->getChildren()) {
+        auto* icon = dynamic_cast<eng::Sprite*>(child.get());
+        if (!icon) return false;
+        const char* wanted = clipIcon(loaded, slot--);
+        if (icon->getFileName() == wanted) continue;
+        const eng::Size before = icon->getContentSize();
+        icon->setTexture(wanted);
+        const eng::Size after = icon->getContentSize();
+        if (after.width != before.width || after.height != before.height) return false;
+    }
+    return true;
+}
+
+void WeaponBar::buildClipIcons(eng::Node* strip, int loaded, int size) {
+    strip->removeAllChildren();
     float x = 0.f;
     for (int i = size; i >= 1; --i) {
-        auto icon = eng::Sprite::create(loaded >= i ? "clip_enable.png" : "clip_disable.png");
+        auto icon = eng::Sprite::create(clipIcon(loaded, i));
         icon->setAnchorPoint(eng::Vec2(0.f, 0.f));
         icon->setScale(0.5f);
         icon->setPosition(x, 0.f);

@@ -3,6 +3,7 @@
 // hero's hands, the loaded rounds and the reload after each shot.
 namespace eng {
 class Menu;
+class Node;
 class Ref;
 struct Vec2;
 }  // namespace eng
@@ -36,6 +37,10 @@ public:
     bool isReloading() const { return reloading_; }
 
 private:
+    // Swaps the pictures of the strip's icons whose state changed; false when the strip must
+    // be built anew (another clip size, or a picture of another size).
+    bool refreshClipIcons(eng::Node* strip, int loaded, int size);
+    void buildClipIcons(eng::Node* strip, int loaded, int size);
     // One button of the bar at x; returns the room it takes.
     float addWeaponButton(eng::Menu* menu, int slot, int id, float x);
     void selectWeaponButton(WeaponIconMenuItemImage* button);

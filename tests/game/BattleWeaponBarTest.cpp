@@ -57,6 +57,18 @@ TEST_F(BattleWeaponBarTest, OneWeaponGivesOneButtonAndTwoEmptySlots) {
     EXPECT_EQ(loadedClipIcons(), 12);
 }
 
+// A shot empties one icon of the strip; the others stay the very same icons.
+TEST_F(BattleWeaponBarTest, AShotChangesOnlyTheIconItEmptied) {
+    _GamePlayLayer* b = play("1");
+    std::vector<eng::Node*> before;
+    for (const auto& icon : b->getClipStrip()->getChildren()) before.push_back(icon.get());
+    b->decreaseWeaponCount();
+    ASSERT_EQ(b->getClipStrip()->getChildrenCount(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(b->getClipStrip()->getChildren()[i].get(), before[i]) << i;
+    EXPECT_EQ(loadedClipIcons(), 11);
+    EXPECT_EQ(b->getClipStrip()->getChildren().front()->describeImage(), "clip_disable.png");
+}
+
 TEST_F(BattleWeaponBarTest, TheLargestArmedWeaponAmongTheFirstThreeStarts) {
     _GamePlayLayer* b = play("1,5,3", {{3, 10}, {5, 10}});
     EXPECT_EQ(b->getSelectedWeapon(), 5);
