@@ -35,8 +35,7 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_SOURCE_DIR}/engine/backends/headless/Runtime.cpp
   ${CMAKE_SOURCE_DIR}/engine/backends/headless/InputScript.cpp
   ${CMAKE_SOURCE_DIR}/engine/backends/headless/SceneDump.cpp
-  ${CMAKE_SOURCE_DIR}/engine/backends/sdl/ModalMessageBox.cpp
-  ${CMAKE_SOURCE_DIR}/engine/backends/sdl/NoticeBanner.cpp)
+  ${CMAKE_SOURCE_DIR}/engine/backends/sdl/ModalMessageBox.cpp)
 add_library(zd_engine STATIC ${ENGINE_SOURCES})
 target_include_directories(zd_engine PUBLIC engine/include PRIVATE engine/src engine/backends)
 target_link_libraries(zd_engine PUBLIC zd_warnings zd_box2d zd_sqlite zd_json zd_stb)
@@ -68,7 +67,7 @@ target_link_options(zombie-defence PRIVATE
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
-  "-sEXPORTED_FUNCTIONS=['_main','_zd_back','_zd_set_steps_per_frame']"
+  "-sEXPORTED_FUNCTIONS=['_main','_zd_back','_zd_set_steps_per_frame','_zd_resize_surface']"
   "SHELL:--preload-file ${ZD_HOST_ASSETS}@/assets"
   "SHELL:--preload-file ${ZD_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf")
 set_property(TARGET zombie-defence APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html")

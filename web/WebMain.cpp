@@ -65,6 +65,10 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void zd_back() {
     if (runtime) runtime->backKey();
 }
+// The canvas's pixels after the window changed size or the phone turned.
+EMSCRIPTEN_KEEPALIVE void zd_resize_surface(int width, int height) {
+    if (runtime) runtime->resizeSurface(width, height);
+}
 // A scripted run's fixed frames per animation frame, changed while it runs (to measure the
 // frame rate of a moment the script reaches).
 EMSCRIPTEN_KEEPALIVE void zd_set_steps_per_frame(int steps) {

@@ -36,9 +36,8 @@ const PAGE_TIMEOUT_MS = 180000;
 const PIXEL_THRESHOLD = 48;
 const MAX_DIFFERING_SHARE = 0.01;
 const MAX_MEAN_DIFFERENCE = 2.0;
-// The page shows notices in a strip along the top, as the desktop window does; the headless
-// run only logs them. That strip is left out of the comparison.
-const NOTICE_STRIP_SHARE = 0.115;
+// The page shows notices in a toast, as the desktop window does; the headless run only logs
+// them. The page tells where the toast stood in each screenshot, and that is left out.
 
 // The demo's marked moments ("#@ NAME SECONDS").
 function marks(script) {
@@ -141,7 +140,7 @@ for (const m of moments) {
   test(`the page shows what the desktop shows at "${m.name}"`, (t) => {
     const desktop = readPng(join(OUT, 'desktop/play', `${m.name}.png`));
     const page = readPng(join(OUT, 'page/play', `${m.name}.png`));
-    const d = comparePictures(desktop, page, PIXEL_THRESHOLD, Math.ceil(desktop.height * NOTICE_STRIP_SHARE));
+    const d = comparePictures(desktop, page, PIXEL_THRESHOLD, pages.play.run.overlays[`${m.name}.png`]);
     t.diagnostic(`${(d.differingShare * 100).toFixed(2)}% of pixels differ, mean difference ${d.meanDifference.toFixed(2)}`);
     assert.ok(d.sameSize, `sizes differ: ${desktop.width}x${desktop.height} and ${page.width}x${page.height}`);
     assert.ok(d.differingShare <= MAX_DIFFERING_SHARE && d.meanDifference <= MAX_MEAN_DIFFERENCE,

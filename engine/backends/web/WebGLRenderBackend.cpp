@@ -117,6 +117,12 @@ WebGLRenderBackend::~WebGLRenderBackend() {
     if (program_) glDeleteProgram(program_);
 }
 
+void WebGLRenderBackend::resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    glViewport(0, 0, width_, height_);
+}
+
 void* WebGLRenderBackend::createTexture(const Texture& texture) {
     const Image& image = texture.getImage();
     if (!program_ || image.empty()) return nullptr;

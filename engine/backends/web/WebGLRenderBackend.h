@@ -17,6 +17,9 @@ public:
     WebGLRenderBackend(const WebGLRenderBackend&) = delete;
     WebGLRenderBackend& operator=(const WebGLRenderBackend&) = delete;
 
+    // The canvas changed size.
+    void resize(int width, int height);
+
     bool isReady() const override { return program_ != 0; }
     void* createTexture(const Texture& texture) override;
     void destroyTexture(void* handle) override;

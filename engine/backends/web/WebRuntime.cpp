@@ -10,13 +10,14 @@
 
 #include "eng/Audio.h"
 #include "eng/Director.h"
+#include "eng/Letterbox.h"
 #include "eng/Log.h"
 #include "eng/MessageBox.h"
 #include "eng/Notice.h"
+#include "eng/NoticeToast.h"
 #include "eng/Renderer.h"
 #include "eng/Touch.h"
 #include "sdl/ModalMessageBox.h"
-#include "sdl/NoticeBanner.h"
 #include "web/OpenAlAudioBackend.h"
 #include "web/WebGLRenderBackend.h"
 
@@ -39,11 +40,14 @@ std::string fileBytes(const std::string& path) {
 }  // namespace
 
 struct WebRuntime::Impl {
+    // The canvas's pixels: the game's picture (fixed at launch) is letterboxed into them.
     int width = 0, height = 0;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
     std::unique_ptr<Renderer> renderer;
+    WebGLRenderBackend* backend = nullptr;  // owned by the renderer
+    Letterbox letterbox;
     ModalMessageBox modal;
-    NoticeBanner banner;
+    NoticeToast toast;
     std::set<int> fingers;  // ids of fingers down that the game follows
     int stepsPerFrame = 1;
     double lastFrame = -1.0;
@@ -112,7 +116,9 @@ std::unique_ptr<WebRuntime> WebRuntime::create(int width, int height, std::strin
         error = "this browser gives the page no WebGL";
         return nullptr;
     }
-    impl.renderer = std::make_unique<Renderer>(std::make_unique<WebGLRenderBackend>(width, height));
+    auto backend = std::make_unique<WebGLRenderBackend>(width, height);
+    impl.backend = backend.get();
+    impl.renderer = std::make_unique<Renderer>(std::move(backend));
     if (!impl.renderer->backend().isReady()) {
         error = "WebGL cannot draw the game";
         return nullptr;
@@ -120,9 +126,9 @@ std::unique_ptr<WebRuntime> WebRuntime::create(int width, int height, std::strin
     if (std::unique_ptr<OpenAlAudioBackend> al = OpenAlAudioBackend::create()) Audio::getInstance().setBackend(std::move(al));
     else Audio::getInstance().setBackend(std::make_unique<RecordingAudioBackend>());
     ModalMessageBox* modal = &impl.modal;
-    NoticeBanner* banner = &impl.banner;
+    NoticeToast* toast = &impl.toast;
     MessageBox::getInstance().setPresenter([modal](const std::string& title, const std::string& text) { modal->push(title, text); });
-    Notice::getInstance().setPresenter([banner](const std::string& text) { banner->push(text); });
+    Notice::getInstance().setPresenter([toast](const std::string& text) { toast->push(text); });
 
     void* self = rt.get();
     emscripten_set_touchstart_callback(CANVAS, self, EM_TRUE, onTouch);
@@ -177,13 +183,31 @@ void WebRuntime::animationFrame() {
     if (isFinished()) finish();
 }
 
+void WebRuntime::resizeSurface(int width, int height) {
+    if (width <= 0 || height <= 0 || (width == impl_->width && height == impl_->height)) return;
+    impl_->width = width;
+    impl_->height = height;
+    emscripten_set_canvas_element_size(CANVAS, width, height);
+    impl_->backend->resize(width, height);
+    fitPicture();
+}
+
+void WebRuntime::fitPicture() {
+    Director& director = Director::getInstance();
+    if (!director.hasOpenGLView()) return;
+    const View& view = *director.getOpenGLView();
+    impl_->letterbox = Letterbox(view.getFrameSize(), Size(static_cast<float>(impl_->width), static_cast<float>(impl_->height)));
+    impl_->renderer->setDesignToPixels(impl_->letterbox.designToSurface(view));
+    impl_->renderer->setSurfaceClip(impl_->letterbox.clip());
+}
+
 void WebRuntime::step(double dt, bool draw) {
     Director& director = Director::getInstance();
-    if (director.hasOpenGLView()) impl_->renderer->setDesignToPixels(Renderer::designToPixelsFor(*director.getOpenGLView()));
+    fitPicture();
     bool animating = director.isAnimating();
     director.mainLoop(static_cast<float>(dt), draw ? impl_->renderer.get() : nullptr);
     if (draw && !animating) director.drawScene(*impl_->renderer);
-    impl_->banner.update(dt);
+    impl_->toast.update(dt);
     if (draw) drawOverlays();
     countFrame(dt, hasScript());
     runDueCommands();
@@ -191,15 +215,19 @@ void WebRuntime::step(double dt, bool draw) {
 }
 
 void WebRuntime::drawOverlays() {
-    impl_->banner.draw(*impl_->renderer);
+    impl_->toast.draw(*impl_->renderer);
     impl_->modal.draw(*impl_->renderer);
 }
 
 bool WebRuntime::screenshot(const std::string& path) {
     Director& director = Director::getInstance();
-    if (director.hasOpenGLView()) impl_->renderer->setDesignToPixels(Renderer::designToPixelsFor(*director.getOpenGLView()));
+    fitPicture();
     director.drawScene(*impl_->renderer);
     drawOverlays();
+    // The page notes where a notice covers the picture (a headless run shows none there).
+    Rect toast = impl_->toast.isShowing() ? impl_->renderer->getDesignToPixels().applyRect(impl_->toast.area()) : Rect();
+    EM_ASM({ if (Module.zdShotOverlay) Module.zdShotOverlay(UTF8ToString($0), $1, $2, $3, $4); }, path.c_str(),
+           toast.getMinX(), toast.getMinY(), toast.size.width, toast.size.height);
     return impl_->renderer->saveScreenshot(path);
 }
 
@@ -219,15 +247,19 @@ void WebRuntime::pageHidden(bool hidden) {
 }
 
 void WebRuntime::finger(int kind, int id, double cssX, double cssY) {
+    Director& director = Director::getInstance();
     double cssW = 0.0, cssH = 0.0;
     emscripten_get_element_css_size(CANVAS, &cssW, &cssH);
-    if (cssW <= 0.0 || cssH <= 0.0) return;
-    Vec2 pixels(static_cast<float>(cssX * impl_->width / cssW), static_cast<float>(cssY * impl_->height / cssH));
-    Vec2 world = impl_->renderer->getDesignToPixels().inverse().apply(pixels);
-    TouchDispatcher& touches = Director::getInstance().getTouchDispatcher();
+    if (cssW <= 0.0 || cssH <= 0.0 || !director.hasOpenGLView()) return;
+    const View& view = *director.getOpenGLView();
+    Vec2 pixel(static_cast<float>(cssX * impl_->width / cssW), static_cast<float>(cssY * impl_->height / cssH));
+    // A finger on a bar is no touch; one already down may slide out and still lift.
+    Vec2 world = impl_->letterbox.surfaceToDesignAnywhere(view, pixel);
+    TouchDispatcher& touches = director.getTouchDispatcher();
     bool following = impl_->fingers.count(id) != 0;
     switch (kind) {
         case FINGER_DOWN:
+            if (!impl_->letterbox.surfaceToDesign(view, pixel)) return;
             // An open message box takes the touch; the game does not feel it.
             if (impl_->modal.isOpen()) {
                 impl_->modal.click(world);

@@ -3,7 +3,8 @@
 // time (clamped after a stall; exactly FIXED_STEP per frame while a script drives the run, as
 // in the window and headless), touches and the mouse as fingers, Esc, Backspace and the
 // browser's back as the back key, a hidden page as the background, sound through OpenAL on
-// Web Audio, and the message box and notices drawn over the game. The profile lives in the
+// Web Audio, and the message box and notices drawn over the game, letterboxed into the
+// canvas as the desktop window letterboxes. The profile lives in the
 // browser's storage and is written back whenever its file changes.
 #include <functional>
 #include <memory>
@@ -33,7 +34,10 @@ public:
     void start();
     bool screenshot(const std::string& path) override;
 
-    // From the page: the browser's back button and the page hidden or shown.
+    // From the page: the canvas's new size in pixels (the window turned or resized; the game's
+    // picture keeps its launch size, letterboxed), the browser's back button, and the page
+    // hidden or shown.
+    void resizeSurface(int width, int height);
     void backKey();
     void pageHidden(bool hidden);
     // A finger (or the mouse) in canvas CSS pixels; kind 0 begins, 1 moves, 2 ends, 3 cancels.
@@ -43,6 +47,7 @@ private:
     WebRuntime(int width, int height);
     void animationFrame();
     void step(double dt, bool draw);
+    void fitPicture();
     void drawOverlays();
     void storeProfileIfChanged(bool force);
     void finish();
