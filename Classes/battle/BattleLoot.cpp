@@ -101,6 +101,8 @@ void BattleLoot::goldCoinAnimation(const eng::Vec2& point) {
     coin->setPosition(point);
     coin->setVisible(true);
     coin->setEnabled(false);
+    // Coins land on each other; whichever a tap finds, it collects a coin.
+    coin->setNote("touchGroup", "coins");
     coinMenu_->addChild(coin);
     auto spin = Common::getSkeletonAnimationObject("skeleton_coin.json", "skeleton_coin.atlas", "animation", 1.f,
                                                    eng::Vec2(0.1f * W(), 0.1f * H()), eng::Size(), true);
@@ -165,6 +167,8 @@ void BattleLoot::animateGamewincoinBagJumpAnimation(const eng::Vec2& point) {
     bag->setScale(columnWidth / std::max(1.f, bag->getContentSize().width));
     bag->setPosition(0.f, 0.f);
     bag->setEnabled(false);
+    // It pays gold like the coins that fall on it: a tap on either collects.
+    bag->setNote("touchGroup", "coins");
     auto menu = eng::Menu::create({bag.get()});
     menu->setTouchPriority(INT_MAX);
     menu->setPosition(0.f, 0.f);

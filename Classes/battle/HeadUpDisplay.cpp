@@ -35,6 +35,12 @@ eng::Label* HeadUpDisplay::addTopBarLabel(const std::string& text, float fx, flo
 void HeadUpDisplay::addCounters(int gold, int gems) {
     goldLabel_ = addTopBarLabel(std::to_string(gold), 0.38f, 0.78f);
     gemsLabel_ = addTopBarLabel(std::to_string(gems), 0.38f, 0.62f);
+    // The balances grow to the right of their icons, and are small enough that the two
+    // lines, a sixth of the bar apart, keep clear of each other.
+    for (eng::Label* balance : {goldLabel_, gemsLabel_}) {
+        balance->setAnchorPoint(eng::Vec2(0.f, 0.5f));
+        balance->setScale(BALANCE_SCALE);
+    }
     // The gems of the start, kept as the bar was drawn.
     addTopBarLabel(std::to_string(gems), 0.18f, 0.33f);
 }
@@ -66,7 +72,8 @@ void HeadUpDisplay::addDayAndPortrait() {
     auto sky = eng::Sprite::create(night ? "moon.png" : "sun.png");
     sky->setAnchorPoint(eng::Vec2(0.f, 0.f));
     sky->setPosition(0.03f * bar.width, 0.07f * bar.height);
-    topBar_->addChild(sky);
+    // Over the portrait, whose corner its picture leaves it on, so the time of day shows.
+    topBar_->addChild(sky, 1);
     addTopBarLabel(night ? "Night" : "Day", 0.18f, 0.12f);
 
     const int heroId = profile().getIntegerForKey(ProfileKeys::SELECTED_HERO, 101);
@@ -91,7 +98,8 @@ void HeadUpDisplay::startProgress(int secondsLeft) {
 
 void HeadUpDisplay::showError(const std::string& text) {
     if (!errors_) return;
-    errors_->makeErrorMessageLabel(text, 0.8f * H(), Common::FONT_NAME, H() / 700.f * 40.f, eng::Color3B{255, 0, 0});
+    // Just under the top bar (which reaches down to about 0.79 H), not over its counters.
+    errors_->makeErrorMessageLabel(text, 0.72f * H(), Common::FONT_NAME, H() / 700.f * 40.f, eng::Color3B{255, 0, 0});
 }
 
 bool HeadUpDisplay::stepGoldCounter(int gold) {

@@ -32,6 +32,8 @@ public:
     eng::Label* gemsLabel() const { return gemsLabel_; }
 
 private:
+    // The balances' size against the bar's other words.
+    static constexpr float BALANCE_SCALE = 0.7f;
     eng::Label* addTopBarLabel(const std::string& text, float fx, float fy);
     void addCounters(int gold, int gems);
     void addProgressBar();

@@ -44,10 +44,11 @@ void WeaponIconMenuItemImage::createAndAlignComponents(int type) {
     icon = sprite.get();
 
     auto label = eng::Label::createWithTTF("0", Common::FONT_NAME, H / 700.f * 31.f,
-                                           eng::Size(iconSize.width * 0.4f, iconSize.height * 0.25f),
+                                           eng::Size(iconSize.width * 0.9f, iconSize.height * 0.32f),
                                            eng::TextHAlignment::Center, eng::TextVAlignment::Center);
     label->setColor(eng::Color3B::WHITE);
-    label->setPosition(iconSize.width * 0.7f, iconSize.height * 0.27f);
+    // Across the slot's foot, under the weapon's name and picture, room for four digits.
+    label->setPosition(iconSize.width * 0.5f, iconSize.height * 0.2f);
     icon->addChild(label);
     countLabel = label.get();
 }

@@ -153,10 +153,13 @@ void _GamePlayLayer::createComponents() {
     background_ = background.get();
 
     if (isNight()) {
+        // On the field's picture, under the head-up display that is built onto it later, so
+        // the balances keep their colours by night.
         auto night = eng::Sprite::create("night_left.png");
         night->setAnchorPoint(eng::Vec2(0.f, 0.f));
         night->setPosition(0.f, 0.f);
-        addChild(night, 0);
+        night->setScale(1.f / std::max(1e-3f, background->getScale()));
+        background->addChild(night, 0);
     }
 
     auto grid = GamePlayGridLayer::create(this, eng::Size(0.8f * W(), 0.6f * H()));

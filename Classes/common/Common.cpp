@@ -338,6 +338,8 @@ eng::Sprite* Common::getDemoPopUp(eng::Node* node, const eng::Vec2& position, co
         label->setAnchorPoint(eng::Vec2(0.f, 0.5f));
         label->setPosition(eng::Vec2(size.width * 0.08f, size.height * 0.5f));
         label->setContentSize(box);
+        // The bubble's hand takes its right side: the words keep to their column.
+        label->setNote("frame", "self");
         popup->addChild(label);
     }
     return popup.get();

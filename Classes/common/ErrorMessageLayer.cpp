@@ -50,11 +50,26 @@ void ErrorMessageLayer::makeErrorMessageLabel(const std::string& text, float y,
                                               const eng::Color3B& colour) {
     auto label = makeOutlinedLabel(text, font, size, colour);
     if (!label) return;
+    dropSameText(text);
     addChild(label.get(), MESSAGE_Z_ORDER);
     messages.push_back(label);
     dropOldestIfFull();
     layoutMessages(y);
     if (messages.size() == 1) startFadeTimer();
+}
+
+// A message already on screen is said again by the new one, not stacked under it: a run of
+// taps while the gun reloads shows one "Reloading gun".
+void ErrorMessageLayer::dropSameText(const std::string& text) {
+    for (auto it = messages.begin(); it != messages.end();) {
+        if ((*it)->getString() != text) {
+            ++it;
+            continue;
+        }
+        (*it)->pause();
+        (*it)->removeFromParent();
+        it = messages.erase(it);
+    }
 }
 
 void ErrorMessageLayer::dropOldestIfFull() {
@@ -71,7 +86,8 @@ void ErrorMessageLayer::layoutMessages(float y) {
     float previousHeight = 0.f;
     for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
         eng::Label* label = it->get();
-        nextY += 1.1f * previousHeight;
+        // Older messages go down, away from the top bar.
+        nextY -= 1.1f * previousHeight;
         label->setPosition(centreX, nextY);
         previousHeight = label->getContentSize().height * label->getScaleY();
         // Re-adding keeps the newest drawn last; a fade that is running goes on.

@@ -29,6 +29,7 @@ private:
                                                      const std::string& font, float size,
                                                      const eng::Color3B& colour);
     void dropOldestIfFull();
+    void dropSameText(const std::string& text);
     void layoutMessages(float y);
     void startFadeTimer();
     void fadeOldest();

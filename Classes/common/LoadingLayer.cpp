@@ -83,6 +83,8 @@ void LoadingLayer::bringTypeWriterTextPaper() {
                                            eng::TextVAlignment::Top);
     label->setColor(eng::Color3B::WHITE);
     label->setPosition(0.65f * ss.width, 0.5f * ss.height);
+    // The speaker stands left of it: the tip keeps to its column.
+    label->setNote("frame", "self");
     strip->addChild(label);
     presenter_.setPaperLabel(label.get());
 

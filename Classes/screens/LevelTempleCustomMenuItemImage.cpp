@@ -1,6 +1,8 @@
 #include "screens/LevelTempleCustomMenuItemImage.h"
 
 #include "app/ProfileKeys.h"
+#include "common/Common.h"
+#include "eng/Label.h"
 #include "eng/Settings.h"
 #include "eng/Sprite.h"
 
@@ -25,6 +27,17 @@ void LevelTempleCustomMenuItemImage::createComponent(int level) {
     profile = &eng::Settings::getInstance();
     starValue = profile->getIntegerForKey(ProfileKeys::starValueForLevel(level), 0);
     addStarSprite();
+    addLevelNumber();
+}
+
+// The level's number on its button, so that the map says which is which.
+void LevelTempleCustomMenuItemImage::addLevelNumber() {
+    const eng::Size size = getContentSize();
+    auto number = eng::Label::createWithTTF(std::to_string(levelNumber), Common::FONT_NAME, 0.42f * size.height);
+    number->setColor(eng::Color3B::WHITE);
+    number->enableStroke(eng::Color3B{30, 24, 20}, 0.04f * size.height);
+    number->setPosition(eng::Vec2(0.5f * size.width, 0.5f * size.height));
+    addChild(number, 2);
 }
 
 void LevelTempleCustomMenuItemImage::addStarSprite() {

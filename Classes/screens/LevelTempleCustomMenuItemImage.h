@@ -26,4 +26,5 @@ public:
 private:
     using CustomMenuItemImage::init;
     void addStarSprite();
+    void addLevelNumber();
 };

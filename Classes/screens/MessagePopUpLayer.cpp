@@ -50,8 +50,8 @@ bool MessagePopUpLayer::init(const std::string& title, const std::string& messag
     const float h = size.height;
 
     eng::RefPtr<eng::Label> titleText =
-        Common::makeLabel(title, Common::FONT_NAME, 0.14f * h, eng::Vec2(0.5f * w, 0.83f * h), TITLE_COLOUR, false);
-    titleText->setDimensions(eng::Size(0.8f * w, 0.25f * h));
+        Common::makeLabel(title, Common::FONT_NAME, 0.11f * h, eng::Vec2(0.5f * w, 0.83f * h), TITLE_COLOUR, false);
+    titleText->setDimensions(eng::Size(0.9f * w, 0.25f * h));
     titleText->setHorizontalAlignment(eng::TextHAlignment::Center);
     titleText->setVerticalAlignment(eng::TextVAlignment::Center);
     titleText->enableStroke(TITLE_STROKE, 0.015f * h);
@@ -64,8 +64,9 @@ bool MessagePopUpLayer::init(const std::string& title, const std::string& messag
     content->addChild(messageText);
     messageLabel = messageText.get();
 
-    auto leftItem = makeButton(std::move(left), scale, eng::Vec2(0.137f * w, 0.06f * h));
-    auto rightItem = makeButton(std::move(right), scale, eng::Vec2(0.86f * w, 0.06f * h));
+    // On the board, clear of its frame: at its very foot the buttons would hang below it.
+    auto leftItem = makeButton(std::move(left), scale, eng::Vec2(0.25f * w, 0.16f * h));
+    auto rightItem = makeButton(std::move(right), scale, eng::Vec2(0.75f * w, 0.16f * h));
     leftButton = leftItem.get();
     rightButton = rightItem.get();
     eng::RefPtr<eng::Menu> menu = eng::Menu::create({leftButton, rightButton});

@@ -7,6 +7,7 @@
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
 #include "common/TouchDisableLayer.h"
+#include "eng/Label.h"
 #include "eng/Engine.h"
 
 eng::RefPtr<RateUsPopUpLayer> RateUsPopUpLayer::create(int level) { return eng::makeInit<RateUsPopUpLayer>(level); }
@@ -39,8 +40,17 @@ bool RateUsPopUpLayer::init(int lvl) {
     if (!sure || !later) return false;
     sure->setTag(SURE_TAG);
     later->setTag(NOT_NOW_TAG);
-    sure->setPosition(0.3f * bs.width, 0.03f * bs.height);
-    later->setPosition(0.7f * bs.width, 0.03f * bs.height);
+    // On the board: at its very foot the buttons would hang below it.
+    sure->setPosition(0.3f * bs.width, 0.14f * bs.height);
+    later->setPosition(0.7f * bs.width, 0.14f * bs.height);
+    auto offer = eng::Label::createWithTTF("Enjoying the game?\nRate us and get " + std::to_string(RATE_REWARD_GOLD) +
+                                               " gold coins!",
+                                           Common::FONT_NAME, 0.06f * bs.height, eng::Size(0.9f * bs.width, 0.4f * bs.height),
+                                           eng::TextHAlignment::Center, eng::TextVAlignment::Center);
+    offer->setColor(eng::Color3B::WHITE);
+    offer->enableStroke(eng::Color3B{40, 20, 0}, 2.f);
+    offer->setPosition(0.5f * bs.width, 0.52f * bs.height);
+    background->addChild(offer);
     auto menu = eng::Menu::create({sure.get(), later.get()});
     menu->setPosition(0.f, 0.f);
     menu->setTouchPriority(eng::TouchDispatcher::HIGHEST_PRIORITY);

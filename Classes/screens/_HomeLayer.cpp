@@ -5,6 +5,7 @@
 #include "common/CustomMenuItemImage.h"
 #include "common/LayerScene.h"
 #include "common/TouchDisableLayer.h"
+#include "eng/Label.h"
 #include "eng/Actions.h"
 #include "eng/Director.h"
 #include "eng/Menu.h"
@@ -159,6 +160,14 @@ void _HomeLayer::showUpdatePopUp() {
     image->setScale(0.7f * visible.height / image->getContentSize().height);
     popup->addChild(image);
     const eng::Size is = image->getContentSize();
+    auto gift = eng::Label::createWithTTF("Thank you for updating!\nHere are " + std::to_string(UPDATE_GIFT_GOLD) +
+                                              " gold coins for you.",
+                                          Common::FONT_NAME, 0.06f * is.height, eng::Size(0.9f * is.width, 0.4f * is.height),
+                                          eng::TextHAlignment::Center, eng::TextVAlignment::Center);
+    gift->setColor(eng::Color3B::WHITE);
+    gift->enableStroke(eng::Color3B{40, 20, 0}, 2.f);
+    gift->setPosition(eng::Vec2(0.5f * is.width, 0.5f * is.height));
+    image->addChild(gift);
     auto thanks = CustomMenuItemImage::create("thanks_button.png", "thanks_button.png", true, this,
                                               [this](eng::Ref* s) { clickonUpdatePopUpButton(s); });
     thanks->setPosition(eng::Vec2(0.4f * is.width, 0.14f * is.height));

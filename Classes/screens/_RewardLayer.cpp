@@ -6,6 +6,7 @@
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
 #include "common/TouchDisableLayer.h"
+#include "eng/Label.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
 #include "eng/Menu.h"
@@ -59,6 +60,7 @@ void _RewardLayer::createAndPlaceComponent() {
             eng::Vec2(0.105f * bs.width + static_cast<float>(i) * 1.005f * day->getContentSize().width, 0.6f * bs.height));
         background->addChild(day);
         dayPictures[static_cast<size_t>(i)] = day.get();
+        addAmount(day.get(), REWARD_GOLD[static_cast<size_t>(i)]);
     }
 
     auto collect = CustomMenuItemImage::create("collect_btn.png", "collect_btn.png", true, this,
@@ -69,6 +71,18 @@ void _RewardLayer::createAndPlaceComponent() {
     menu->setTouchPriority(eng::TouchDispatcher::HIGHEST_PRIORITY);
     background->addChild(menu);
     collectButton = collect.get();
+}
+
+// What the day pays, at the foot of its picture.
+void _RewardLayer::addAmount(eng::Sprite* day, int gold) {
+    const eng::Size ds = day->getContentSize();
+    auto amount = eng::Label::createWithTTF(std::to_string(gold), Common::FONT_NAME, 0.14f * ds.height,
+                                            eng::Size(0.95f * ds.width, 0.18f * ds.height), eng::TextHAlignment::Center,
+                                            eng::TextVAlignment::Center);
+    amount->setColor(eng::Color3B{255, 224, 90});
+    amount->enableStroke(eng::Color3B{40, 20, 0}, 0.015f * ds.height);
+    amount->setPosition(eng::Vec2(0.5f * ds.width, 0.12f * ds.height));
+    day->addChild(amount);
 }
 
 void _RewardLayer::advanceCycle() {

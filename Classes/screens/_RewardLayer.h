@@ -34,6 +34,7 @@ public:
 
 private:
     void advanceCycle();
+    void addAmount(eng::Sprite* day, int gold);
 
     eng::Settings* profile = nullptr;
     TouchDisableLayer* touchBlocker = nullptr;

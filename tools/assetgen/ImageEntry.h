@@ -32,6 +32,12 @@ struct ImageEntry {
     // game tucks plates, tabs and dots half behind it.
     float insetTop = 0.f;
     float insetBottom = 0.f;
+    // Transparent margins round what is painted (left and right, top and bottom, and more on
+    // the left), so that a picture the game places or scales as it must still shows its
+    // drawing where it belongs: a highlight placed off its card's middle, a badge scaled up.
+    int padX = 0;
+    int padY = 0;
+    int padLeft = 0;
 };
 
 }  // namespace assetgen

@@ -18,6 +18,16 @@ void ImagePainter::label(Canvas& c, const std::string& text, float cx, float cy,
 }
 
 Canvas ImagePainter::paint(const ImageEntry& s) const {
+    if (s.padX > 0 || s.padY > 0 || s.padLeft > 0) {
+        // The picture painted smaller, inside transparent margins.
+        ImageEntry inner = s;
+        inner.width = s.width - 2 * s.padX - s.padLeft;
+        inner.height = s.height - 2 * s.padY;
+        inner.padX = inner.padY = inner.padLeft = 0;
+        Canvas padded(s.width, s.height);
+        if (inner.width > 0 && inner.height > 0) padded.draw(paint(inner), s.padX + s.padLeft, s.padY);
+        return padded;
+    }
     Canvas c(s.width, s.height);
     const Colour col = Colour::fromHex(s.colour);
     const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
@@ -40,8 +50,15 @@ Canvas ImagePainter::paint(const ImageEntry& s) const {
     } else if (k == "gunicon") {
         if (s.opaque) c.rect(0, 0, w, h, Paint::vertical(col.shade(0.3f), col.shade(-0.4f), 0, h));
         else c.roundRect(2, 2, w - 4, h - 4, w * 0.15f, Paint::vertical(col.shade(0.4f), col.shade(-0.2f), 0, h));
-        shapes_.gun(c, s.gun, w * 0.08f, h * 0.15f, w * 0.84f, h * 0.5f, Colour{90, 95, 105, 255});
-        label(c, s.label, w / 2, h * 0.82f, w * 0.9f, h * 0.22f);
+        if (s.opaque) {
+            // The battle's weapon slot: the game writes the ammunition count across the
+            // foot, so the name goes on top, short of the slot frame's edges.
+            shapes_.gun(c, s.gun, w * 0.12f, h * 0.26f, w * 0.76f, h * 0.4f, Colour{90, 95, 105, 255});
+            label(c, s.label, w / 2, h * 0.14f, w * 0.72f, h * 0.18f);
+        } else {
+            shapes_.gun(c, s.gun, w * 0.08f, h * 0.15f, w * 0.84f, h * 0.5f, Colour{90, 95, 105, 255});
+            label(c, s.label, w / 2, h * 0.82f, w * 0.9f, h * 0.22f);
+        }
     } else if (k == "portrait") {
         c.roundRect(2, 2, w - 4, h - 4, w * 0.15f, Paint::vertical(Colour{80, 90, 100, 255}, Colour{40, 45, 50, 255}, 0, h));
         c.roundRectOutline(2, 2, w - 4, h - 4, w * 0.15f, 3, col);
@@ -175,8 +192,11 @@ void ImagePainter::popup(Canvas& c, const ImageEntry& s, Colour col) const {
     const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
     const Colour wood{70, 50, 30, 255};
     if (s.opaque) c.rect(0, 0, w, h, Paint::solid(s.dim ? Colour{20, 20, 25, 255} : wood.shade(-0.3f)));
-    const float inset = s.dim ? w * 0.12f : 0.0f;
-    const float bx = inset, by = s.dim ? h * 0.12f : 0.0f, bw = w - 2 * inset, bh = h - 2 * by;
+    // The full-screen result pictures: the battle places the stars round 0.63 of the width,
+    // the buttons at 0.5-0.7 and their bottoms near the foot, so the board sits right of the
+    // middle and reaches down to hold them (and stays inside a 4:3 screen's crop).
+    const float bx = s.dim ? w * 0.33f : 0.0f, bw = s.dim ? w * 0.54f : w;
+    const float by = s.dim ? h * 0.1f : 0.0f, bh = s.dim ? h * 0.87f : h;
     c.roundRect(bx, by, bw, bh, bh * 0.06f, Paint::vertical(wood.shade(0.25f), wood.shade(-0.2f), by, by + bh));
     c.roundRectOutline(bx, by, bw, bh, bh * 0.06f, std::max(4.0f, bh * 0.02f), Colour{230, 180, 80, 255});
     c.roundRect(bx + bw * 0.2f, by + bh * 0.03f, bw * 0.6f, bh * 0.15f, bh * 0.05f,
@@ -245,10 +265,19 @@ void ImagePainter::day(Canvas& c, const ImageEntry& s, Colour col) const {
     c.roundRect(0, 0, w, h, w * 0.12f, Paint::vertical(col.shade(0.3f), col.shade(-0.3f), 0, h));
     c.roundRectOutline(0, 0, w, h, w * 0.12f, 4, s.pressed ? kWhite : col.shade(-0.6f));
     label(c, s.label, w / 2, h * 0.14f, w * 0.85f, h * 0.2f);
+    // Every day pays gold, more the later it is: a taller heap of coins, the day's amount
+    // written under it by the game (the foot of the picture stays clear for it).
     const int coins = std::clamp(s.day, 1, 7);
-    for (int i = 0; i < std::min(coins, 3); ++i)
-        shapes_.draw(c, "coin", w * (0.12f + 0.2f * i), h * (0.55f - 0.12f * i), w * 0.45f, w * 0.45f, Colour{240, 192, 32, 255});
-    if (coins > 3) shapes_.draw(c, "gem", w * 0.5f, h * 0.55f, w * 0.4f, w * 0.4f, Colour{48, 208, 160, 255});
+    const Colour gold{240, 192, 32, 255};
+    const float size = w * 0.36f;
+    for (int i = 0; i < coins; ++i) {
+        const int row = i < 3 ? 0 : i < 5 ? 1 : i < 6 ? 2 : 3;
+        const int inRow = i < 3 ? i : i < 5 ? i - 3 : 0;
+        const int rowCount = row == 0 ? std::min(coins, 3) : row == 1 ? std::min(coins - 3, 2) : 1;
+        const float x = w / 2 + (static_cast<float>(inRow) - (rowCount - 1) / 2.0f) * size * 0.8f - size / 2;
+        const float y = h * 0.48f - static_cast<float>(row) * size * 0.32f;
+        shapes_.draw(c, "coin", x, y, size, size, gold);
+    }
 }
 
 }  // namespace assetgen

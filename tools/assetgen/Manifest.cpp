@@ -42,6 +42,9 @@ ImageEntry readImage(const json& j) {
     s.textPanel = field(j, "textPanel", false);
     s.insetTop = field(j, "insetTop", 0.0f);
     s.insetBottom = field(j, "insetBottom", 0.0f);
+    s.padX = field(j, "padX", 0);
+    s.padY = field(j, "padY", 0);
+    s.padLeft = field(j, "padLeft", 0);
     return s;
 }
 

@@ -237,6 +237,10 @@ public:
                 if (a.baked && b.baked && a.drawn == b.drawn) continue;  // one picture's own layout
                 // A label drawn twice over itself (a glow or an outline copy as its child).
                 if (!a.baked && !b.baked && (drawn(a).node == drawn(b).parent || drawn(b).node == drawn(a).parent)) continue;
+                // The same words a hair apart: one text with its outline drawn as copies.
+                if (!a.baked && !b.baked && a.words == b.words && std::fabs(a.ink.midX() - b.ink.midX()) < 0.25 * a.ink.h &&
+                    std::fabs(a.ink.midY() - b.ink.midY()) < 0.25 * a.ink.h)
+                    continue;
                 if (drawn(a).sheet != drawn(b).sheet) continue;
                 if (!collide(letters(a.ink), letters(b.ink))) continue;
                 std::string kind = a.baked || b.baked ? "over words baked into " : "over ";
@@ -336,9 +340,13 @@ public:
     void contrasts() {
         if (frame_.empty()) return;
         double scale = frame_.width() / w_.screen().w;
+        // What lies under a dimming cover is not for reading now.
+        int top = 0;
+        for (const Drawn& d : w_.drawn()) top = std::max(top, d.sheet);
         for (const Text& t : texts_) {
             if (t.baked) continue;
             const Drawn& d = drawn(t);
+            if (d.sheet != top || outlinedByTwin(t)) continue;
             const nlohmann::json& label = d.node->at("label");
             if (d.node->value("opacity", 255) < 128) continue;  // fading in or out
             Rgb fill = rgbOf(label.at("color"));
@@ -355,6 +363,19 @@ public:
     }
 
 private:
+    // Letters outlined by copies of themselves a hair apart in a contrasting colour.
+    bool outlinedByTwin(const Text& t) const {
+        Rgb own = rgbOf(drawn(t).node->at("label").at("color"));
+        for (const Text& o : texts_) {
+            if (&o == &t || o.baked || o.words != t.words) continue;
+            if (std::fabs(o.ink.midX() - t.ink.midX()) > 0.25 * t.ink.h || std::fabs(o.ink.midY() - t.ink.midY()) > 0.25 * t.ink.h)
+                continue;
+            Rgb other = rgbOf(drawn(o).node->at("label").at("color"));
+            if (contrast(luminance(own), luminance(other)) >= LayoutCheck::MIN_CONTRAST) return true;
+        }
+        return false;
+    }
+
     // Buttons that do the same thing whichever is hit (coins on the field) may lie over each
     // other: their node says so with a "touchGroup" note.
     static bool sameGroup(const Drawn& a, const Drawn& b) {
@@ -382,6 +403,8 @@ private:
         if (d.node->contains("notes") && d.node->at("notes").contains("frame")) {
             std::string name = d.node->at("notes").at("frame").get<std::string>();
             if (name == "screen") return std::nullopt;
+            // A column of text whose own box is its frame (a paragraph beside a picture).
+            if (name == "self") return d.box;
             if (const Drawn* f = byName(name)) return f->box;
             return std::nullopt;
         }

@@ -23,3 +23,17 @@ eng::Label* ResultPictureLayout::addAmountLabel(eng::Sprite* background, int amo
     background->addChild(label);
     return label.get();
 }
+
+eng::Label* ResultPictureLayout::addCaption(eng::Sprite* background, const std::string& caption, float heightFraction) {
+    const eng::Size visible = eng::Director::getInstance().getVisibleSize();
+    // The amount's box is centred on 1.85 H; its text starts at its left edge.
+    const float amountLeft = 1.85f * visible.height - 0.1f * visible.width;
+    const float width = 0.26f * visible.width;
+    auto label = eng::Label::createWithTTF(caption, Common::FONT_NAME, visible.height / 700.f * 34.f,
+                                           eng::Size(width, 0.15f * visible.height), eng::TextHAlignment::Right,
+                                           eng::TextVAlignment::Center);
+    label->setColor(eng::Color3B{255, 220, 120});
+    label->setPosition(amountLeft - 0.02f * visible.width - width / 2.f, heightFraction * visible.height);
+    background->addChild(label);
+    return label.get();
+}

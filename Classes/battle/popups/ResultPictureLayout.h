@@ -12,4 +12,6 @@ public:
     static eng::RefPtr<eng::Sprite> makeBackground(const std::string& image);
     // "%d" of the amount at (1.85 x H, heightFraction x H) of the background.
     static eng::Label* addAmountLabel(eng::Sprite* background, int amount, float heightFraction);
+    // What an amount is, right-aligned just left of it.
+    static eng::Label* addCaption(eng::Sprite* background, const std::string& caption, float heightFraction);
 };

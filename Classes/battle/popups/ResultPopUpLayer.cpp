@@ -16,6 +16,8 @@ void ResultPopUpLayer::buildPicture(const char* image, int bonus, std::function<
     background = bg.get();
     earnedGoldLabel = ResultPictureLayout::addAmountLabel(background, earnedGold, 0.6f);
     bonusLabel = ResultPictureLayout::addAmountLabel(background, bonus, 0.45f);
+    ResultPictureLayout::addCaption(background, "GOLD EARNED", 0.6f);
+    ResultPictureLayout::addCaption(background, "LEVEL BONUS", 0.45f);
 
     const float bw = background->getContentSize().width;
     auto next = CustomMenuItemImage::create("victory_continue.png", "victory_continue.png", true, this,

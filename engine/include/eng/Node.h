@@ -40,7 +40,7 @@ public:
     void* getUserData() const { return userData_; }
     // Facts about the node's layout that its picture cannot tell, for the scene dump and the
     // layout check: "aims" names the node a pointer points at, "frame" the node a label must
-    // stay inside ("screen" for none but the screen), "touchGroup" buttons that may lie over
+    // stay inside ("screen" for none but the screen, "self" for its own box), "touchGroup" buttons that may lie over
     // each other because any of them does the same.
     void setNote(const std::string& key, const std::string& value) { notes_[key] = value; }
     const std::map<std::string, std::string>& getNotes() const { return notes_; }
