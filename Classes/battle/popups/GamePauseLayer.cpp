@@ -48,8 +48,9 @@ bool GamePauseLayer::init() {
     if (!exit || !resume) return false;
     exit->setScale(scale);
     resume->setScale(scale);
-    exit->setPosition(0.86f * bw, 0.06f * bh);
-    resume->setPosition(0.137f * bw, 0.06f * bh);
+    // On the board, clear of its frame: at its very foot the buttons would hang below it.
+    exit->setPosition(0.75f * bw, 0.16f * bh);
+    resume->setPosition(0.25f * bw, 0.16f * bh);
     auto menu = eng::Menu::create({exit.get(), resume.get()});
     menu->setPosition(0.f, 0.f);
     menu->setTouchPriority(eng::TouchDispatcher::HIGHEST_PRIORITY);

@@ -28,12 +28,13 @@ eng::Label* ResultPictureLayout::addCaption(eng::Sprite* background, const std::
     const eng::Size visible = eng::Director::getInstance().getVisibleSize();
     // The amount's box is centred on 1.85 H; its text starts at its left edge.
     const float amountLeft = 1.85f * visible.height - 0.1f * visible.width;
-    const float width = 0.26f * visible.width;
+    // Measured by the height, as the picture is: the words fit at every screen shape.
+    const float width = 0.5f * visible.height;
     auto label = eng::Label::createWithTTF(caption, Common::FONT_NAME, visible.height / 700.f * 34.f,
                                            eng::Size(width, 0.15f * visible.height), eng::TextHAlignment::Right,
                                            eng::TextVAlignment::Center);
     label->setColor(eng::Color3B{255, 220, 120});
-    label->setPosition(amountLeft - 0.02f * visible.width - width / 2.f, heightFraction * visible.height);
+    label->setPosition(amountLeft - 0.03f * visible.height - width / 2.f, heightFraction * visible.height);
     background->addChild(label);
     return label.get();
 }
