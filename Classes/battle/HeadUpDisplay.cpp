@@ -98,8 +98,9 @@ void HeadUpDisplay::startProgress(int secondsLeft) {
 
 void HeadUpDisplay::showError(const std::string& text) {
     if (!errors_) return;
-    // Just under the top bar (which reaches down to about 0.79 H), not over its counters.
-    errors_->makeErrorMessageLabel(text, 0.72f * H(), Common::FONT_NAME, H() / 700.f * 40.f, eng::Color3B{255, 0, 0});
+    // Low enough that three messages stacked upwards stay under the top bar (which reaches
+    // down to about 0.79 H) instead of over its counters.
+    errors_->makeErrorMessageLabel(text, 0.62f * H(), Common::FONT_NAME, H() / 700.f * 40.f, eng::Color3B{255, 0, 0});
 }
 
 bool HeadUpDisplay::stepGoldCounter(int gold) {

@@ -86,8 +86,7 @@ void ErrorMessageLayer::layoutMessages(float y) {
     float previousHeight = 0.f;
     for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
         eng::Label* label = it->get();
-        // Older messages go down, away from the top bar.
-        nextY -= 1.1f * previousHeight;
+        nextY += 1.1f * previousHeight;
         label->setPosition(centreX, nextY);
         previousHeight = label->getContentSize().height * label->getScaleY();
         // Re-adding keeps the newest drawn last; a fade that is running goes on.
