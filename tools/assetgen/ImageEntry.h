@@ -38,6 +38,9 @@ struct ImageEntry {
     int padX = 0;
     int padY = 0;
     int padLeft = 0;
+    // A frame's line in pixels (0: in proportion to its size); a highlight laid over a card's
+    // edge keeps thin so the card's own words show through.
+    int border = 0;
 };
 
 }  // namespace assetgen

@@ -207,7 +207,8 @@ void ImagePainter::popup(Canvas& c, const ImageEntry& s, Colour col) const {
 
 void ImagePainter::frame(Canvas& c, const ImageEntry& s, Colour col) const {
     const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
-    const float t = std::max(4.0f, std::min(w, h) * 0.07f), r = std::min(w, h) * 0.15f;
+    const float t = s.border > 0 ? static_cast<float>(s.border) : std::max(4.0f, std::min(w, h) * 0.07f);
+    const float r = std::min(w, h) * 0.15f;
     if (s.glow)
         for (int i = 0; i < 3; ++i) c.roundRectOutline(i * 2.0f, i * 2.0f, w - i * 4.0f, h - i * 4.0f, r, t, col.withAlpha(90));
     c.roundRectOutline(t, t, w - 2 * t, h - 2 * t, r, t, col);

@@ -45,6 +45,7 @@ ImageEntry readImage(const json& j) {
     s.padX = field(j, "padX", 0);
     s.padY = field(j, "padY", 0);
     s.padLeft = field(j, "padLeft", 0);
+    s.border = field(j, "border", 0);
     return s;
 }
 
