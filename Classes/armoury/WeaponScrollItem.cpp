@@ -40,7 +40,7 @@ bool WeaponScrollItem::init(int id, const std::string& picture, _FightPreparatio
                          AMMO_COLOUR, at(0.06f, 0.92f));
     ammoLabel->setAnchorPoint(eng::Vec2(0.f, 0.5f));
     // The weapons' cards range from dark to light: a dark outline keeps the gold count legible.
-    ammoLabel->enableStroke(eng::Color3B(40, 30, 10), 2.f);
+    ammoLabel->enableStroke(eng::Color3B{40, 30, 10}, 2.f);
     eng::RefPtr<eng::Sprite> tickSprite = eng::Sprite::create("selected_item_tick.png");
     tickSprite->setScale(0.15f * ih / tickSprite->getContentSize().height);
     // In the top right corner: the name takes the middle of the top line.
