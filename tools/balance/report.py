@@ -132,13 +132,13 @@ def check_targets(levels, groups, lines):
                        rate(g[("skilled", "night")]) >= SKILLED_NIGHT))
         for skill in ("casual", "skilled"):
             day, night = rate(g[(skill, "day")]), rate(g[(skill, "night")])
-            harder = night < day or (day == night == 0.0)
-            if skill == "skilled":
-                # Both can be sure wins for the skilled player; then health left tells night from day.
-                hd = mean(b.get("health_left", 0) for b in g[(skill, "day")])
-                hn = mean(b.get("health_left", 0) for b in g[(skill, "night")])
-                harder = night < day or (night == day and hn < hd)
-            checks.append(("night harder than day at %s for %s" % (label(*lv), skill), harder))
+            # With equal win rates (both sure wins, or both lost) the health left tells which
+            # is harder; lost battles count 0, so two sure losses count as harder too.
+            hd = mean(b.get("health_left", 0) for b in g[(skill, "day")])
+            hn = mean(b.get("health_left", 0) for b in g[(skill, "night")])
+            harder = night < day or (night == day and (hn < hd or day == 0.0))
+            checks.append(("night harder than day at %s for %s (won %.0f%% / %.0f%%, health left %.0f / %.0f)" %
+                           (label(*lv), skill, 100 * day, 100 * night, hd, hn), harder))
     for theme in sorted({t for t, _ in levels}):
         casual = [rate(groups[lv][("casual", "day")]) for lv in levels if lv[0] == theme]
         if theme == 1:

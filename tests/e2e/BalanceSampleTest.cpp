@@ -1,0 +1,121 @@
+// A small sample of the balance run: the skilled built-in player plays every shipped level a
+// few times, with the loadout the campaign has by then (the free M15 bought full, the black
+// witch beside it), and must win each. A change to the level scripts or to the battle that
+// makes a level unwinnable shows up here; tools/balance measures the rates in full.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "../engine/TempFolder.h"
+#include "ProgramRun.h"
+
+namespace {
+
+struct Level {
+    int theme;
+    int level;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class BalanceSampleTest : public ::testing::TestWithParam<Level> {
+protected:
+    void SetUp() override {
+        ProgramResult first = ProgramRun::game({"--headless", "--profile", fresh_, "--scene", "home", "--max-seconds", "0.05"});
+        ASSERT_EQ(first.status, 0) << first.err;
+    }
+
+    // One battle on a copy of the first-run profile; the record line it wrote.
+    nlohmann::json battle(bool day, int seed) {
+        const std::string profile = dir_ / ("p" + std::to_string(runs_) + ".db");
+        const std::string record = dir_ / ("r" + std::to_string(runs_++) + ".jsonl");
+        std::filesystem::copy_file(fresh_, profile);
+        const Level lv = GetParam();
+        std::vector<std::string> args = {"--headless", "--profile", profile, "--scene", "battle", "--seed",
+                                         std::to_string(seed), "--autoplay", "skilled", "--autoplay-record", record,
+                                         "--max-seconds", "600"};
+        for (const std::string& set : {"currentSelectedTheme=int:" + std::to_string(lv.theme),
+                                       "selectedLevel=int:" + std::to_string(lv.level),
+                                       "is_day_or_night=int:" + std::string(day ? "1" : "0"),
+                                       std::string("is_tutorial_on=bool:false"), std::string("isDemoZombieTap=bool:true"),
+                                       std::string("isDemoZombieTapSecond=bool:true"),
+                                       std::string("isCollectGoldCoin=bool:true"), std::string("isPowerUpShown=bool:true"),
+                                       std::string("selected_weapons=string:2,1"),
+                                       std::string("unlocked_weapons=string:1,2"),
+                                       std::string("weapons_ammo_count_2=int:750")}) {
+            args.push_back("--set");
+            args.push_back(set);
+        }
+        ProgramResult r = ProgramRun::game(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string text = readFile(record);
+        if (text.empty()) return nlohmann::json::object();
+        return nlohmann::json::parse(text.substr(0, text.find('\n')));
+    }
+
+    TempFolder dir_;
+    std::string fresh_ = dir_ / "fresh.db";
+    int runs_ = 0;
+};
+
+TEST_P(BalanceSampleTest, TheSkilledPlayerWinsByDayAndByNight) {
+    const Level lv = GetParam();
+    for (const auto& [day, seed] : {std::pair{true, 1}, std::pair{true, 2}, std::pair{false, 3}}) {
+        const nlohmann::json r = battle(day, seed);
+        ASSERT_FALSE(r.empty()) << "no record: the battle did not end";
+        EXPECT_EQ(r["theme"], lv.theme);
+        EXPECT_EQ(r["level"], lv.level);
+        EXPECT_EQ(r["time"], day ? "day" : "night");
+        EXPECT_TRUE(r["won"].get<bool>()) << r.dump();
+        EXPECT_EQ(r["kills"], r["kills_needed"]) << r.dump();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, BalanceSampleTest,
+                         ::testing::Values(Level{1, 1}, Level{1, 2}, Level{1, 3}, Level{1, 4}, Level{1, 5}, Level{2, 1},
+                                           Level{2, 2}, Level{2, 3}, Level{2, 4}, Level{2, 5}),
+                         [](const ::testing::TestParamInfo<Level>& info) {
+                             return "Theme" + std::to_string(info.param.theme) + "Level" + std::to_string(info.param.level);
+                         });
+
+// The same seed plays the same battle, shot for shot.
+TEST(AutoPlayTest, ASeededRunRepeatsExactly) {
+    TempFolder dir;
+    const std::string fresh = dir / "fresh.db";
+    ASSERT_EQ(ProgramRun::game({"--headless", "--profile", fresh, "--scene", "home", "--max-seconds", "0.05"}).status, 0);
+    std::vector<std::string> lines;
+    for (int run = 0; run < 2; ++run) {
+        const std::string profile = dir / ("p" + std::to_string(run) + ".db");
+        const std::string record = dir / ("r" + std::to_string(run) + ".jsonl");
+        std::filesystem::copy_file(fresh, profile);
+        ProgramResult r = ProgramRun::game({"--headless", "--profile", profile, "--scene", "battle", "--seed", "11",
+                                            "--autoplay", "casual", "--autoplay-record", record, "--set", "selectedLevel=int:1", "--set",
+                                            "is_tutorial_on=bool:false", "--set", "isCollectGoldCoin=bool:true",
+                                            "--set", "isDemoZombieTap=bool:true", "--set", "isPowerUpShown=bool:true"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        lines.push_back(readFile(record));
+    }
+    ASSERT_FALSE(lines[0].empty());
+    EXPECT_EQ(lines[0], lines[1]);
+    const nlohmann::json r = nlohmann::json::parse(lines[0].substr(0, lines[0].find('\n')));
+    EXPECT_EQ(r["skill"], "casual");
+    EXPECT_EQ(r["seed"], 11);
+    EXPECT_GT(r["shots"].get<int>(), 0);
+}
+
+TEST(AutoPlayTest, AnUnknownSkillIsRefusedBeforeAnythingRuns) {
+    ProgramResult r = ProgramRun::game({"--headless", "--profile", ":memory:", "--autoplay", "expert"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--autoplay"), std::string::npos) << r.err;
+}
+
+}  // namespace
