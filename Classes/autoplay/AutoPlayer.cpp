@@ -278,7 +278,11 @@ bool AutoPlayer::tryPowerUp(_GamePlayLayer& battle, const Target& target) {
     }
     if (!target.zombie) return false;
     const float width = fieldWidth(battle);
-    const bool close = target.distance < CLOSE_THREAT * width;
+    // A shooter that hurts this much is as pressing as a walker at the hero's feet.
+    const ZombieLayer& z = *target.zombie;
+    const bool deadlyShooter =
+        z.rangedDamage > 0 && static_cast<float>(z.rangedDamage) / std::max(0.1f, z.attackInterval) >= STRIKE_WORTHY_DPS;
+    const bool close = target.distance < CLOSE_THREAT * width || deadlyShooter;
     // The bomb where the crowd is thickest around the target; the nitro on a tough one close by.
     int around = 0;
     const float cw = battle.getColumnWidth(), rh = battle.getRowBandHeight();
@@ -289,11 +293,13 @@ bool AutoPlayer::tryPowerUp(_GamePlayLayer& battle, const Target& target) {
     const eng::Vec2 point = aimPoint(battle, *target.zombie);
     const eng::Rect blast(point.x - BOMB_AREA_COLUMNS * cw / 2.f, point.y - BOMB_AREA_ROWS * rh / 2.f,
                           BOMB_AREA_COLUMNS * cw, BOMB_AREA_ROWS * rh);
+    // The nitro first, and kept for shooters that would outgun the hero: frozen, they neither
+    // walk nor shoot.
+    if (deadlyShooter && target.zombie->health > BattleTables::BOMB_DAMAGE * 3 && !target.zombie->isFrozen)
+        if (throwArea(battle, BattleTables::LIQUID_NITRO, point)) return true;
     if ((around >= BOMB_CROWD || (close && target.zombie->health > BattleTables::BOMB_DAMAGE * 2)) &&
         !innocentWithin(battle, &blast))
         if (throwArea(battle, BattleTables::BOMB, point)) return true;
-    if (close && target.zombie->health > BattleTables::BOMB_DAMAGE * 3 && !target.zombie->isFrozen)
-        if (throwArea(battle, BattleTables::LIQUID_NITRO, point)) return true;
     return false;
 }
 

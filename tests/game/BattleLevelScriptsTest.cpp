@@ -1,5 +1,6 @@
 // The shipped level scripts: every line is a complete entry of a known kind, walkers keep to
-// rows that meet the hero, the two themes keep to their kinds, and together they use every kind.
+// rows that meet the hero, the two themes keep to their kinds, and together they use every kind
+// a battle can be won against.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -89,7 +90,13 @@ TEST(BattleLevelScriptsTest, TogetherTheLevelsUseEveryKindAndEachThemeKeepsToIts
             }
         }
     }
-    for (const auto& kind : ZombieKindTable::ROWS) EXPECT_EQ(used.count(kind.levelName), 1u) << kind.levelName;
+    // The daemon waits hidden behind an innocent girl and fires at the hero while hidden; with
+    // the commandos' health and the weapons' damage no battle it is in can be won (measured with
+    // tools/balance), so no shipped level lists it.
+    for (const auto& kind : ZombieKindTable::ROWS) {
+        const bool unwinnable = std::string(kind.levelName) == "daemonZombie";
+        EXPECT_EQ(used.count(kind.levelName), unwinnable ? 0u : 1u) << kind.levelName;
+    }
 }
 
 TEST(BattleLevelScriptsTest, DifficultyGrowsLevelByLevel) {

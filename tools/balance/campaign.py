@@ -35,6 +35,12 @@ class Shopper:
         pause = self.heroes[hero]["pause_base"] * w["pause_factor"] / 100.0
         return w["damage"] * w["shots"] / max(0.05, pause)
 
+    def ammo_cost(self, weapon, need_shots):
+        """Gold for enough shots of the weapon to deal a battle's need, at its cheapest shot."""
+        w = self.weapons[weapon]
+        per_shot = min(price / qty for qty, price in w["packs"])
+        return int(need_shots * BASE_DAMAGE / (w["damage"] * w["shots"]) * per_shot)
+
     def shop(self, profile, need_shots):
         gold, gems = int(profile.get("gold_score", 0)), int(profile.get("gems_score", 0))
         unlocked = _ids(profile.get("unlocked_weapons", "1"))
@@ -47,7 +53,9 @@ class Shopper:
             info = self.weapons[w]
             if w in unlocked or self.strength(w) <= have:
                 continue
-            if info["unlock_gold"] + min(p for _, p in info["packs"]) <= gold:
+            # ... and still keep the gold for a battle's worth of shots of what it fights with.
+            keep = self.ammo_cost(max(unlocked, key=self.strength), need_shots)
+            if info["unlock_gold"] + min(p for _, p in info["packs"]) + keep <= gold:
                 gold -= info["unlock_gold"]
                 unlocked.append(w)
                 bought.append("unlock %s" % info["name"])
