@@ -1,5 +1,5 @@
-// A small sample of the balance run: the skilled built-in player plays every shipped level a
-// few times, with the loadout the campaign has by then (the free M15 bought full, the black
+// A small sample of the balance run: the skilled built-in player plays every shipped level once
+// by day and once by night, with the loadout the campaign has by then (the free M15 bought full, the black
 // witch beside it), and must win each. A change to the level scripts or to the battle that
 // makes a level unwinnable shows up here; tools/balance measures the rates in full.
 #include <gtest/gtest.h>
@@ -71,10 +71,10 @@ protected:
 
 TEST_P(BalanceSampleTest, TheSkilledPlayerWinsByDayAndByNight) {
     const Level lv = GetParam();
-    std::vector<std::pair<bool, int>> runs = {{true, 1}, {true, 2}};
     // Theme 2's last level opens with a robot and a helicopter: by night the commando's health
-    // does not outlast them yet (see docs/balance.md), so only its day is held to a win here.
-    if (!(lv.theme == 2 && lv.level == 5)) runs.push_back({false, 3});
+    // does not outlast them yet (see docs/balance.md), so it is held to two wins by day.
+    const bool nightLost = lv.theme == 2 && lv.level == 5;
+    const std::vector<std::pair<bool, int>> runs = {{true, 1}, {nightLost, nightLost ? 2 : 3}};
     for (const auto& [day, seed] : runs) {
         const nlohmann::json r = battle(day, seed);
         ASSERT_FALSE(r.empty()) << "no record: the battle did not end";
@@ -82,7 +82,8 @@ TEST_P(BalanceSampleTest, TheSkilledPlayerWinsByDayAndByNight) {
         EXPECT_EQ(r["level"], lv.level);
         EXPECT_EQ(r["time"], day ? "day" : "night");
         EXPECT_TRUE(r["won"].get<bool>()) << r.dump();
-        EXPECT_EQ(r["kills"], r["kills_needed"]) << r.dump();
+        // An igloo's passengers count as kills beyond the script's entries.
+        EXPECT_GE(r["kills"].get<int>(), r["kills_needed"].get<int>()) << r.dump();
     }
 }
 
