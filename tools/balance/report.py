@@ -134,11 +134,14 @@ def check_targets(levels, groups, lines):
             day, night = rate(g[(skill, "day")]), rate(g[(skill, "night")])
             # With equal win rates (both sure wins, or both lost) the health left tells which
             # is harder; lost battles count 0, so two sure losses count as harder too.
+            # With the health equal too (a flawless win both times) the shots it took say it.
             hd = mean(b.get("health_left", 0) for b in g[(skill, "day")])
             hn = mean(b.get("health_left", 0) for b in g[(skill, "night")])
-            harder = night < day or (night == day and (hn < hd or day == 0.0))
-            checks.append(("night harder than day at %s for %s (won %.0f%% / %.0f%%, health left %.0f / %.0f)" %
-                           (label(*lv), skill, 100 * day, 100 * night, hd, hn), harder))
+            sd = mean(b.get("ammo_used", 0) for b in g[(skill, "day")])
+            sn = mean(b.get("ammo_used", 0) for b in g[(skill, "night")])
+            harder = night < day or (night == day and (hn < hd or day == 0.0 or (hn == hd and sn > sd)))
+            checks.append(("night harder than day at %s for %s (won %.0f%% / %.0f%%, health left %.0f / %.0f, "
+                           "shots %.0f / %.0f)" % (label(*lv), skill, 100 * day, 100 * night, hd, hn, sd, sn), harder))
     for theme in sorted({t for t, _ in levels}):
         casual = [rate(groups[lv][("casual", "day")]) for lv in levels if lv[0] == theme]
         if theme == 1:
