@@ -104,12 +104,17 @@ bool _FightPreparationLayer::init() {
     createComponents();
     createItemsBoard();
     schedule([this](float) { updateGoldGemsAndOtherItemsCount(); }, BALANCE_REFRESH_INTERVAL, "balances");
+    return true;
+}
+
+// A visit counts when the screen is shown, not when it is built, and the hints follow the count.
+void _FightPreparationLayer::onEnter() {
+    eng::ColorLayer::onEnter();
     if (Common::hasComeFromLevelToPreparation) {
         const int visits = profile().getIntegerForKey(ProfileKeys::PREPARATION_SCREEN_VISIT_COUNT);
         profile().setIntegerForKey(ProfileKeys::PREPARATION_SCREEN_VISIT_COUNT, Common::saturatingAdd(visits, 1));
     }
     addVisitHints();
-    return true;
 }
 
 void _FightPreparationLayer::addVisitHints() {

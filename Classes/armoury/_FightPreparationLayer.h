@@ -32,6 +32,7 @@ public:
     static eng::RefPtr<eng::Scene> scene();
     static eng::RefPtr<_FightPreparationLayer> create();
     bool init() override;
+    void onEnter() override;
 
     // --- called by the list entries ------------------------------------------------------
     // Brings the entry with the node's tag fully into view.

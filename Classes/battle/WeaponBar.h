@@ -1,11 +1,12 @@
 #pragma once
 // The weapon bar: the three chosen weapons' buttons with their ammunition, the weapon in the
 // hero's hands, the loaded rounds and the reload after each shot.
+#include "eng/Geometry.h"
+
 namespace eng {
 class Menu;
 class Node;
 class Ref;
-struct Vec2;
 }  // namespace eng
 class _GamePlayLayer;
 class WeaponIconMenuItemImage;

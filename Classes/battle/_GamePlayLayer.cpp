@@ -62,7 +62,6 @@ eng::RefPtr<_GamePlayLayer> _GamePlayLayer::create() { return eng::makeInit<_Gam
 _GamePlayLayer::_GamePlayLayer() : rooms_(std::make_unique<BattleRooms>(*this)) {}
 
 _GamePlayLayer::~_GamePlayLayer() {
-    Common::stopBackGroundMusic();
     releaseRetainedGamePlayObjects();
     rooms_->horde->releaseHeroContact();
     // Gore bodies live in the world: drop the pieces before the world goes.
@@ -215,6 +214,7 @@ void _GamePlayLayer::buildHero() {
 }
 
 void _GamePlayLayer::onExit() {
+    Common::stopBackGroundMusic();
     rooms_->helicopter.silence();
     if (hero_) hero_->setBattleHost(nullptr);
     if (gamePlayGridLayer == gridLayer_) gamePlayGridLayer = nullptr;

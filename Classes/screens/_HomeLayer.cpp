@@ -37,17 +37,33 @@ bool _HomeLayer::init() {
     profile = &eng::Settings::getInstance();
     initializeComponents();
     createComponents();
-    if (Common::hasComeFromLevelToHome) {
-        Common::hasComeFromLevelToHome = false;
-        Common::showBrightwallAds();
-    }
     return true;
 }
 
 void _HomeLayer::initializeComponents() {
     setTouchEnabled(true);
-    Common::playBackGroundSound("gamelaunch.mp3", true);
     isUpdatePopUpOpen = false;
+}
+
+// The music, the flag the map left and the one-time gift are the whole game's: a home that is
+// built and never shown touches none of them.
+void _HomeLayer::onEnter() {
+    eng::ColorLayer::onEnter();
+    Common::playBackGroundSound("gamelaunch.mp3", true);
+    if (Common::hasComeFromLevelToHome) {
+        Common::hasComeFromLevelToHome = false;
+        Common::showBrightwallAds();
+    }
+    if (profile->getIntegerForKey(ProfileKeys::KORRATHANE_VERSION) < CURRENT_PROFILE_VERSION) {
+        isUpdatePopUpOpen = true;
+        showUpdatePopUp();
+    }
+}
+
+// The quit popup goes with the screen; its flag must not outlive it.
+void _HomeLayer::onExit() {
+    Common::isQuitPopupOpen = false;
+    eng::ColorLayer::onExit();
 }
 
 eng::RefPtr<CustomMenuItemImage> _HomeLayer::makeSmallButton(const char* icon, float x, float y, float height,
@@ -102,11 +118,6 @@ void _HomeLayer::createComponents() {
     addChild(menu, MAIN_MENU_Z, MAIN_MENU_TAG);
     mainMenu = menu.get();
     scheduleOnce([this](float) { enableTouchOnMenuAfterInitialAnimations(); }, TOUCH_ENABLE_DELAY, "enableMenu");
-
-    if (profile->getIntegerForKey(ProfileKeys::KORRATHANE_VERSION) < CURRENT_PROFILE_VERSION) {
-        isUpdatePopUpOpen = true;
-        showUpdatePopUp();
-    }
 }
 
 void _HomeLayer::runBezierAnimation(eng::Node* node) { Common::buttonBezierAnimation(1.f, node); }

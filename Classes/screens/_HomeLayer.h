@@ -23,6 +23,8 @@ public:
     static eng::RefPtr<eng::Scene> scene();
     static eng::RefPtr<_HomeLayer> create();
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
 
     void openLevelScene(eng::Ref* sender);
     void fbButtonClicked(eng::Ref* sender);

@@ -76,7 +76,6 @@ bool _LevelLayer::init() {
     setTouchEnabled(true);
     initializeComponents();
     createComponents();
-    Common::showBrightwallAds();
     schedule([this](float) { checkNotification(); }, 1.f, "checkNotification");
     return true;
 }
@@ -90,9 +89,16 @@ bool _LevelLayer::onTouchBegan(eng::Touch*) { return true; }
 
 void _LevelLayer::initializeComponents() {
     currentThemeId = profile().getIntegerForKey(ProfileKeys::CURRENT_SELECTED_THEME);
+}
+
+// The profile's selected level and the platform's panel are the whole game's: a map that is
+// built and never shown changes neither.
+void _LevelLayer::onEnter() {
+    eng::ColorLayer::onEnter();
     const int unlocked = profile().getIntegerForKey(ProfileKeys::themeUnlockedLevel(currentThemeId));
     profile().setIntegerForKey(ProfileKeys::SELECTED_LEVEL, unlocked);
     profile().flush();
+    Common::showBrightwallAds();
 }
 
 // --- layout ---------------------------------------------------------------------------------------

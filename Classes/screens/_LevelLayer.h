@@ -33,6 +33,7 @@ public:
     static eng::RefPtr<eng::Scene> scene();
     static eng::RefPtr<_LevelLayer> create();
     bool init() override;
+    void onEnter() override;
 
     void levelBtnClicked(eng::Ref* sender);
     void clickOnChangeThemeBtn(eng::Ref* sender);

@@ -85,18 +85,34 @@ void _RewardLayer::addAmount(eng::Sprite* day, int gold) {
     day->addChild(amount);
 }
 
+// Decided when built, so the pictures mark the right day; written when shown.
 void _RewardLayer::advanceCycle() {
     const double now = Common::getElapsedTime();
     const double minutes = std::trunc((now - profile->getDoubleForKey(ProfileKeys::LAST_REWARD_TIME)) / 60.0);
-    // The clock went back: start counting again from now.
-    if (minutes < 0) profile->setDoubleForKey(ProfileKeys::LAST_REWARD_TIME, now);
-    if (isRewardClaimed && minutes > CYCLE_MINUTES) {
+    clockWentBack = minutes < 0;
+    cycleAdvanced = isRewardClaimed && minutes > CYCLE_MINUTES;
+    if (cycleAdvanced) {
         rewardDayIndex = (rewardDayIndex + 1) % DAY_COUNT;
         isRewardClaimed = false;
+    }
+}
+
+void _RewardLayer::onEnter() {
+    eng::ColorLayer::onEnter();
+    // The clock went back: start counting again from now.
+    if (clockWentBack) profile->setDoubleForKey(ProfileKeys::LAST_REWARD_TIME, Common::getElapsedTime());
+    if (cycleAdvanced) {
         profile->setIntegerForKey(ProfileKeys::CLAIM_REWARD_ID, rewardDayIndex);
         profile->setBoolForKey(ProfileKeys::IS_REWARD_CLAIM, false);
         profile->flush();
     }
+    clockWentBack = cycleAdvanced = false;
+}
+
+// Left with the map, uncollected: the next map may offer it again.
+void _RewardLayer::onExit() {
+    Common::isRewardPopupOpen = false;
+    eng::ColorLayer::onExit();
 }
 
 void _RewardLayer::clickOnRewardBtn(eng::Ref*) {

@@ -21,6 +21,8 @@ public:
 
     static eng::RefPtr<_RewardLayer> create();
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
 
     void createAndPlaceComponent();
     void clickOnRewardBtn(eng::Ref* sender);
@@ -44,4 +46,7 @@ private:
     CustomMenuItemImage* collectButton = nullptr;
     std::array<eng::Sprite*, DAY_COUNT> dayPictures{};
     bool closed = false;
+    // What advanceCycle decided, for onEnter to write.
+    bool clockWentBack = false;
+    bool cycleAdvanced = false;
 };

@@ -21,20 +21,21 @@ bool GameOverPopUpLayer::init(int gold, bool ads) {
     return background && buttonMenu;
 }
 
-GameOverPopUpLayer::~GameOverPopUpLayer() { Common::unloadEffectSound("game_loose.mp3"); }
+// The defeat's music goes with its picture.
+void GameOverPopUpLayer::onExit() {
+    Common::unloadEffectSound("game_loose.mp3");
+    ResultPopUpLayer::onExit();
+}
 
 void GameOverPopUpLayer::createComponents() {
     buildPicture("defeat_bg.jpg", 0, [this] { exitToMapScreenBtnClicked(nullptr); }, [this] { replayBtnClicked(nullptr); });
     if (!buttonMenu) return;
-    addTutorialBranch();
-    if (showAds) Common::showBrightwallAds();
+    addButtons(!eng::Settings::getInstance().getBoolForKey(Keys::IS_DEMO_FIRST_LOOSE));
 }
 
-void GameOverPopUpLayer::addTutorialBranch() {
+void GameOverPopUpLayer::reportResult() {
     auto& profile = eng::Settings::getInstance();
-    const bool first = Common::claimOneTimeFlag(Keys::IS_DEMO_FIRST_LOOSE);
-    addButtons(first);
-    if (first) {
+    if (Common::claimOneTimeFlag(Keys::IS_DEMO_FIRST_LOOSE)) {
         Common::logFlurryEventWithParameters("demo_loose", "demo_loose", "DEMO_FIRST_LOOSE");
     } else if (!profile.getBoolForKey(Keys::IS_FISRT_LEVEL_RESULT) && profile.getIntegerForKey(Keys::SELECTED_LEVEL) == 1) {
         profile.setBoolForKey(Keys::IS_FISRT_LEVEL_RESULT, true);

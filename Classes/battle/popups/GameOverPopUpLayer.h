@@ -7,7 +7,7 @@ class GameOverPopUpLayer : public ResultPopUpLayer {
 public:
     static eng::RefPtr<GameOverPopUpLayer> create(int earnedGold, bool showAds);
     bool init(int earnedGold, bool showAds);
-    ~GameOverPopUpLayer() override;
+    void onExit() override;
 
     void createComponents();
     void replayBtnClicked(eng::Ref* sender);
@@ -15,5 +15,5 @@ public:
 
 private:
     using eng::ColorLayer::init;
-    void addTutorialBranch();
+    void reportResult() override;
 };

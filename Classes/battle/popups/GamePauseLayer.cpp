@@ -9,7 +9,6 @@ eng::RefPtr<GamePauseLayer> GamePauseLayer::create() { return eng::makeInit<Game
 
 bool GamePauseLayer::init() {
     if (!initWithColor(eng::Color4B(0, 0, 0, 200))) return false;
-    Common::isSceneQuitpopUpShow = true;
     const eng::Size visible = eng::Director::getInstance().getVisibleSize();
 
     auto board = eng::Sprite::create("popup_bg.png");
@@ -81,7 +80,14 @@ void GamePauseLayer::registerWithTouchDispatcher() {
 
 bool GamePauseLayer::onTouchBegan(eng::Touch*) { return true; }
 
+// The open state is the whole game's: it holds exactly while the popup is on screen.
+void GamePauseLayer::onEnter() {
+    eng::ColorLayer::onEnter();
+    Common::isSceneQuitpopUpShow = true;
+}
+
 void GamePauseLayer::onExit() {
+    Common::isSceneQuitpopUpShow = false;
     forgetOpenPopup(this);
     eng::ColorLayer::onExit();
 }

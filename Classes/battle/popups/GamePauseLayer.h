@@ -30,6 +30,7 @@ public:
 
     void registerWithTouchDispatcher() override;
     bool onTouchBegan(eng::Touch* touch) override;
+    void onEnter() override;
     void onExit() override;
 
 private:

@@ -35,21 +35,19 @@ bool NewHumanUnlockPopUpLayer::onTouchBegan(eng::Touch*) { return true; }
 
 void NewHumanUnlockPopUpLayer::createComponents() {
     auto& profile = eng::Settings::getInstance();
-    const int bonus = levelBonus(profile.getIntegerForKey(Keys::SELECTED_LEVEL));
+    bonus = levelBonus(profile.getIntegerForKey(Keys::SELECTED_LEVEL));
     buildPicture("game_win_bg.jpg", bonus, [this] { btnContinueclicked(); }, [this] { btnReplayClicked(); });
-    Common::addToIntegerKeySaturating(Keys::GOLD_SCORE, bonus);
-    profile.flush();
     if (!buttonMenu) return;
-    addTutorialBranch();
-    if (showAds) Common::showBrightwallAds();
+    addButtons(!profile.getBoolForKey(Keys::IS_DEMO_FIRST_WIN));
     for (int i = 1; i <= 3; ++i)
         scheduleOnce([this, i](float) { addVictoryStarSkeleton(i); }, i * STAR_INTERVAL, "star" + std::to_string(i));
 }
 
-void NewHumanUnlockPopUpLayer::addTutorialBranch() {
-    const bool first = Common::claimOneTimeFlag(Keys::IS_DEMO_FIRST_WIN);
-    addButtons(first);
-    if (first) {
+void NewHumanUnlockPopUpLayer::reportResult() {
+    auto& profile = eng::Settings::getInstance();
+    Common::addToIntegerKeySaturating(Keys::GOLD_SCORE, bonus);
+    profile.flush();
+    if (Common::claimOneTimeFlag(Keys::IS_DEMO_FIRST_WIN)) {
         Common::logFlurryEventWithParameters("demo_win", "demo_win", "DEMO_FIRST_WIN");
     } else if (Common::claimOneTimeFlag(Keys::IS_FISRT_LEVEL_RESULT)) {
         Common::logFlurryEventWithParameters("First_level_win", "First_level_win", "DEMO_FIRST_LEVEL_WIN");

@@ -1,6 +1,6 @@
 #pragma once
 // The victory picture: the gold earned in the battle, the level bonus (paid into the profile
-// as the picture is built), three stars that pop in one after another, a continue button and,
+// as the picture is shown), three stars that pop in one after another, a continue button and,
 // after the first victory ever, a replay button.
 #include "battle/popups/ResultPopUpLayer.h"
 
@@ -27,5 +27,7 @@ public:
 
 private:
     using eng::ColorLayer::init;
-    void addTutorialBranch();
+    void reportResult() override;
+    // Shown as the picture is built, paid as it is shown.
+    int bonus = 0;
 };

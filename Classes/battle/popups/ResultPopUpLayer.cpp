@@ -47,6 +47,14 @@ void ResultPopUpLayer::addButtons(bool firstOfItsKind) {
     buttonMenu->addChild(replayButton.get());
 }
 
+void ResultPopUpLayer::onEnter() {
+    eng::ColorLayer::onEnter();
+    if (reported || !buttonMenu) return;
+    reported = true;
+    reportResult();
+    if (showAds) Common::showBrightwallAds();
+}
+
 void ResultPopUpLayer::replay(bool clickSound) {
     if (leaving) return;
     leaving = true;

@@ -14,6 +14,9 @@ class CustomMenuItemImage;
 
 class ResultPopUpLayer : public eng::ColorLayer {
 public:
+    // The result is reported (profile, analytics, the ads panel) when the popup is shown.
+    void onEnter() override;
+
     int earnedGold = 0;
     bool showAds = false;
     eng::Sprite* background = nullptr;
@@ -35,7 +38,10 @@ protected:
     // projectiles are dropped at once. Without the screen to go to the popup stays and can be
     // pressed again.
     void leaveForNextScreen(bool clickSoundToMap);
+    // What this result writes to the profile and tells analytics, once, as it is shown.
+    virtual void reportResult() = 0;
 
     // One press leaves: later presses of either button do nothing.
     bool leaving = false;
+    bool reported = false;
 };
