@@ -158,6 +158,29 @@ TEST_F(GorePhysicsTest, PiecesOfOneHitPassThroughEachOtherAndLandOnTheGroundLine
     }
 }
 
+TEST_F(GorePhysicsTest, ACrowdThrownTogetherStillLandsOnTheGroundLine) {
+    // Many pieces moving at once take the pair search's shortcut past each other; each must
+    // still find the ground.
+    // Held here: a piece that stops spinning leaves the layer.
+    std::vector<eng::RefPtr<CustomBodyObj>> crowd;
+    for (int i = 0; i < 80; ++i)
+        crowd.emplace_back(emit(1 + i % 13, 1 + i % 2, eng::Vec2(300.f + static_cast<float>(i % 8) * 60.f, 350)));
+    for (int i = 0; i < 120; ++i) {
+        frame();
+        for (const auto& piece : crowd)
+            if (piece->getBody()) {
+                ASSERT_GE(bottomOf(piece->getBody()), groundY() - 4.f) << "fell through, frame " << i;
+            }
+    }
+    int resting = 0;
+    for (const auto& piece : crowd) {
+        if (!piece->getBody() || piece->shapeKind != CustomBodyObj::CIRCLE_SHAPE) continue;
+        EXPECT_NEAR(bottomOf(piece->getBody()), groundY(), 4.f);
+        ++resting;
+    }
+    EXPECT_GT(resting, 20);
+}
+
 TEST_F(GorePhysicsTest, PieceLeavesOnceItSpinsSlowerThanOneRadianPerSecond) {
     // A rolling circle keeps its spin on the frictionless ground; only damping slows it.
     eng::RefPtr<CustomBodyObj> piece(emit(9, CustomBodyObj::CIRCLE_SHAPE, eng::Vec2(300, 300)));
