@@ -10,10 +10,10 @@
 #include "actors/ArjunLayer.h"
 #include "actors/ZombieLayer.h"
 #include "app/AppDelegate.h"
-#include "app/ProfileKeys.h"
 #include "battle/GamePlayGridLayer.h"
 #include "battle/_GamePlayLayer.h"
 #include "common/Common.h"
+#include "common/ProfileKeys.h"
 #include "BenchBoot.h"
 #include "eng/Engine.h"
 

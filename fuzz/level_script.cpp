@@ -8,9 +8,9 @@
 
 #include "FuzzBoot.h"
 #include "app/AppDelegate.h"
-#include "app/ProfileKeys.h"
 #include "battle/_GamePlayLayer.h"
 #include "common/Common.h"
+#include "common/ProfileKeys.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "actors/BattleActorHost.h"
-#include "actors/HeroTable.h"
 #include "actors/PointRotation.h"
 #include "actors/WeaponLayer.h"
 #include "actors/WeaponTable.h"
-#include "app/ProfileKeys.h"
 #include "common/Common.h"
 #include "common/CustomProgressTimer.h"
+#include "common/HeroTable.h"
+#include "common/ProfileKeys.h"
 #include "eng/Actions.h"
 #include "eng/Director.h"
 #include "eng/Log.h"

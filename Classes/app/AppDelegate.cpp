@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "app/AppEntry.h"
-#include "app/ProfileKeys.h"
 #include "armoury/BuyAmmoLayer.h"
 #include "battle/_GamePlayLayer.h"
 #include "common/Common.h"
+#include "common/ProfileKeys.h"
 #include "eng/Director.h"
 #include "eng/Files.h"
 #include "eng/Log.h"

@@ -1,10 +1,10 @@
 #include "armoury/BuyAmmoLayer.h"
 
-#include "actors/HeroTable.h"
 #include "actors/WeaponTable.h"
-#include "app/ProfileKeys.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
+#include "common/HeroTable.h"
+#include "common/ProfileKeys.h"
 #include "eng/Actions.h"
 #include "eng/Director.h"
 #include "eng/Label.h"

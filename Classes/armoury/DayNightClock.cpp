@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/ProfileKeys.h"
+#include "common/ProfileKeys.h"
 #include "eng/Settings.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "armoury/DefenceScrollItem.h"
 
-#include "app/ProfileKeys.h"
 #include "armoury/PowerUpCatalogue.h"
 #include "armoury/_FightPreparationLayer.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
+#include "common/ProfileKeys.h"
 #include "eng/Settings.h"
 
 namespace {

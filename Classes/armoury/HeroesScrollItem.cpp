@@ -1,10 +1,10 @@
 #include "armoury/HeroesScrollItem.h"
 
-#include "actors/HeroTable.h"
-#include "app/ProfileKeys.h"
 #include "armoury/_FightPreparationLayer.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
+#include "common/HeroTable.h"
+#include "common/ProfileKeys.h"
 #include "eng/Settings.h"
 #include "eng/Skeleton.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/ProfileKeys.h"
+#include "common/ProfileKeys.h"
 #include "eng/Clock.h"
 #include "eng/Settings.h"
 

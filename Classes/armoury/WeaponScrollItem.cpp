@@ -1,10 +1,10 @@
 #include "armoury/WeaponScrollItem.h"
 
 #include "actors/WeaponTable.h"
-#include "app/ProfileKeys.h"
 #include "armoury/_FightPreparationLayer.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
+#include "common/ProfileKeys.h"
 #include "common/ScrollItemMenu.h"
 #include "eng/Menu.h"
 #include "eng/MessageBox.h"

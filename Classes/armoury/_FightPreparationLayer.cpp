@@ -4,9 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "actors/HeroTable.h"
 #include "actors/WeaponTable.h"
-#include "app/ProfileKeys.h"
 #include "armoury/BuyAmmoLayer.h"
 #include "armoury/DayNightClock.h"
 #include "armoury/DefenceScrollItem.h"
@@ -16,7 +14,9 @@
 #include "armoury/WeaponScrollItem.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
+#include "common/HeroTable.h"
 #include "common/LayerScene.h"
+#include "common/ProfileKeys.h"
 #include "eng/Actions.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"

@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "actors/ArjunLayer.h"
-#include "actors/HeroTable.h"
 #include "actors/WeaponTable.h"
 #include "actors/ZombieKindTable.h"
 #include "actors/ZombieLayer.h"
@@ -16,6 +15,7 @@
 #include "battle/WeaponIconMenuItemImage.h"
 #include "battle/_GamePlayLayer.h"
 #include "common/CustomMenuItemImage.h"
+#include "common/HeroTable.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/MenuItem.h"

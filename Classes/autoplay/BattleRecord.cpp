@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "actors/ArjunLayer.h"
-#include "app/ProfileKeys.h"
 #include "battle/_GamePlayLayer.h"
+#include "common/ProfileKeys.h"
 #include "eng/Settings.h"
 
 namespace {

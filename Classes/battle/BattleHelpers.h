@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ProfileKeys.h"
 #include "common/Common.h"
+#include "common/ProfileKeys.h"
 #include "eng/Engine.h"
 
 namespace BattleHelpers {

@@ -1,7 +1,7 @@
 #include "battle/PowerUpMenuItem.h"
 
-#include "app/ProfileKeys.h"
 #include "common/Common.h"
+#include "common/ProfileKeys.h"
 #include "eng/Label.h"
 #include "eng/Log.h"
 #include "eng/Settings.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "actors/WeaponTable.h"
-#include "app/ProfileKeys.h"
 #include "common/Common.h"
+#include "common/ProfileKeys.h"
 #include "eng/Director.h"
 #include "eng/Label.h"
 #include "eng/Settings.h"

@@ -9,8 +9,8 @@
 #include <numbers>
 #include <set>
 
-#include "app/ProfileKeys.h"
 #include "common/LoadingLayer.h"
+#include "common/ProfileKeys.h"
 #include "eng/Actions.h"
 #include "eng/Audio.h"
 #include "eng/ColorLayer.h"

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/ProfileKeys.h"
 #include "common/Common.h"
+#include "common/ProfileKeys.h"
 #include "eng/Engine.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "common/TalkingPersonPresenter.h"
 
-#include "actors/HeroTable.h"
+#include "common/HeroTable.h"
 #include "eng/Engine.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "screens/LevelTempleCustomMenuItemImage.h"
 
-#include "app/ProfileKeys.h"
 #include "common/Common.h"
+#include "common/ProfileKeys.h"
 #include "eng/Label.h"
 #include "eng/Settings.h"
 #include "eng/Sprite.h"

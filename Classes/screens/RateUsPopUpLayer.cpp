@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/ProfileKeys.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
+#include "common/ProfileKeys.h"
 #include "common/TouchDisableLayer.h"
-#include "eng/Label.h"
 #include "eng/Engine.h"
+#include "eng/Label.h"
 
 eng::RefPtr<RateUsPopUpLayer> RateUsPopUpLayer::create(int level) { return eng::makeInit<RateUsPopUpLayer>(level); }
 

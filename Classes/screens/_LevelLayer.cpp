@@ -3,10 +3,10 @@
 #include <climits>
 #include <cmath>
 
-#include "app/ProfileKeys.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
 #include "common/LayerScene.h"
+#include "common/ProfileKeys.h"
 #include "common/ScrollItemMenu.h"
 #include "common/TouchDisableLayer.h"
 #include "eng/Director.h"

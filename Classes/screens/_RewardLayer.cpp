@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "app/ProfileKeys.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
+#include "common/ProfileKeys.h"
 #include "common/TouchDisableLayer.h"
-#include "eng/Label.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
+#include "eng/Label.h"
 #include "eng/Menu.h"
 #include "eng/Settings.h"
 #include "eng/Sprite.h"

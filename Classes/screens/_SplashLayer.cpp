@@ -1,8 +1,8 @@
 #include "screens/_SplashLayer.h"
 
-#include "app/ProfileKeys.h"
 #include "common/Common.h"
 #include "common/LayerScene.h"
+#include "common/ProfileKeys.h"
 #include "eng/Actions.h"
 #include "eng/Director.h"
 #include "eng/Scene.h"

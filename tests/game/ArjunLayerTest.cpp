@@ -5,10 +5,10 @@
 
 #include "ActorFixture.h"
 #include "actors/ArjunLayer.h"
-#include "actors/HeroTable.h"
 #include "actors/WeaponTable.h"
-#include "app/ProfileKeys.h"
 #include "common/CustomProgressTimer.h"
+#include "common/HeroTable.h"
+#include "common/ProfileKeys.h"
 #include "eng/Settings.h"
 #include "platform/AnalyticsSink.h"
 

@@ -9,7 +9,7 @@
 #include "AppFixture.h"
 #include "actors/WeaponLayer.h"
 #include "actors/ZombieLayer.h"
-#include "app/ProfileKeys.h"
+#include "common/ProfileKeys.h"
 #include "eng/Actions.h"
 #include "eng/ColorLayer.h"
 #include "eng/Label.h"

@@ -12,10 +12,10 @@
 
 #include "GameHarness.h"
 #include "app/AppDelegate.h"
-#include "app/ProfileKeys.h"
 #include "armoury/BuyAmmoLayer.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
+#include "common/ProfileKeys.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
 #include "eng/Files.h"

@@ -12,7 +12,7 @@
 #include "AppFixture.h"
 #include "FirstRunProfile.h"
 #include "app/AppDelegate.h"
-#include "app/ProfileKeys.h"
+#include "common/ProfileKeys.h"
 
 using namespace firstrun;
 

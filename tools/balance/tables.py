@@ -45,7 +45,7 @@ def power_ups():
 
 def heroes():
     """Hero rows: id and the base of the fire pause."""
-    text = _strip_comments((ROOT / "Classes/actors/HeroTable.h").read_text())
+    text = _strip_comments((ROOT / "Classes/common/HeroTable.h").read_text())
     row = re.compile(r'\{(10\d), "\w+", "\w+", (\d+), (\d+),')
     return {int(m.group(1)): {"id": int(m.group(1)), "health": int(m.group(2)), "pause_base": int(m.group(3))}
             for m in row.finditer(text)}

@@ -1,9 +1,9 @@
 #include "battle/popups/GameOverPopUpLayer.h"
 
-#include "app/ProfileKeys.h"
 #include "battle/popups/ResultPictureLayout.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
+#include "common/ProfileKeys.h"
 #include "eng/Engine.h"
 
 using Keys = ProfileKeys;

@@ -1,10 +1,10 @@
 #include "battle/popups/ResultPopUpLayer.h"
 
-#include "app/ProfileKeys.h"
 #include "battle/popups/BattlePopupHost.h"
 #include "battle/popups/ResultPictureLayout.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
+#include "common/ProfileKeys.h"
 #include "eng/Engine.h"
 
 using Keys = ProfileKeys;

@@ -1,4 +1,4 @@
-#include "app/ProfileKeys.h"
+#include "common/ProfileKeys.h"
 
 #include <cstdio>
 #include <initializer_list>
