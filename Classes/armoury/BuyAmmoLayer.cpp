@@ -39,7 +39,6 @@ BuyAmmoLayer::~BuyAmmoLayer() { presenter.detach(); }
 bool BuyAmmoLayer::init(int id) {
     if (!eng::ColorLayer::initWithColor(eng::Color4B(0, 0, 0, 0))) return false;
     visible = eng::Director::getInstance().getVisibleSize();
-    IS_BUY_AMMO_LAYER_OPEN = true;
     setTouchMode(TouchMode::OneByOne);
     setTouchPriority(eng::TouchDispatcher::MENU_PRIORITY);
     setSwallowsTouches(true);
@@ -51,6 +50,17 @@ bool BuyAmmoLayer::init(int id) {
 }
 
 bool BuyAmmoLayer::onTouchBegan(eng::Touch*) { return true; }
+
+// The armoury's back key reads the flag: it holds exactly while the popup is on screen.
+void BuyAmmoLayer::onEnter() {
+    eng::ColorLayer::onEnter();
+    IS_BUY_AMMO_LAYER_OPEN = true;
+}
+
+void BuyAmmoLayer::onExit() {
+    IS_BUY_AMMO_LAYER_OPEN = false;
+    eng::ColorLayer::onExit();
+}
 
 void BuyAmmoLayer::initializeComponents(int id) {
     weaponId = id;

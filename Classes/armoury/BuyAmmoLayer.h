@@ -33,6 +33,8 @@ public:
 
     static eng::RefPtr<BuyAmmoLayer> createLayer(int weaponId);
     bool init(int weaponId);
+    void onEnter() override;
+    void onExit() override;
     ~BuyAmmoLayer() override;
 
     void clickOnBuyMenuItemImage(eng::Ref* sender);

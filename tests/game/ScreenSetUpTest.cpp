@@ -100,6 +100,7 @@ TEST_F(ScreenSetUpTest, BuildingAScreenOrPopupThatIsNeverShownChangesNothingShar
         {"defeat popup", [] { return GameOverPopUpLayer::create(40, true); }},
         {"victory popup", [] { return NewHumanUnlockPopUpLayer::create(2, 40, true); }},
         {"daily reward", [] { return _RewardLayer::create(); }},
+        {"ammunition shop", [] { return BuyAmmoLayer::createLayer(1); }},
         {"rate-us popup", [] { return RateUsPopUpLayer::create(2); }},
         {"loading screen", [] { return LoadingLayer::create(); }},
     };
