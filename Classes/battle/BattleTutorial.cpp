@@ -98,8 +98,20 @@ void BattleTutorial::showDemoStep(eng::Node* target, bool pulse, const eng::Vec2
     demoTarget_ = eng::RefPtr<eng::Node>(target);
     demoTargetScale_ = target->getScale();
     demoCover_ = eng::RefPtr<eng::Node>(Common::addBlackCoverForDemo(target, pulse ? 1 : 0));
-    demoArrow_ = eng::RefPtr<eng::Node>(Common::animationStartHere(&battle_, arrow, rotation));
-    demoMessage_ = eng::RefPtr<eng::Node>(Common::getDemoPopUp(&battle_, message, text));
+    eng::Sprite* pointer = Common::animationStartHere(&battle_, arrow, rotation);
+    // The table's places suit one screen and one moment; the target's place changes with the
+    // screen and with time (a zombie walks on), so the arrow keeps the table's turn and goes
+    // where the target is, and the message keeps its place beside the arrow.
+    Common::pointArrowAt(pointer, target, TARGET_NAME);
+    demoArrow_ = eng::RefPtr<eng::Node>(pointer);
+    eng::Sprite* bubble = Common::getDemoPopUp(&battle_, message, text);
+    demoMessage_ = eng::RefPtr<eng::Node>(bubble);
+    if (!pointer || !bubble) return;
+    const eng::Vec2 besideArrow(message.x - arrow.x, message.y - arrow.y);
+    eng::RefPtr<eng::Sprite> held(pointer);
+    auto follow = [held, bubble, besideArrow](float) { bubble->setPosition(held->getPosition() + besideArrow); };
+    follow(0.f);
+    bubble->schedule(follow, "followArrow");
 }
 
 void BattleTutorial::removeDemoSprite() {
@@ -107,6 +119,7 @@ void BattleTutorial::removeDemoSprite() {
         demoTarget_->stopActionByTag(Common::DEMO_COVER_PULSE_ACTION_TAG);
         demoTarget_->setScale(demoTargetScale_);
     }
+    if (demoTarget_ && demoTarget_->getName() == TARGET_NAME) demoTarget_->setName("");
     for (auto* node : {demoCover_.get(), demoArrow_.get(), demoMessage_.get()})
         if (node) node->removeFromParentAndCleanup(true);
     demoTarget_ = demoCover_ = demoArrow_ = demoMessage_ = nullptr;

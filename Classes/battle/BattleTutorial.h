@@ -52,6 +52,8 @@ public:
     void forget();
 
 private:
+    // What a step's target is called while its arrow points at it.
+    static constexpr const char* TARGET_NAME = "tutorialTarget";
     eng::Node* stepTarget();
     void showPowerUpsWithoutBomb();
     void showDemoStep(eng::Node* target, bool pulse, const eng::Vec2& arrow, float rotation,

@@ -323,6 +323,39 @@ eng::Sprite* Common::animationStartHere(eng::Node* node, const eng::Vec2& positi
     return arrow.get();
 }
 
+namespace {
+
+void placeArrowBy(eng::Sprite* arrow, const eng::Node* target) {
+    const eng::Node* parent = arrow->getParent();
+    if (!parent || !target->getParent()) return;
+    const eng::Size size = target->getContentSize();
+    const eng::Vec2 low = parent->convertToNodeSpace(target->convertToWorldSpace(eng::Vec2(0.f, 0.f)));
+    const eng::Vec2 high = parent->convertToNodeSpace(target->convertToWorldSpace(eng::Vec2(size.width, size.height)));
+    const eng::Vec2 middle((low.x + high.x) / 2.f, (low.y + high.y) / 2.f);
+    const float halfW = std::fabs(high.x - low.x) / 2.f, halfH = std::fabs(high.y - low.y) / 2.f;
+    // The picture points right and rotations turn clockwise: this is the way it points.
+    const float radians = -arrow->getRotation() * std::numbers::pi_v<float> / 180.f;
+    const float dx = std::cos(radians), dy = std::sin(radians);
+    // From the target's middle back along the arrow to the target's edge...
+    constexpr float never = std::numeric_limits<float>::infinity();
+    const float toEdge = std::min(std::fabs(dx) > 1e-3f ? halfW / std::fabs(dx) : never,
+                                  std::fabs(dy) > 1e-3f ? halfH / std::fabs(dy) : never);
+    // ...and on by a little more than half the arrow, so its tip stops short of the target.
+    const float back = toEdge + 0.6f * arrow->getContentSize().width;
+    arrow->setPosition(eng::Vec2(middle.x - dx * back, middle.y - dy * back));
+}
+
+}  // namespace
+
+void Common::pointArrowAt(eng::Sprite* arrow, eng::Node* target, const std::string& targetName) {
+    if (!arrow || !target) return;
+    if (target->getName().empty()) target->setName(targetName);
+    arrow->setNote("aims", target->getName());
+    placeArrowBy(arrow, target);
+    eng::RefPtr<eng::Node> held(target);
+    arrow->schedule([arrow, held](float) { placeArrowBy(arrow, held.get()); }, "pointArrowAt");
+}
+
 eng::Sprite* Common::getDemoPopUp(eng::Node* node, const eng::Vec2& position, const std::string& message) {
     if (!node) return nullptr;
     eng::RefPtr<eng::Sprite> popup = eng::Sprite::create("demo_start_here.png");
@@ -330,7 +363,9 @@ eng::Sprite* Common::getDemoPopUp(eng::Node* node, const eng::Vec2& position, co
     node->addChild(popup, 20001);
     const eng::Size size = popup->getContentSize();
     const float fontSize = eng::Director::getInstance().getVisibleSize().height / 700.f * 22.f;
-    const eng::Size box(size.width * 0.62f, size.height);
+    // The bubble leaves its whole width to the words: the long messages keep to three lines
+    // at every screen height.
+    const eng::Size box(size.width * 0.84f, size.height * 0.8f);
     eng::RefPtr<eng::Label> label = eng::Label::createWithTTF(message, FONT_NAME, fontSize, box,
                                                               eng::TextHAlignment::Left, eng::TextVAlignment::Center);
     if (label) {
@@ -338,7 +373,6 @@ eng::Sprite* Common::getDemoPopUp(eng::Node* node, const eng::Vec2& position, co
         label->setAnchorPoint(eng::Vec2(0.f, 0.5f));
         label->setPosition(eng::Vec2(size.width * 0.08f, size.height * 0.5f));
         label->setContentSize(box);
-        // The bubble's hand takes its right side: the words keep to their column.
         label->setNote("frame", "self");
         popup->addChild(label);
     }

@@ -123,6 +123,11 @@ public:
     // Dims everything but the node; pulse == 1 makes the node pulse. Returns the cover.
     static eng::ColorLayer* addBlackCoverForDemo(eng::Node* node, int pulse);
     static eng::Sprite* animationStartHere(eng::Node* node, const eng::Vec2& position, float rotation);
+    // Places a pointing arrow, keeping its turn, on the line through the target's middle, just
+    // outside the target, at once and every frame after: it points at the target at any screen
+    // size and wherever the target goes. The arrow notes its aim for the layout check (the
+    // target is given the name if it has none).
+    static void pointArrowAt(eng::Sprite* arrow, eng::Node* target, const std::string& targetName);
     static eng::Sprite* getDemoPopUp(eng::Node* node, const eng::Vec2& position, const std::string& message);
 
     // --- loading overlay -------------------------------------------------------------------------

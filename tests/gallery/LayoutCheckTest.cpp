@@ -40,11 +40,12 @@ json screen(json children) {
             {"root", node("Scene", {0, 0, 400, 300}, json::object(), children)}};
 }
 
-// Pictures the cases use: a button with a word painted in its middle, an arrow that points
-// right, and a board that hides what is behind it.
+// Pictures the cases use: a button with a word painted in its middle, a pointer and a paging
+// arrow that both point right, and a board that hides what is behind it.
 const json ART = {
     {"buy.png", {{"size", {100, 40}}, {"texts", {{{"text", "BUY"}, {"box", {30, 5, 40, 30}}}}}}},
-    {"arrow.png", {{"size", {40, 40}}, {"points", 0.0}}},
+    {"arrow.png", {{"size", {40, 40}}, {"points", 0.0}, {"pointer", true}}},
+    {"next.png", {{"size", {40, 40}}, {"points", 0.0}}},
     {"board.png", {{"size", {400, 300}}, {"opaque", true}}},
 };
 
@@ -111,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a pointer aimed at its target", screen({aimed(0), node("Sprite", {250, 130, 40, 40}, {{"name", "coin"}})}), {}},
         Case{"a pointer turned away from its target",
              screen({aimed(90), node("Sprite", {250, 130, 40, 40}, {{"name", "coin"}})}), {"pointer-miss"}},
-        Case{"a pointer whose target is gone", screen({aimed(0)}), {"pointer-miss"}}));
+        Case{"a pointer whose target is gone", screen({aimed(0)}), {"pointer-miss"}},
+        Case{"a pointer that does not say what it aims at", screen({picture("arrow.png", {50, 130, 40, 40})}),
+             {"pointer-miss"}},
+        Case{"a paging arrow points but aims at nothing", screen({picture("next.png", {50, 130, 40, 40})}), {}}));
 
 TEST(LayoutContrast, GreyTextOnGreyFailsAndWhiteOnDarkReads) {
     TempFolder dir;

@@ -327,9 +327,35 @@ TEST_F(CommonTest, PointingArrowAndDemoMessage) {
     EXPECT_EQ(label->getColor(), eng::Color3B::BLACK);
     EXPECT_EQ(label->getAnchorPoint(), eng::Vec2(0.f, 0.5f));
     EXPECT_EQ(label->getPosition(), eng::Vec2(size.width * 0.08f, size.height * 0.5f));
-    EXPECT_EQ(label->getDimensions(), eng::Size(size.width * 0.62f, size.height));
+    EXPECT_EQ(label->getDimensions(), eng::Size(size.width * 0.84f, size.height * 0.8f));
     EXPECT_EQ(label->getHorizontalAlignment(), eng::TextHAlignment::Left);
     EXPECT_EQ(label->getVerticalAlignment(), eng::TextVAlignment::Center);
+}
+
+// The arrow's picture points right. Pointed at a node it keeps its turn (clockwise degrees)
+// and stands on the line through the node's middle, its tip short of the node, and it goes
+// with the node when the node moves.
+TEST_F(CommonTest, PointedArrowStandsBesideItsTargetAndFollowsIt) {
+    eng::Scene* scene = runEmptyScene();
+    eng::RefPtr<eng::Node> target = eng::Node::create();
+    target->setContentSize(eng::Size(40.f, 40.f));
+    target->setPosition(eng::Vec2(380.f, 280.f));  // middle (400, 300)
+    scene->addChild(target);
+    eng::Sprite* arrow = Common::animationStartHere(scene, eng::Vec2(50.f, 50.f), 90.f);  // pointing down
+    Common::pointArrowAt(arrow, target.get(), "coin");
+    const float half = arrow->getContentSize().width / 2.f;
+    EXPECT_EQ(arrow->getRotation(), 90.f);
+    EXPECT_NEAR(arrow->getPositionX(), 400.f, 0.01f);
+    EXPECT_GT(arrow->getPositionY() - half, 320.f);  // its tip above the node's top
+    EXPECT_LT(arrow->getPositionY() - half, 340.f);
+    EXPECT_EQ(target->getName(), "coin");
+    EXPECT_EQ(arrow->getNotes().at("aims"), "coin");
+
+    target->setPosition(eng::Vec2(180.f, 80.f));  // middle (200, 100)
+    advance(0.1);
+    EXPECT_NEAR(arrow->getPositionX(), 200.f, 0.01f);
+    EXPECT_GT(arrow->getPositionY() - half, 120.f);
+    EXPECT_LT(arrow->getPositionY() - half, 140.f);
 }
 
 TEST_F(CommonTest, LabelWithShadow) {

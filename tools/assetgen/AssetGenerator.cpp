@@ -32,14 +32,16 @@ bool fullyOpaque(const Canvas& c) {
 }
 
 // What the layout check must know of a picture: the words baked into it, where a painted
-// arrow points, and whether it hides everything behind it. Only pictures with any of these.
-nlohmann::json artNote(const Canvas& c) {
+// arrow points, whether it is a pointer, and whether it hides everything behind it. Only
+// pictures with any of these.
+nlohmann::json artNote(const Canvas& c, const ImageEntry& entry) {
     nlohmann::json note;
     nlohmann::json texts = nlohmann::json::array();
     for (const TextMark& m : c.texts())
         texts.push_back({{"text", m.text}, {"box", {std::lround(m.x), std::lround(m.y), std::lround(m.w), std::lround(m.h)}}});
     if (!texts.empty()) note["texts"] = std::move(texts);
     if (c.pointing()) note["points"] = *c.pointing();
+    if (entry.pointer) note["pointer"] = true;
     if (fullyOpaque(c)) note["opaque"] = true;
     if (!note.empty()) note["size"] = {c.width(), c.height()};
     return note;
@@ -70,7 +72,7 @@ int AssetGenerator::run(const Manifest& manifest) const {
             std::fprintf(stderr, "assetgen: cannot write %s\n", entry.name.c_str());
             ++failures;
         }
-        nlohmann::json note = artNote(picture);
+        nlohmann::json note = artNote(picture, entry);
         if (!note.empty()) notes[entry.name] = std::move(note);
     }
     std::ofstream notesFile(outDir_ + "/" + ART_NOTES_FILE, std::ios::trunc);

@@ -41,6 +41,9 @@ struct ImageEntry {
     // A frame's line in pixels (0: in proportion to its size); a highlight laid over a card's
     // edge keeps thin so the card's own words show through.
     int border = 0;
+    // A picture the game turns towards something to show the player where to tap; each
+    // node showing it must say what it aims at, so the layout check can measure the aim.
+    bool pointer = false;
 };
 
 }  // namespace assetgen

@@ -149,9 +149,11 @@ void ImagePainter::panel(Canvas& c, const ImageEntry& s, Colour col) const {
         return;
     }
     if (s.kind == "bubble") {
-        c.polygon({{w * 0.1f, h * 0.75f}, {w * 0.25f, h * 0.75f}, {w * 0.05f, h}}, Paint::solid(col));
-        c.roundRect(0, 0, w, h * 0.82f, r, Paint::solid(col));
-        c.roundRectOutline(0, 0, w, h * 0.82f, r, 3, col.shade(-0.6f));
+        // The game centres its words on the picture: the body is centred too, with an equal
+        // margin above it to match the tail's below.
+        c.polygon({{w * 0.1f, h * 0.84f}, {w * 0.25f, h * 0.84f}, {w * 0.05f, h}}, Paint::solid(col));
+        c.roundRect(0, h * 0.1f, w, h * 0.8f, r, Paint::solid(col));
+        c.roundRectOutline(0, h * 0.1f, w, h * 0.8f, r, 3, col.shade(-0.6f));
         return;
     }
     if (s.kind == "message") {

@@ -46,6 +46,7 @@ ImageEntry readImage(const json& j) {
     s.padY = field(j, "padY", 0);
     s.padLeft = field(j, "padLeft", 0);
     s.border = field(j, "border", 0);
+    s.pointer = field(j, "pointer", false);
     return s;
 }
 

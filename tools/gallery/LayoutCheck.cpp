@@ -310,8 +310,15 @@ public:
 
     void pointers() {
         for (const Drawn& d : w_.drawn()) {
+            if (d.hidden || d.node->value("opacity", 255) == 0) continue;
             const nlohmann::json* notes = d.node->contains("notes") ? &d.node->at("notes") : nullptr;
-            if (!notes || !notes->contains("aims") || d.hidden || d.node->value("opacity", 255) == 0) continue;
+            const bool aims = notes && notes->contains("aims");
+            // A pointing picture that does not say what it points at cannot be checked: that
+            // is a fault of its own, or a pointer turned the wrong way would pass unseen.
+            if (!aims) {
+                if (isPointer(*d.node)) add("pointer-miss", d.path, "a pointer with no 'aims' note: what it points at is unknown");
+                continue;
+            }
             std::string target = notes->at("aims").get<std::string>();
             const Drawn* aimed = byName(target);
             if (!aimed) {
@@ -374,6 +381,13 @@ private:
             if (contrast(luminance(own), luminance(other)) >= LayoutCheck::MIN_CONTRAST) return true;
         }
         return false;
+    }
+
+    // A picture the art notes call a pointer, drawn by the node itself (not a button's face).
+    bool isPointer(const nlohmann::json& n) const {
+        if (!Walker::drawsPicture(n)) return false;
+        const nlohmann::json* art = w_.note(n.value("image", ""));
+        return art && art->value("pointer", false);
     }
 
     // Buttons that do the same thing whichever is hit (coins on the field) may lie over each

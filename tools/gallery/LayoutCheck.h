@@ -5,7 +5,8 @@
 //   text-cut        text running out of its frame, a scrolling view or the screen
 //   text-wrap       text wrapped though one line fits its frame, or a word split in two
 //   touch-overlap   buttons whose touch areas overlap
-//   pointer-miss    a pointer aimed more than 20 degrees away from the node it points at
+//   pointer-miss    a pointer aimed more than 20 degrees away from the node it points at, or
+//                   a pointer that does not say what it aims at
 //   contrast        text against the pixels under it below 3:1
 // What a rule needs to know beyond the dump comes from the pictures' notes that the art
 // generator writes (baked words, arrow directions, opacity) and from notes the game leaves on
@@ -25,7 +26,8 @@ struct LayoutFinding {
 
 class LayoutCheck {
 public:
-    // artNotes: the generator's art_notes.json (picture name -> texts, points, opaque, size).
+    // artNotes: the generator's art_notes.json (picture name -> texts, points, pointer, opaque,
+    // size).
     explicit LayoutCheck(nlohmann::json artNotes) : artNotes_(std::move(artNotes)) {}
     static LayoutCheck fromAssetRoot(const std::string& assetRoot);
 
