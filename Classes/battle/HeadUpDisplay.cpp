@@ -41,8 +41,8 @@ void HeadUpDisplay::addCounters(int gold, int gems) {
         balance->setAnchorPoint(eng::Vec2(0.f, 0.5f));
         balance->setScale(BALANCE_SCALE);
     }
-    // The gems of the start, kept as the bar was drawn.
-    addTopBarLabel(std::to_string(gems), 0.18f, 0.33f);
+    // No third copy of the start's gems beside the portrait: it never changed from 0 and
+    // read as a stray number by the hero's face.
 }
 
 void HeadUpDisplay::addProgressBar() {

@@ -36,8 +36,24 @@ void LevelTempleCustomMenuItemImage::addLevelNumber() {
     auto number = eng::Label::createWithTTF(std::to_string(levelNumber), Common::FONT_NAME, 0.42f * size.height);
     number->setColor(eng::Color3B::WHITE);
     number->enableStroke(eng::Color3B{30, 24, 20}, 0.04f * size.height);
-    number->setPosition(eng::Vec2(0.5f * size.width, 0.5f * size.height));
     addChild(number, 2);
+    numberLabel = number.get();
+    placeLevelNumber();
+}
+
+void LevelTempleCustomMenuItemImage::setEnabled(bool enabled) {
+    CustomMenuItemImage::setEnabled(enabled);
+    placeLevelNumber();
+}
+
+void LevelTempleCustomMenuItemImage::placeLevelNumber() {
+    if (!numberLabel) return;
+    const eng::Size size = getContentSize();
+    const bool locked = !isEnabled();
+    // The padlock fills the middle of a locked button; its number goes small at the foot.
+    numberLabel->setScale(locked ? 0.5f : 1.f);
+    numberLabel->setColor(locked ? eng::Color3B{225, 225, 225} : eng::Color3B::WHITE);
+    numberLabel->setPosition(eng::Vec2(0.5f * size.width, (locked ? 0.24f : 0.5f) * size.height));
 }
 
 void LevelTempleCustomMenuItemImage::addStarSprite() {

@@ -4,6 +4,7 @@
 #include "common/CustomMenuItemImage.h"
 
 namespace eng {
+class Label;
 class Settings;
 }
 
@@ -16,6 +17,8 @@ public:
               eng::MenuCallback selector);
 
     void createComponent(int level);
+    // A locked level shows its number small under the padlock, an open one large.
+    void setEnabled(bool enabled) override;
     int getLevel() const { return levelNumber; }
     int getStarValue() const { return starValue; }
 
@@ -27,4 +30,7 @@ private:
     using CustomMenuItemImage::init;
     void addStarSprite();
     void addLevelNumber();
+    void placeLevelNumber();
+
+    eng::Label* numberLabel = nullptr;
 };

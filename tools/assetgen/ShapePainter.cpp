@@ -221,13 +221,16 @@ void ShapePainter::speaker(Canvas& c, float x, float y, float w, float h, Colour
     }
 }
 
+// A locked level: the padlock sits high on its disc, leaving the foot of the disc to the
+// small level number the map writes there.
 void ShapePainter::lock(Canvas& c, float x, float y, float w, float h, Colour col) const {
     const float m = std::min(w, h), cx = x + w / 2;
     c.ellipse(cx, y + h * 0.55f, m * 0.44f, m * 0.42f, shine(col, y, h));
-    c.ellipseOutline(cx, y + h * 0.38f, m * 0.16f, m * 0.18f, m * 0.06f, Colour{60, 60, 60, 255});
-    c.roundRect(cx - m * 0.22f, y + h * 0.42f, m * 0.44f, m * 0.32f, m * 0.05f,
+    c.ellipseOutline(cx, y + h * 0.55f, m * 0.44f, m * 0.42f, m * 0.03f, col.shade(-0.5f));
+    c.ellipseOutline(cx, y + h * 0.3f, m * 0.12f, m * 0.13f, m * 0.05f, Colour{60, 60, 60, 255});
+    c.roundRect(cx - m * 0.17f, y + h * 0.33f, m * 0.34f, m * 0.25f, m * 0.04f,
                 Paint::solid(Colour{230, 180, 40, 255}));
-    c.ellipse(cx, y + h * 0.56f, m * 0.05f, m * 0.06f, Paint::solid(kInk));
+    c.ellipse(cx, y + h * 0.44f, m * 0.04f, m * 0.05f, Paint::solid(kInk));
 }
 
 void ShapePainter::gore(Canvas& c, const std::string& s, float x, float y, float w, float h, Colour col) const {
