@@ -60,6 +60,20 @@ void ArmouryScrollItem::fitToWidth(eng::Label* label, float width) {
     if (natural > width && natural > 0.f) label->setScale(width / natural);
 }
 
+void ArmouryScrollItem::fitToBox(eng::Label* label) {
+    if (!label) return;
+    const eng::Size box = label->getDimensions();
+    if (box.width <= 0.f || box.height <= 0.f) return;
+    float scale = 1.f;
+    // Smaller steps than the words' own size changes, so the text fills as much of its box as
+    // it can; a few dozen at most, as the lines shrink quicker than the box.
+    for (int step = 0; step < 40 && label->textLayout().ink.size.height > box.height / scale; ++step) {
+        scale *= 0.97f;
+        label->setDimensions(eng::Size(box.width / scale, box.height / scale));
+        label->setScale(scale);
+    }
+}
+
 void ArmouryScrollItem::addPriceLabel(CustomMenuItemImage* button, const std::string& text) {
     if (!button) return;
     eng::RefPtr<eng::Label> label = eng::Label::createWithTTF(text, Common::FONT_NAME, fontSize(35.f));

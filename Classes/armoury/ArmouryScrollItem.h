@@ -41,9 +41,12 @@ protected:
     // A button alone in its own menu at z 20 on the entry.
     CustomMenuItemImage* addButtonInMenu(const std::string& normal, const std::string& selected, bool autoSelection,
                                          eng::MenuCallback callback, const eng::Vec2& position);
-    // The white price text on an unlock or buy button.
     // Shrinks a one-line label that would run past the width (a long name near the edge).
     static void fitToWidth(eng::Label* label, float width);
+    // Shrinks a wrapped label whose lines would run past the foot of its box, keeping the box
+    // where it is on the entry.
+    static void fitToBox(eng::Label* label);
+    // The white price text on an unlock or buy button.
     void addPriceLabel(CustomMenuItemImage* button, const std::string& text);
     eng::Vec2 at(float fx, float fy) const { return eng::Vec2(fx * iw, fy * ih); }
     // Point sizes written as visible height / 700 x n.

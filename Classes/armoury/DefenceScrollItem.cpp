@@ -66,6 +66,11 @@ void DefenceScrollItem::addTexts(int id) {
                                        eng::Size(0.38f * iw, 0.6f * ih), eng::TextHAlignment::Left,
                                        eng::TextVAlignment::Center);
     description->setAnchorPoint(eng::Vec2(0.f, 1.f));
+    // A 4:3 screen sets the words larger beside the entry: the longer descriptions shrink
+    // to stay on their panel.
+    fitToBox(description);
+    // A column of its own beside the entry's figures: its box is its frame.
+    description->setNote("frame", "self");
 }
 
 eng::Vec2 DefenceScrollItem::progressBarPosition() const { return at(0.3f, 0.03f); }

@@ -82,6 +82,11 @@ void HeroesScrollItem::addTexts(int id) {
                                        eng::Size(0.38f * iw, 0.6f * ih), eng::TextHAlignment::Left,
                                        eng::TextVAlignment::Center);
     description->setAnchorPoint(eng::Vec2(0.f, 1.f));
+    // A 4:3 screen sets the words larger beside the entry: the longer descriptions shrink
+    // to stay on their panel.
+    fitToBox(description);
+    // A column of its own beside the entry's figures: its box is its frame.
+    description->setNote("frame", "self");
     const int figures[] = {hero.health, hero.firePauseBase, hero.shownFigure};
     const float rows[] = {0.46f, 0.365f, 0.265f};
     for (int i = 0; i < 3; ++i) {

@@ -43,8 +43,7 @@ bool WeaponScrollItem::init(int id, const std::string& picture, _FightPreparatio
     ammoLabel->enableStroke(eng::Color3B{40, 30, 10}, 2.f);
     eng::RefPtr<eng::Sprite> tickSprite = eng::Sprite::create("selected_item_tick.png");
     tickSprite->setScale(0.15f * ih / tickSprite->getContentSize().height);
-    // In the top right corner: the name takes the middle of the top line.
-    tickSprite->setPosition(at(0.9f, 0.85f));
+    tickSprite->setPosition(at(0.5f, 0.85f));
     tickSprite->setVisible(selected);
     addChild(tickSprite, 0, TICK_TAG);
     tick = tickSprite.get();

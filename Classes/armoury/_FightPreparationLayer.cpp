@@ -190,6 +190,8 @@ void _FightPreparationLayer::addUpperPanel() {
     };
     goldLabel = makeBalance(0.10f, profile().getIntegerForKey(ProfileKeys::GOLD_SCORE));
     gemsLabel = makeBalance(0.23f, profile().getIntegerForKey(ProfileKeys::GEMS_SCORE));
+    goldLabel->setName("goldLabel");
+    gemsLabel->setName("gemsLabel");
 
     eng::RefPtr<eng::ColorLayer> strip =
         eng::ColorLayer::create(eng::Color4B(255, 255, 255, 0), 0.38f * ps.width, ps.height);
@@ -247,6 +249,10 @@ void _FightPreparationLayer::addTabs() {
     commandosTab = commandos.get();
     weaponsTab = weapons.get();
     powerUpsTab = powerUps.get();
+    // Named, as what the hints point at is named on the arrow.
+    commandosTab->setName("commandosTab");
+    weaponsTab->setName("weaponsTab");
+    powerUpsTab->setName("powerUpsTab");
     eng::RefPtr<eng::Menu> menu = eng::Menu::create({commandos.get(), weapons.get(), powerUps.get()});
     menu->setPosition(eng::Vec2(0.f, 0.f));
     bar->addChild(menu);
@@ -269,6 +275,7 @@ void _FightPreparationLayer::addStartAndBack() {
     auto start = CustomMenuItemImage::create("start_btn.png", "start_btn.png", true, this,
                                              [this](eng::Ref* s) { startButtonClicked(s); });
     start->setPosition(startPos);
+    start->setName("startButton");
     startButton = start.get();
     eng::RefPtr<eng::Menu> menu = eng::Menu::create({back.get(), start.get()});
     menu->setPosition(eng::Vec2(0.f, 0.f));
@@ -432,7 +439,10 @@ void _FightPreparationLayer::runFirstVisitTutorial() {
         weaponTwo->getParent()->reorderChild(weaponTwo, 1203);
         itemCover = Common::addBlackCoverForDemo(weaponTwo, 0);
         if (itemCover) weaponTwo->reorderChild(itemCover, 10);
-        pointDemoHandAt(weaponTwo->getUnlockButton());
+        if (CustomMenuItemImage* unlock = weaponTwo->getUnlockButton()) {
+            unlock->setName("tutorialUnlockButton");
+            pointDemoHandAt(unlock);
+        }
     }
     scrollView->setTouchEnabled(false);
 }
@@ -692,7 +702,10 @@ void _FightPreparationLayer::showArrowIndicatorOn(eng::Label* label) {
     arrow->setAnchorPoint(eng::Vec2(1.2f, 0.5f));
     arrow->setRotation(-60.f);
     const eng::Rect box = label->getBoundingBox();
-    arrow->setPosition(eng::Vec2(box.getMinX() + 0.3f * box.size.width, box.getMinY() + 0.5f * box.size.height));
+    arrow->setNote("aims", label->getName());
+    // Aimed nearer the middle of the balance than its left third: the digits are centred in
+    // a box wider than they are, so a third of the way in the arrow would graze the first one.
+    arrow->setPosition(eng::Vec2(box.getMinX() + 0.4f * box.size.width, box.getMinY() + 0.5f * box.size.height));
     upperPanel->addChild(arrow, ARROW_INDICATOR_Z);
     auto beat = eng::Sequence::create({eng::EaseOut::create(eng::ScaleTo::create(0.6f, 0.5f).get(), 0.7f).get(),
                                        eng::EaseIn::create(eng::ScaleTo::create(0.6f, 0.8f).get(), 0.7f).get()});
@@ -712,6 +725,7 @@ void _FightPreparationLayer::removeDemoSprite() {
 
 void _FightPreparationLayer::pointDemoHandAt(eng::Node* target) {
     demoHandTarget = eng::RefPtr<eng::Node>(target);
+    if (demoHand && target) demoHand->setNote("aims", target->getName());
     aimDemoHand();
     schedule([this](float) { aimDemoHand(); }, 0.f, AIM_DEMO_HAND_KEY);
 }

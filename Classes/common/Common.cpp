@@ -356,23 +356,60 @@ void Common::pointArrowAt(eng::Sprite* arrow, eng::Node* target, const std::stri
     arrow->schedule([arrow, held](float) { placeArrowBy(arrow, held.get()); }, "pointArrowAt");
 }
 
+namespace {
+
+// The hint bubble's picture is drawn for a screen this high. It grows and shrinks with the
+// screen's height, as its words do, so that they fill it alike at every size.
+constexpr float DEMO_POPUP_REFERENCE_HEIGHT = 640.f;
+// The words' column: across the bubble short of its rounded ends, over its body (the picture
+// centres the body, with the tail below it).
+constexpr float DEMO_TEXT_LEFT = 0.08f;
+constexpr float DEMO_TEXT_WIDTH = 0.84f;
+constexpr float DEMO_TEXT_HEIGHT = 0.8f;
+
+// The narrowest column that takes the words in no more lines than the full one, so that a
+// two-line hint breaks near its middle instead of leaving one word alone.
+float balancedWidth(eng::Label& label, const eng::Size& column) {
+    const int lines = label.textLayout().lines;
+    float fits = column.width;
+    if (lines < 2) {
+        fits = std::min(column.width, label.textLayout().ink.size.width + 1.f);
+        label.setDimensions(eng::Size(fits, column.height));
+        return fits;
+    }
+    float tooNarrow = column.width / static_cast<float>(lines);
+    for (int step = 0; step < 10; ++step) {
+        const float middle = (fits + tooNarrow) / 2.f;
+        label.setDimensions(eng::Size(middle, column.height));
+        if (label.textLayout().lines <= lines) fits = middle;
+        else tooNarrow = middle;
+    }
+    label.setDimensions(eng::Size(fits, column.height));
+    return fits;
+}
+
+}  // namespace
+
 eng::Sprite* Common::getDemoPopUp(eng::Node* node, const eng::Vec2& position, const std::string& message) {
     if (!node) return nullptr;
     eng::RefPtr<eng::Sprite> popup = eng::Sprite::create("demo_start_here.png");
     popup->setPosition(position);
+    const float screenHeight = eng::Director::getInstance().getVisibleSize().height;
+    const float scale = screenHeight / DEMO_POPUP_REFERENCE_HEIGHT;
+    popup->setScale(scale);
     node->addChild(popup, 20001);
     const eng::Size size = popup->getContentSize();
-    const float fontSize = eng::Director::getInstance().getVisibleSize().height / 700.f * 22.f;
-    // The bubble leaves its whole width to the words: the long messages keep to three lines
-    // at every screen height.
-    const eng::Size box(size.width * 0.84f, size.height * 0.8f);
-    eng::RefPtr<eng::Label> label = eng::Label::createWithTTF(message, FONT_NAME, fontSize, box,
+    // The words stand at the screen's own hint size, whatever the bubble's scale.
+    const float fontSize = screenHeight / 700.f * 22.f / scale;
+    const eng::Size column(size.width * DEMO_TEXT_WIDTH, size.height * DEMO_TEXT_HEIGHT);
+    eng::RefPtr<eng::Label> label = eng::Label::createWithTTF(message, FONT_NAME, fontSize, column,
                                                               eng::TextHAlignment::Left, eng::TextVAlignment::Center);
     if (label) {
         label->setColor(eng::Color3B::BLACK);
+        const float width = balancedWidth(*label, column);
         label->setAnchorPoint(eng::Vec2(0.f, 0.5f));
-        label->setPosition(eng::Vec2(size.width * 0.08f, size.height * 0.5f));
-        label->setContentSize(box);
+        label->setPosition(eng::Vec2(size.width * DEMO_TEXT_LEFT + (column.width - width) / 2.f, size.height * 0.5f));
+        // The words keep to their column, which is narrower than the bubble.
         label->setNote("frame", "self");
         popup->addChild(label);
     }

@@ -317,19 +317,48 @@ TEST_F(CommonTest, PointingArrowAndDemoMessage) {
     eng::Sprite* popup = Common::getDemoPopUp(scene, eng::Vec2(400.f, 300.f), "Tap the zombie");
     EXPECT_EQ(popup->getFileName(), "demo_start_here.png");
     EXPECT_EQ(popup->getLocalZOrder(), 20001);
+    EXPECT_EQ(popup->getPosition(), eng::Vec2(400.f, 300.f));
     ASSERT_EQ(popup->getChildrenCount(), 1u);
     auto* label = dynamic_cast<eng::Label*>(popup->getChildren()[0].get());
     ASSERT_NE(label, nullptr);
-    const eng::Size size = popup->getContentSize();
     EXPECT_EQ(label->getString(), "Tap the zombie");
     EXPECT_EQ(label->getFontFile(), "GROBOLD.ttf");
-    EXPECT_FLOAT_EQ(label->getFontSize(), eng::Director::getInstance().getVisibleSize().height / 700.f * 22.f);
     EXPECT_EQ(label->getColor(), eng::Color3B::BLACK);
-    EXPECT_EQ(label->getAnchorPoint(), eng::Vec2(0.f, 0.5f));
-    EXPECT_EQ(label->getPosition(), eng::Vec2(size.width * 0.08f, size.height * 0.5f));
-    EXPECT_EQ(label->getDimensions(), eng::Size(size.width * 0.84f, size.height * 0.8f));
     EXPECT_EQ(label->getHorizontalAlignment(), eng::TextHAlignment::Left);
     EXPECT_EQ(label->getVerticalAlignment(), eng::TextVAlignment::Center);
+}
+
+// The hint's words stand at the screen's hint size and fill their bubble alike at every
+// screen height; a two-line hint is set as a block in the bubble's middle.
+TEST_F(CommonTest, DemoMessageFillsItsBubbleAlikeAtEverySize) {
+    struct Screen {
+        float width, height;
+    };
+    float firstShare = 0.f;
+    for (const Screen& screen : {Screen{1136.f, 640.f}, Screen{1024.f, 768.f}, Screen{800.f, 480.f}}) {
+        SCOPED_TRACE(std::to_string(screen.height));
+        setFrame(screen.width, screen.height);
+        eng::Director::getInstance().getOpenGLView()->setDesignResolutionSize(screen.width, screen.height,
+                                                                            eng::ResolutionPolicy::NoBorder);
+        eng::Scene* scene = runEmptyScene();
+        eng::Sprite* popup = Common::getDemoPopUp(scene, eng::Vec2(400.f, 200.f),
+                                                  "Power ups can help a lot in winning levels");
+        auto* label = dynamic_cast<eng::Label*>(popup->getChildren()[0].get());
+        ASSERT_NE(label, nullptr);
+        EXPECT_FLOAT_EQ(label->getFontSize() * popup->getScale(), screen.height / 700.f * 22.f);
+        const eng::Label::TextLayout layout = label->textLayout();
+        EXPECT_EQ(layout.lines, 2);
+        // In the bubble's own units.
+        const eng::Size bubble = popup->getContentSize();
+        const float left = label->getBoundingBox().getMinX() + layout.ink.getMinX();
+        const float right = left + layout.ink.size.width;
+        EXPECT_GT(left, 0.f);
+        EXPECT_LT(right, bubble.width);
+        EXPECT_NEAR((left + right) / 2.f, bubble.width / 2.f, 0.05f * bubble.width) << "the block is centred";
+        const float share = popup->getBoundingBox().size.width / screen.height;
+        if (firstShare == 0.f) firstShare = share;
+        EXPECT_FLOAT_EQ(share, firstShare) << "the bubble keeps its size beside the screen's height";
+    }
 }
 
 // The arrow's picture points right. Pointed at a node it keeps its turn (clockwise degrees)

@@ -224,10 +224,14 @@ void ImagePainter::frame(Canvas& c, const ImageEntry& s, Colour col) const {
 void ImagePainter::weaponCard(Canvas& c, const ImageEntry& s, Colour col) const {
     const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
     c.roundRect(0, 0, w, h, w * 0.08f, Paint::vertical(col.shade(0.3f), col.shade(-0.4f), 0, h));
-    c.roundRectOutline(0, 0, w, h, w * 0.08f, 5, Colour{230, 180, 80, 255});
-    label(c, s.label, w / 2, h * 0.1f, w * 0.85f, h * 0.12f);
-    c.rect(w * 0.06f, h * 0.2f, w * 0.88f, h * 0.36f, Paint::solid(Colour{0, 0, 0, 70}));
-    shapes_.gun(c, s.gun, w * 0.1f, h * 0.24f, w * 0.8f, h * 0.28f, Colour{100, 105, 115, 255});
+    c.roundRectOutline(0, 0, w, h, h * 0.11f, 5, Colour{230, 180, 80, 255});
+    // The top line belongs to the game (ammunition count, tick) and to the armoury's hint
+    // bubbles, the foot to its buttons: the gun and its name keep to the middle, the name
+    // just above the buttons.
+    c.rect(w * 0.06f, h * 0.24f, w * 0.88f, h * 0.34f, Paint::solid(Colour{0, 0, 0, 70}));
+    const float gunWidth = std::min(w * 0.8f, h * 1.25f);
+    shapes_.gun(c, s.gun, (w - gunWidth) / 2, h * 0.27f, gunWidth, h * 0.28f, Colour{100, 105, 115, 255});
+    label(c, s.label, w / 2, h * 0.66f, w * 0.6f, h * 0.12f);
 }
 
 void ImagePainter::ammo(Canvas& c, const ImageEntry& s, Colour col) const {
