@@ -149,6 +149,35 @@ TEST_F(PreparationScreenTest, ArrowsPageThroughTheListAndTheDotsFollow) {
     EXPECT_EQ(prep->getSelectedDot(), _FightPreparationLayer::DOT_COUNT - 1);
 }
 
+// Every page of every list shows one whole entry and nothing of its neighbours, so that no
+// entry's words stand cut at the list's edge.
+TEST_F(PreparationScreenTest, EachPageShowsOneWholeEntryAndNothingOfTheNext) {
+    _FightPreparationLayer* prep = openScreen();
+    using Opener = void (_FightPreparationLayer::*)(eng::Ref*);
+    for (Opener open : {&_FightPreparationLayer::showWeaponListInScroll, &_FightPreparationLayer::showDefenceListInScroll,
+                        &_FightPreparationLayer::showClubListInScroll}) {
+        (prep->*open)(nullptr);
+        eng::ScrollView* list = prep->getScrollView();
+        const auto& entries = list->getContainer()->getChildren();
+        for (size_t page = 0; page < entries.size(); ++page) {
+            SCOPED_TRACE("tab " + std::to_string(static_cast<int>(prep->getOpenTab())) + ", page " + std::to_string(page));
+            const float left = -list->getContentOffset().x;
+            const float right = left + list->getViewSize().width;
+            int whole = 0, cut = 0;
+            for (const auto& entry : entries) {
+                const eng::Rect box = entry->getBoundingBox();
+                if (box.getMaxX() <= left || box.getMinX() >= right) continue;
+                if (box.getMinX() >= left - 0.5f && box.getMaxX() <= right + 0.5f) ++whole;
+                else ++cut;
+            }
+            EXPECT_EQ(whole, 1);
+            EXPECT_EQ(cut, 0);
+            prep->rightArrowClicked(nullptr);
+            harness->advance(0.5);
+        }
+    }
+}
+
 TEST_F(PreparationScreenTest, BalancesShowMoneyEarnedElsewhereWithinHalfASecond) {
     _FightPreparationLayer* prep = openScreen();
     profile().setIntegerForKey(ProfileKeys::GOLD_SCORE, 7);
