@@ -1,5 +1,7 @@
 #include "armoury/BuyAmmoLayer.h"
 
+#include <algorithm>
+
 #include "actors/WeaponTable.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
@@ -25,6 +27,13 @@ constexpr int COUNT_UP_STEP = 2;
 const eng::Color3B GOLD_COLOUR{250, 180, 0};
 
 eng::Settings& profile() { return eng::Settings::getInstance(); }
+
+// Shrinks a label, never grows it, until its text fits the room its picture leaves for it.
+void fitInto(eng::Label& label, float width, float height) {
+    const eng::Size size = label.getContentSize();
+    if (size.width <= 0.f || size.height <= 0.f) return;
+    label.setScale(std::min({1.f, width / size.width, height / size.height}));
+}
 
 int tagOf(eng::Ref* sender) {
     auto* node = dynamic_cast<eng::Node*>(sender);
@@ -107,6 +116,13 @@ void BuyAmmoLayer::addAmmoFrame() {
     count->setPosition(eng::Vec2(0.74f * fs.width, 0.5f * fs.height));
     frame->addChild(count);
     ammoCountLabel = count.get();
+    // The number alone does not say whose ammunition it is: the weapon's name stands before
+    // it, in the frame's free left part.
+    eng::RefPtr<eng::Label> name =
+        eng::Label::createWithTTF(WeaponTable::get(weaponId).displayName, Common::FONT_NAME, 0.35f * fs.height);
+    name->setPosition(eng::Vec2(0.3f * fs.width, 0.5f * fs.height));
+    fitInto(*name, 0.48f * fs.width, 0.8f * fs.height);
+    frame->addChild(name);
 }
 
 void BuyAmmoLayer::addPack(int pack, float& x) {
@@ -123,6 +139,10 @@ void BuyAmmoLayer::addPack(int pack, float& x) {
         eng::Label::createWithTTF(std::to_string(figures.price) + " Gold", Common::FONT_NAME, fontUnit * 25.f);
     price->setColor(GOLD_COLOUR);
     price->setPosition(eng::Vec2(0.6f * plateSize.width, 0.5f * plateSize.height));
+    // The plate's coin takes its left end: the price keeps to the rest, about its centre.
+    const float priceRoom =
+        2.f * std::min(0.6f * plateSize.width - 0.85f * plateSize.height, 0.4f * plateSize.width - 0.1f * plateSize.height);
+    fitInto(*price, priceRoom, 0.9f * plateSize.height);
     plate->addChild(price);
 
     eng::RefPtr<eng::Sprite> frame = eng::Sprite::create("ammo_frame.png");
@@ -137,9 +157,9 @@ void BuyAmmoLayer::addPack(int pack, float& x) {
         std::to_string(figures.quantity) + " " + weapon.displayName, Common::FONT_NAME, fontUnit * 30.f);
     quantity->setColor(GOLD_COLOUR);
     quantity->setPosition(eng::Vec2(0.6f * fs.width, 0.12f * fs.height));
-    // A long weapon name shrinks to stay inside the pack's frame (centred at 0.6 of it).
-    const float room = 0.76f * fs.width;
-    if (quantity->getContentSize().width > room) quantity->setScale(room / quantity->getContentSize().width);
+    // The frame's band at its foot holds the text; the font grows with the screen faster
+    // than the panel does, so a long name on a tall screen shrinks to the band.
+    fitInto(*quantity, 0.66f * fs.width, 0.16f * fs.height);
     frame->addChild(quantity);
 
     eng::RefPtr<eng::Sprite> selection = eng::Sprite::create("ammo_selected_frame.png");
@@ -155,15 +175,15 @@ void BuyAmmoLayer::addPack(int pack, float& x) {
                                            [this](eng::Ref* s) { clickOnBuyMenuItemImage(s); });
     buy->setPressAnimationEnabled(false);
     buy->setTag(BUY_BUTTON_TAG + pack);
-    const float buttonHeight = buy->getContentSize().height;
-    // The whole pack answers the press, not just the button.
-    buy->setContentSize(eng::Size(fs.width, fs.height + buttonHeight));
+    // The whole pack answers the press, not just the button; the button's picture stays at
+    // the foot of the enlarged area, where the red overlay below lies on it.
+    buy->setContentSize(eng::Size(fs.width, fs.height + buy->getContentSize().height));
     buy->setPosition(eng::Vec2(x + fs.width / 2.f, 0.42f * ps.height));
     itemsPanel->getChildByTag(PACKS_MENU_TAG)->addChild(buy);
 
     eng::RefPtr<eng::Sprite> overlay = eng::Sprite::create("confirm_button_red.png");
     overlay->setAnchorPoint(eng::Vec2(0.f, 0.f));
-    overlay->setPosition(eng::Vec2(x, 0.42f * ps.height - buttonHeight / 2.f));
+    overlay->setPosition(eng::Vec2(x, 0.42f * ps.height - buy->getContentSize().height / 2.f));
     overlay->setOpacity(0);
     itemsPanel->addChild(overlay, 2, RED_OVERLAY_TAG + pack);
 

@@ -28,6 +28,18 @@ protected:
     bool selectionFrameShown(BuyAmmoLayer* shop, int pack) {
         return shop->getItemsPanel()->getChildByTag(BuyAmmoLayer::SELECTION_FRAME_TAG + pack)->isVisible();
     }
+    // Where a node is drawn on the screen.
+    static eng::Rect onScreen(const eng::Node* node) {
+        const eng::Size size = node->getContentSize();
+        const eng::Vec2 a = node->convertToWorldSpace(eng::Vec2(0.f, 0.f));
+        const eng::Vec2 b = node->convertToWorldSpace(eng::Vec2(size.width, size.height));
+        return eng::Rect(a.x, a.y, b.x - a.x, b.y - a.y);
+    }
+    static eng::Node* panelChildShowing(BuyAmmoLayer* shop, const std::string& image) {
+        for (const auto& child : shop->getItemsPanel()->getChildren())
+            if (child->describeImage() == image) return child.get();
+        return nullptr;
+    }
 };
 
 TEST_F(BuyAmmoTest, TheFirstPressSelectsAPackAndTheSecondBuysIt) {
@@ -76,6 +88,22 @@ TEST_P(AmmoPriceTest, ThreeHundredAndTwentyShotsOfTheM15CostThreeThousand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Balances, AmmoPriceTest, ::testing::Values(PackCase{3000, true}, PackCase{2999, false}));
+
+TEST_F(BuyAmmoTest, ARefusalFlashesOnThePressedPacksOwnButtonAndLeavesItsNeighbourClear) {
+    profile().setIntegerForKey(ProfileKeys::GOLD_SCORE, 0);
+    BuyAmmoLayer* shop = openShop(1);
+    press(shop->getBuyButton(2));
+    press(shop->getBuyButton(2));
+    const eng::Rect button = onScreen(shop->getBuyButton(2)->getSelectedImage());
+    const eng::Rect flash = onScreen(shop->getItemsPanel()->getChildByTag(BuyAmmoLayer::RED_OVERLAY_TAG + 2));
+    EXPECT_NEAR(flash.getMinX(), button.getMinX(), 0.5f);
+    EXPECT_NEAR(flash.getMinY(), button.getMinY(), 0.5f);
+    EXPECT_NEAR(flash.getMaxX(), button.getMaxX(), 0.5f);
+    EXPECT_NEAR(flash.getMaxY(), button.getMaxY(), 0.5f);
+    eng::Node* note = panelChildShowing(shop, "insufficient_balance.png");
+    ASSERT_NE(note, nullptr);
+    EXPECT_LT(note->getBoundingBox().getMaxX(), shop->getBuyButton(3)->getBoundingBox().getMinX());
+}
 
 TEST_F(BuyAmmoTest, TheCountStepsTowardsTheStoredValue) {
     struct Step {

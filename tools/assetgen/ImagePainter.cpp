@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 namespace assetgen {
 
@@ -34,6 +36,10 @@ Canvas ImagePainter::paint(const ImageEntry& s) const {
     const std::string& k = s.kind;
     if (k == "button" || k == "tab") {
         button(c, s, col);
+    } else if (k == "packbutton") {
+        packButton(c, s, col);
+    } else if (k == "badge") {
+        badge(c, s, col);
     } else if (k == "roundbutton" || k == "powerup" || k == "ring") {
         const float m = std::min(w, h);
         if (k == "ring") {
@@ -88,6 +94,8 @@ Canvas ImagePainter::paint(const ImageEntry& s) const {
         popup(c, s, col);
     } else if (k == "frame") {
         frame(c, s, col);
+    } else if (k == "packframe") {
+        packFrame(c, s, col);
     } else if (k == "weaponcard") {
         weaponCard(c, s, col);
     } else if (k == "ammo") {
@@ -179,6 +187,8 @@ void ImagePainter::panel(Canvas& c, const ImageEntry& s, Colour col) const {
     if (s.kind == "board" || s.kind == "card")
         c.roundRectOutline(w * 0.02f, h * 0.02f, w * 0.96f, h * 0.96f, r * 0.8f, 3, Colour{230, 190, 90, 200});
     if (s.shape == "coin") shapes_.draw(c, "coin", h * 0.1f, h * 0.15f, h * 0.7f, h * 0.7f, Colour{240, 192, 32, 255});
+    // A count's well in the right part, where the game writes a number beside a caption.
+    if (s.shape == "well") c.roundRect(w * 0.57f, h * 0.16f, w * 0.34f, h * 0.68f, h * 0.2f, Paint::solid(Colour{0, 0, 0, 110}));
     if (s.kind == "card") {
         label(c, s.label, w / 2, h * 0.1f, w * 0.85f, h * 0.12f);
         c.rect(w * 0.08f, h * 0.2f, w * 0.84f, h * 0.45f, Paint::solid(Colour{0, 0, 0, 70}));
@@ -236,15 +246,76 @@ void ImagePainter::weaponCard(Canvas& c, const ImageEntry& s, Colour col) const 
 
 void ImagePainter::ammo(Canvas& c, const ImageEntry& s, Colour col) const {
     const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
-    // More boxes for the bigger packs.
-    for (int i = 0; i < s.packs; ++i) {
-        const float bx = w * (0.12f + 0.22f * i), by = h * (0.45f - 0.08f * i);
-        c.roundRect(bx, by, w * 0.5f, h * 0.4f, 6, Paint::vertical(Colour{110, 120, 70, 255}, Colour{70, 80, 40, 255}, by, by + h * 0.4f));
-        c.roundRectOutline(bx, by, w * 0.5f, h * 0.4f, 6, 3, Colour{40, 45, 20, 255});
-        c.rect(bx + w * 0.05f, by + h * 0.15f, w * 0.4f, h * 0.08f, Paint::solid(col.shade(0.3f)));
+    // The picture is centred behind its pack frame and a little wider than it (the packs are
+    // spaced by the picture's width), so everything stays in the frame's window: clear of its
+    // line and above the band at its foot where the game writes the pack's size.
+    const float wx = w * 0.14f, wy = h * 0.09f, ww = w * 0.72f, wh = h * 0.63f;
+    // More bullets and more boxes for the bigger packs.
+    const int bullets = 3 + 2 * s.packs;
+    const float slot = ww / static_cast<float>(bullets);
+    for (int i = 0; i < bullets; ++i)
+        shapes_.draw(c, "bullet", wx + slot * (static_cast<float>(i) + 0.1f), wy, slot * 0.8f, wh * 0.44f,
+                     Colour{224, 176, 64, 255});
+    const int boxes = std::max(1, s.packs);
+    const float gap = ww * 0.04f, bw = (ww - gap * static_cast<float>(boxes - 1)) / static_cast<float>(boxes);
+    const float bh = wh * 0.46f, by = wy + wh - bh;
+    for (int i = 0; i < boxes; ++i) {
+        const float bx = wx + static_cast<float>(i) * (bw + gap);
+        c.roundRect(bx, by, bw, bh, 6, Paint::vertical(Colour{110, 120, 70, 255}, Colour{70, 80, 40, 255}, by, by + bh));
+        c.roundRectOutline(bx, by, bw, bh, 6, 3, Colour{40, 45, 20, 255});
+        c.rect(bx + bw * 0.12f, by + bh * 0.38f, bw * 0.76f, bh * 0.2f, Paint::solid(col.shade(0.3f)));
     }
-    for (int i = 0; i < 3 + s.packs; ++i)
-        shapes_.draw(c, "bullet", w * (0.08f + 0.1f * i), h * 0.05f, w * 0.09f, h * 0.35f, Colour{224, 176, 64, 255});
+}
+
+void ImagePainter::packButton(Canvas& c, const ImageEntry& s, Colour col) const {
+    const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    // The word in the left half and a sign in the right: the shop's fading notes start in the
+    // middle of the pack's button and cover only the sign.
+    if (s.label.empty()) {
+        // A flash laid over a button of the same size: a tint its words show through.
+        const float r = h * 0.3f;
+        c.roundRect(0, 0, w, h - 3, r, Paint::solid(col.withAlpha(150)));
+        c.roundRectOutline(0, 0, w, h - 3, r, std::max(2.0f, h * 0.06f), col.shade(-0.3f));
+        return;
+    }
+    ImageEntry body = s;
+    body.label.clear();
+    body.shape.clear();
+    button(c, body, col);
+    label(c, s.label, w * 0.29f, h * 0.47f, w * 0.46f, h * 0.55f);
+    if (!s.shape.empty())
+        shapes_.draw(c, s.shape, w * 0.78f - h * 0.3f, h * 0.17f, h * 0.6f, h * 0.6f,
+                     s.shape == "tick" ? kWhite : Colour{240, 192, 32, 255});
+}
+
+void ImagePainter::badge(Canvas& c, const ImageEntry& s, Colour col) const {
+    const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    const float r = std::min(w, h) * 0.22f;
+    c.roundRect(2, 2, w - 4, h - 4, r, Paint::vertical(col.shade(0.2f).withAlpha(240), col.shade(-0.3f).withAlpha(240), 0, h));
+    c.roundRectOutline(2, 2, w - 4, h - 4, r, std::max(2.0f, h * 0.05f), kWhite);
+    // One line per line feed of the label, each as large as its share of the height allows.
+    std::vector<std::string> lines;
+    for (size_t from = 0;;) {
+        const size_t to = s.label.find('\n', from);
+        lines.push_back(s.label.substr(from, to == std::string::npos ? std::string::npos : to - from));
+        if (to == std::string::npos) break;
+        from = to + 1;
+    }
+    const float lineHeight = h * 0.78f / static_cast<float>(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        label(c, lines[i], w / 2, h * 0.11f + lineHeight * (static_cast<float>(i) + 0.5f), w * 0.84f, lineHeight);
+}
+
+void ImagePainter::packFrame(Canvas& c, const ImageEntry& s, Colour col) const {
+    const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    frame(c, s, col);
+    // The band at the foot where the game writes the pack's size, centred at 0.6 of the
+    // width: a bullet fills the band's left end so that the words sit in the band's middle.
+    const float t = static_cast<float>(std::max(1, s.border));
+    const float top = h * 0.8f, bottom = h - 2 * t;
+    c.roundRect(2 * t, top, w - 4 * t, bottom - top, (bottom - top) * 0.3f, Paint::solid(Colour{20, 16, 10, 200}));
+    shapes_.draw(c, "bullet_h", w * 0.07f, top + (bottom - top) * 0.2f, w * 0.14f, (bottom - top) * 0.6f,
+                 Colour{224, 176, 64, 255});
 }
 
 void ImagePainter::hud(Canvas& c, const ImageEntry& s, Colour col) const {

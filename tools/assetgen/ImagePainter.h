@@ -22,6 +22,9 @@ private:
     void frame(Canvas& c, const ImageEntry& s, Colour col) const;
     void weaponCard(Canvas& c, const ImageEntry& s, Colour col) const;
     void ammo(Canvas& c, const ImageEntry& s, Colour col) const;
+    void packButton(Canvas& c, const ImageEntry& s, Colour col) const;
+    void badge(Canvas& c, const ImageEntry& s, Colour col) const;
+    void packFrame(Canvas& c, const ImageEntry& s, Colour col) const;
     void hud(Canvas& c, const ImageEntry& s, Colour col) const;
     void day(Canvas& c, const ImageEntry& s, Colour col) const;
     void label(Canvas& c, const std::string& text, float cx, float cy, float w, float h) const;
