@@ -25,6 +25,8 @@ constexpr int PULSE_ACTION_TAG = 7100;
 constexpr int COUNT_UP_WINDOW = 30;
 constexpr int COUNT_UP_STEP = 2;
 const eng::Color3B GOLD_COLOUR{250, 180, 0};
+// The gold counter's name, for the arrow that points at it when gold runs short.
+constexpr const char* GOLD_LABEL_NAME = "ammoShopGold";
 
 eng::Settings& profile() { return eng::Settings::getInstance(); }
 
@@ -225,6 +227,7 @@ void BuyAmmoLayer::addUpperPanel() {
         return label.get();
     };
     goldLabel = makeBalance(0.1f, ProfileKeys::GOLD_SCORE);
+    goldLabel->setName(GOLD_LABEL_NAME);
     gemsLabel = makeBalance(0.23f, ProfileKeys::GEMS_SCORE);
 
     eng::RefPtr<eng::ColorLayer> strip = eng::ColorLayer::create(eng::Color4B(255, 0, 0, 0), 0.38f * us.width, us.height);
@@ -374,6 +377,7 @@ void BuyAmmoLayer::showArrowIndicatorOnGold() {
     arrow->setScale(0.8f);
     arrow->setAnchorPoint(eng::Vec2(1.2f, 0.5f));
     arrow->setRotation(-60.f);
+    arrow->setNote("aims", GOLD_LABEL_NAME);
     const eng::Rect box = goldLabel->getBoundingBox();
     arrow->setPosition(eng::Vec2(box.getMinX() + 0.3f * box.size.width, box.getMinY() + 0.5f * box.size.height));
     upperPanel->addChild(arrow, 20000);

@@ -112,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a pointer aimed at its target", screen({aimed(0), node("Sprite", {250, 130, 40, 40}, {{"name", "coin"}})}), {}},
         Case{"a pointer turned away from its target",
              screen({aimed(90), node("Sprite", {250, 130, 40, 40}, {{"name", "coin"}})}), {"pointer-miss"}},
+        Case{"a pointer aimed at the near end of a wide target",
+             screen({aimed(45), node("Sprite", {80, 170, 300, 30}, {{"name", "coin"}})}), {}},
         Case{"a pointer whose target is gone", screen({aimed(0)}), {"pointer-miss"}},
         Case{"a pointer that does not say what it aims at", screen({picture("arrow.png", {50, 130, 40, 40})}),
              {"pointer-miss"}},

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <numbers>
 #include <optional>
 
@@ -339,7 +340,9 @@ public:
             if (std::hypot(tx, ty) < 1.0) continue;
             double diff = std::fabs(std::remainder(std::atan2(dy, dx) - std::atan2(ty, tx), 2 * std::numbers::pi));
             double degrees = diff * 180.0 / std::numbers::pi;
-            if (degrees > LayoutCheck::MAX_POINTER_MISS_DEGREES)
+            // Aimed at a near, wide target's side rather than its middle, a pointer whose line
+            // runs through the target still points at it.
+            if (degrees > LayoutCheck::MAX_POINTER_MISS_DEGREES && !rayMeets(d.box, dx, dy, aimed->box))
                 add("pointer-miss", d.path, "points " + fmt(degrees) + " degrees away from '" + target + "'");
         }
     }
@@ -388,6 +391,20 @@ private:
         if (!Walker::drawsPicture(n)) return false;
         const nlohmann::json* art = w_.note(n.value("image", ""));
         return art && art->value("pointer", false);
+    }
+
+    // Whether the ray from the middle of `from` along (dx, dy) passes through `box`.
+    static bool rayMeets(const Box& from, double dx, double dy, const Box& box) {
+        double near = 0.0, far = std::numeric_limits<double>::infinity();
+        auto slab = [&](double origin, double d, double lo, double hi) {
+            if (std::fabs(d) < 1e-9) return origin >= lo && origin <= hi;
+            double t0 = (lo - origin) / d, t1 = (hi - origin) / d;
+            if (t0 > t1) std::swap(t0, t1);
+            near = std::max(near, t0);
+            far = std::min(far, t1);
+            return near <= far;
+        };
+        return slab(from.midX(), dx, box.x, box.maxX()) && slab(from.midY(), dy, box.y, box.maxY());
     }
 
     // Buttons that do the same thing whichever is hit (coins on the field) may lie over each
