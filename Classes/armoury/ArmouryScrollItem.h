@@ -16,6 +16,10 @@ class _FightPreparationLayer;
 class ArmouryScrollItem : public eng::Sprite {
 public:
     static constexpr float TICK_INTERVAL = 1.f;
+    // The description's column on a power-up or commando entry, from 0.6 of its width: it
+    // stops inside the light panel that the entry's picture paints for it and the picture's
+    // frame.
+    static constexpr float DESCRIPTION_WIDTH = 0.36f;
 
     CustomProgressTimer* getProgressBar() const { return progressBar; }
     eng::Label* getTimerLabel() const { return timerLabel; }

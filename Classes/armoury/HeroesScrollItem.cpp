@@ -79,7 +79,7 @@ void HeroesScrollItem::addTexts(int id) {
     name->enableShadow(eng::Vec2(3.f, 3.f), 255, 1.f);
     fitToWidth(name, NAME_WIDTH * iw);
     eng::Label* description = addLabel(hero.description, fontSize(30.f), eng::Color3B::BLACK, at(0.6f, 0.73f),
-                                       eng::Size(0.38f * iw, 0.6f * ih), eng::TextHAlignment::Left,
+                                       eng::Size(DESCRIPTION_WIDTH * iw, 0.6f * ih), eng::TextHAlignment::Left,
                                        eng::TextVAlignment::Center);
     description->setAnchorPoint(eng::Vec2(0.f, 1.f));
     // A 4:3 screen sets the words larger beside the entry: the longer descriptions shrink
