@@ -10,6 +10,7 @@
 #include "battle/BattleTables.h"
 #include "battle/BattleTutorial.h"
 #include "battle/GamePlayGridLayer.h"
+#include "battle/ZombieBarLayer.h"
 #include "battle/ZombieDamage.h"
 #include "battle/_GamePlayLayer.h"
 #include "common/CustomProgressTimer.h"
@@ -25,7 +26,10 @@ ZombieLayer* ZombieHorde::createZombie(const std::string& kindName, int row) {
     auto zombie = ZombieLayer::create(kind, row);
     GamePlayGridLayer* grid = battle_.getGridLayer();
     if (!zombie || !grid) return nullptr;
-    const int z = zombie->category == ZombieKindTable::FLYER ? 1000 : 11 - 2 * row;
+    int z = zombie->category == ZombieKindTable::FLYER ? 1000 : 11 - 2 * row;
+    // A small figure behind a tall one of its row would vanish, bar and all, where they meet
+    // at the hero: it stands in front of its row, still behind the row below.
+    if (zombie->category != ZombieKindTable::FLYER && info.bodyHeight < SMALL_FIGURE_HEIGHT) ++z;
     grid->addChild(zombie, z);
     zombie->setTag(nextTag_);
     pending_.push_back(zombie);
@@ -33,6 +37,11 @@ ZombieLayer* ZombieHorde::createZombie(const std::string& kindName, int row) {
         zombie->setVisible(false);
         zombie->setTag(_GamePlayLayer::HIDDEN_DAEMON_TAG);
     }
+    if (!bars_ || bars_->getParent() != grid) {
+        bars_ = ZombieBarLayer::create();
+        grid->addChild(bars_, BARS_Z);
+    }
+    bars_->adopt(zombie.get());
     if (info.approachWarning) rooms_.helicopter.announce();
     zombie->moveZombieTowardsDestination();
     ++nextTag_;
@@ -73,7 +82,31 @@ void ZombieHorde::processHeroContact() {
     }
 }
 
+// Zombies of one kind and row meet the hero at one spot, their bars on top of each other
+// as one: each bar that lands on another's goes up a step, so the crowd shows its count.
+void ZombieHorde::liftBarClearOfCrowd(ZombieLayer* zombie) {
+    CustomProgressTimer* bar = zombie->healthBar;
+    GamePlayGridLayer* grid = battle_.getGridLayer();
+    if (!bar || !grid) return;
+    // The bars stand in the bar layer, in the grid's own coordinates.
+    auto boxOf = [grid](ZombieLayer* z) {
+        return Common::getBoundingBoxToNodeSpace(z->healthBar->getParent(), z->healthBar, grid);
+    };
+    for (bool moved = true; moved;) {
+        moved = false;
+        const eng::Rect mine = boxOf(zombie);
+        for (const auto& other : heroContact_) {
+            if (other.get() == zombie || !other->healthBar || !other->healthBar->isVisible()) continue;
+            if (!mine.intersectsRect(boxOf(other.get()))) continue;
+            bar->setPositionY(bar->getPositionY() + 1.25f * mine.size.height);
+            moved = true;
+            break;
+        }
+    }
+}
+
 void ZombieHorde::startHeroContact(ZombieLayer* zombie) {
+    liftBarClearOfCrowd(zombie);
     heroContact_.push_back(eng::RefPtr<ZombieLayer>(zombie));
     zombie->stopActionByTag(ZombieLayer::WALK_ACTION_TAG);
     if (zombie->bodySkeleton) {

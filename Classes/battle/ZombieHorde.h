@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/ZombieBarLayer.h"
 #include "eng/Ref.h"
 
 namespace eng {
@@ -40,6 +41,11 @@ public:
 
 private:
     void startHeroContact(ZombieLayer* zombie);
+    void liftBarClearOfCrowd(ZombieLayer* zombie);
+    // Figures shorter than this (times the visible height) are drawn in front of their row.
+    static constexpr float SMALL_FIGURE_HEIGHT = 0.2f;
+    // The zombies' bars over every figure, flyers' too.
+    static constexpr int BARS_Z = 1001;
     void releaseIglooPassengers();
     void playDeath(ZombieLayer* zombie);
 
@@ -48,6 +54,7 @@ private:
     std::vector<eng::RefPtr<ZombieLayer>> pending_;
     std::vector<eng::RefPtr<ZombieLayer>> active_;
     std::vector<eng::RefPtr<ZombieLayer>> heroContact_;
+    eng::RefPtr<ZombieBarLayer> bars_;
     int kills_ = 0;
     int nextTag_;
 };

@@ -141,7 +141,8 @@ void _GamePlayLayer::createPhysicsWorld() {
 void _GamePlayLayer::createComponents() {
     eng::log("Create Components");
     auto errors = ErrorMessageLayer::create();
-    addChild(errors, 3);
+    // Over the field, so a zombie walking under a message does not hide its words.
+    addChild(errors, 4);
     rooms_->hud.setErrorLayer(errors.get());
 
     auto background = eng::Sprite::create(theme_ == 1 ? "theme_city.jpg" : "theme_desert.jpg");

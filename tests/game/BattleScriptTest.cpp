@@ -1,6 +1,7 @@
 // The level script: reading it, releasing its entries second by second, creating and
 // promoting zombies.
 #include "BattleFixture.h"
+#include "common/CustomProgressTimer.h"
 
 namespace {
 
@@ -111,6 +112,43 @@ TEST_F(BattleScriptTest, LowerRowsDrawOverHigherOnesAndFlyersOverAll) {
     EXPECT_EQ(b->createZombie("banditZombie", 0)->getLocalZOrder(), 11);
     EXPECT_EQ(b->createZombie("banditZombie", 4)->getLocalZOrder(), 3);
     EXPECT_EQ(b->createZombie("helicopterZombie", 2)->getLocalZOrder(), 1000);
+    // A small figure stands in front of its own row, still behind the row below it.
+    EXPECT_EQ(b->createZombie("scorpionZombie", 4)->getLocalZOrder(), 4);
+}
+
+// Where zombies crowd, the figures in front must not hide the bars of those behind: every bar
+// is drawn over every figure, stays on its zombie as it walks, shows only while the zombie
+// shows, and goes when the zombie goes.
+TEST_F(BattleScriptTest, HealthBarsDrawOverEveryFigureAndGoWithTheirZombie) {
+    finishTutorial();
+    writeScript("banditZombie_0_1\n");
+    _GamePlayLayer* b = startPlaying();
+    ZombieLayer* zombie = b->createZombie("banditZombie", 0);
+    ZombieLayer* flyer = b->createZombie("helicopterZombie", 2);
+    ZombieLayer* daemon = b->createZombie("daemonZombie", 3);
+    eng::Node* grid = b->getGridLayer();
+    auto zInGrid = [grid](eng::Node* n) {
+        while (n->getParent() != grid) n = n->getParent();
+        return n->getLocalZOrder();
+    };
+    EXPECT_GT(zInGrid(zombie->healthBar), zInGrid(flyer));
+    const auto barOffset = [zombie] {
+        const eng::Vec2 bar = zombie->healthBar->convertToWorldSpace(eng::Vec2(0.f, 0.f));
+        const eng::Vec2 body = zombie->convertToWorldSpace(eng::Vec2(0.f, 0.f));
+        return eng::Vec2(bar.x - body.x, bar.y - body.y);
+    };
+    const eng::Vec2 before = barOffset();
+    const float startX = zombie->getPositionX();
+    harness().advance(2.0);
+    ASSERT_LT(zombie->getPositionX(), startX);
+    EXPECT_NEAR(barOffset().x, before.x, 0.01f);
+    EXPECT_NEAR(barOffset().y, before.y, 0.01f);
+    EXPECT_FALSE(daemon->healthBar->getParent()->isVisible());
+
+    eng::RefPtr<eng::Node> bar(zombie->healthBar);
+    zombie->removeFromParent();
+    harness().advance(0.1);
+    EXPECT_FALSE(bar->isRunning());
 }
 
 TEST_F(BattleScriptTest, TwoHelicoptersStartOneWarningLoop) {

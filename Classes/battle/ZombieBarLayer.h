@@ -1,0 +1,33 @@
+#pragma once
+// The zombies' health bars, drawn over every figure on the field. Where zombies crowd (at the
+// hero above all) a figure in front would otherwise hide the bars of those behind it; here each
+// bar still goes with its zombie, shown while the zombie shows, and goes back into the zombie
+// when the zombie leaves the field.
+#include <vector>
+
+#include "eng/Node.h"
+
+class ZombieLayer;
+
+class ZombieBarLayer : public eng::Node {
+public:
+    static eng::RefPtr<ZombieBarLayer> create();
+    bool init() override;
+    // The zombies outlive this layer in the battle's lists: each gets its bar back.
+    ~ZombieBarLayer() override;
+
+    // Takes the zombie's bar out of the zombie (now on the field) into this layer.
+    void adopt(ZombieLayer* zombie);
+    // Places every bar by its zombie; drops the bars of zombies no longer on the field.
+    void follow();
+
+private:
+    struct Entry;
+    // The bar goes back into its zombie, which owns it again (a zombie off the field).
+    static void giveBack(const Entry& e);
+    struct Entry {
+        eng::RefPtr<ZombieLayer> zombie;
+        eng::Node* holder = nullptr;  // a child of this layer, standing where the zombie stands
+    };
+    std::vector<Entry> entries_;
+};
