@@ -33,10 +33,29 @@ TrueTypeFont::TrueTypeFont(std::vector<unsigned char> file, float emPixels, int 
     scale_ = stbtt_ScaleForMappingEmToPixels(&info_, emPixels);
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info_, &ascent, &descent, &gap);
-    ascent_ = static_cast<int>(std::ceil(static_cast<float>(ascent) * scale_));
-    descent_ = static_cast<int>(std::floor(static_cast<float>(descent) * scale_));
-    lineSkip_ = static_cast<int>(std::ceil(static_cast<float>(ascent - descent + gap) * scale_));
+    // The desktop rasteriser scales the font's units in 16.16 fixed point and rounds each
+    // metric up to a whole pixel on its own; float products of the same numbers land a pixel
+    // off at some sizes, and a label a pixel taller lays a screen out differently.
+    const unsigned char* head = file_.data() + info_.head;
+    const int64_t unitsPerEm = (head[18] << 8) | head[19];
+    const int64_t scale = fixedScale(emPixels, unitsPerEm);
+    ascent_ = pixelsUp(ascent, scale);
+    height_ = pixelsUp(ascent - descent, scale);
+    lineSkip_ = pixelsUp(ascent - descent + gap, scale);
     valid_ = true;
+}
+
+// Font units per pixel as 16.16: the em in 26.6 pixels divided by the units per em, rounded.
+int64_t TrueTypeFont::fixedScale(float emPixels, int64_t unitsPerEm) {
+    const int64_t em = std::llround(static_cast<double>(emPixels) * 64.0);
+    return (em * 65536 + unitsPerEm / 2) / unitsPerEm;
+}
+
+// Font units to 26.6 pixels (rounded half away from zero), then up to whole pixels.
+int TrueTypeFont::pixelsUp(int64_t units, int64_t scale) {
+    const int64_t magnitude = ((units < 0 ? -units : units) * scale + 0x8000) >> 16;
+    const int64_t scaled = units < 0 ? -magnitude : magnitude;
+    return static_cast<int>(((scaled + 63) & ~int64_t{63}) / 64);
 }
 
 std::vector<int> TrueTypeFont::codePoints(const std::string& utf8) const {

@@ -1,7 +1,8 @@
 #pragma once
 // A font rasterised by stb_truetype: the browser build's text. Metrics follow what the desktop
-// rasteriser reports (whole-pixel advances, height from ascent to descent, line skip with the
-// font's gap), so labels measure and wrap the same in both builds.
+// rasteriser reports (whole-pixel advances, ascent, descent, height and line skip each rounded
+// up from fixed point), so labels measure and wrap the same in both builds.
+#include <cstdint>
 #include <vector>
 
 #include <stb/stb_truetype.h>
@@ -17,7 +18,7 @@ public:
     bool isValid() const { return valid_; }
 
     int textWidth(const std::string& utf8) override;
-    int height() const override { return ascent_ - descent_; }
+    int height() const override { return height_; }
     int lineSkip() const override { return lineSkip_; }
     Image renderLine(const std::string& utf8, Color3B color) override;
 
@@ -25,12 +26,14 @@ private:
     std::vector<int> codePoints(const std::string& utf8) const;
     int advance(int codePoint, int next) const;
     std::vector<uint8_t> dilate(const std::vector<uint8_t>& coverage, int w, int h) const;
+    static int64_t fixedScale(float emPixels, int64_t unitsPerEm);
+    static int pixelsUp(int64_t units, int64_t scale);
 
     std::vector<unsigned char> file_;
     stbtt_fontinfo info_{};
     float scale_ = 0.f;
     int outline_ = 0;
-    int ascent_ = 0, descent_ = 0, lineSkip_ = 0;
+    int ascent_ = 0, height_ = 0, lineSkip_ = 0;
     bool valid_ = false;
 };
 
