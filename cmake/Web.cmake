@@ -67,7 +67,7 @@ target_link_options(zombie-defence PRIVATE
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
-  "-sEXPORTED_FUNCTIONS=['_main','_zd_back','_zd_set_steps_per_frame','_zd_resize_surface']"
+  "-sEXPORTED_FUNCTIONS=['_main','_zd_back','_zd_set_steps_per_frame','_zd_slow_down_at','_zd_resize_surface']"
   "SHELL:--preload-file ${ZD_HOST_ASSETS}@/assets"
   "SHELL:--preload-file ${ZD_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf")
 set_property(TARGET zombie-defence APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html")

@@ -74,6 +74,11 @@ EMSCRIPTEN_KEEPALIVE void zd_resize_surface(int width, int height) {
 EMSCRIPTEN_KEEPALIVE void zd_set_steps_per_frame(int steps) {
     if (runtime) runtime->setStepsPerFrame(steps);
 }
+// A moment of a scripted run from which it goes one fixed frame per animation frame (a test
+// acts on the page there).
+EMSCRIPTEN_KEEPALIVE void zd_slow_down_at(double seconds) {
+    if (runtime) runtime->slowDownAt(seconds);
+}
 }
 
 int main(int argc, char** argv) {

@@ -16,14 +16,16 @@ export function findChromium() {
   throw new Error('no chromium on PATH (install Debian\'s chromium package, or set ZD_CHROMIUM)');
 }
 
-export async function launch() {
+// A desktop-sized window by default; a phone is { viewport: { width: 740, height: 360 },
+// deviceScaleFactor: 2, isMobile: true }.
+export async function launch(device = {}) {
   const userData = mkdtempSync(join(tmpdir(), 'zd-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync'];
   // Chromium's sandbox refuses to start as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(userData, {
-    executablePath: findChromium(), headless: true, args, viewport: { width: 1136, height: 640 }, hasTouch: true,
+    executablePath: findChromium(), headless: true, args, viewport: { width: 1136, height: 640 }, hasTouch: true, ...device,
     // Local time of day matters to the game; the desktop runs beside it use the same zone.
     timezoneId: 'UTC',
   });
@@ -62,15 +64,23 @@ export async function pageFile(page, path) {
   return Buffer.from(b64, 'base64');
 }
 
-// Waits until the scripted run's time reaches `seconds`, then plays it one frame per animation
-// frame so that what the test does next lands close to a known moment; returns the run's time
-// then (a little past `seconds`: the fast frames step half a second at a time).
+// Has the scripted run go one frame per animation frame from `seconds` of its time on, waits
+// until it is there and returns its time then (within a fixed frame of `seconds`), so that
+// what the test does next lands close to a known moment.
 export async function slowDownAt(page, seconds, timeoutMs) {
-  await page.waitForFunction((t) => window.zdRun && window.zdRun.runTime >= t, seconds, { timeout: timeoutMs, polling: 20 });
+  await page.waitForFunction(() => window.zdRun && window.zdRun.frames > 0, null, { timeout: timeoutMs, polling: 20 });
+  await page.evaluate((t) => Module._zd_slow_down_at(t), seconds);
+  await page.waitForFunction((t) => window.zdRun.runTime >= t - 1 / 60, seconds, { timeout: timeoutMs, polling: 20 });
   return page.evaluate(() => {
-    Module._zd_set_steps_per_frame(1);
+    Module._zd_set_steps_per_frame(1);  // in case it was past the moment already
     return window.zdRun.runTime;
   });
+}
+
+// Waits, at whatever pace the run goes, until its time reaches `seconds`; returns its time then.
+export async function runTimeReaches(page, seconds, timeoutMs) {
+  await page.waitForFunction((t) => window.zdRun && window.zdRun.runTime >= t, seconds, { timeout: timeoutMs, polling: 20 });
+  return page.evaluate(() => window.zdRun.runTime);
 }
 
 export async function speedUp(page, steps) {

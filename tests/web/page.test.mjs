@@ -1,8 +1,10 @@
 // The game's page in headless Chromium against the desktop program: the first-day demo
 // played by the same script with the same seed and clock looks the same at every screen it
 // reaches (within what anti-aliasing and a different text rasteriser change) and ends in the
-// same state, the profile it leaves survives closing the tab, and a real touch and the
-// browser's back button reach the game.
+// same state, the profile it leaves survives closing the tab and a reload in the middle of a
+// battle, real touches (two fingers at once in the battle) and the browser's back button and
+// Esc reach the game, a hidden page stands still, and on a phone-sized touch screen the page
+// draws what the desktop draws at that size and asks for the whole screen on the first tap.
 //
 //   node --test tests/web/page.test.mjs
 // with ZD_WEB (the page's build, default build/web), ZD_GAME (a native zombie-defence, default
@@ -14,7 +16,7 @@ import { dirname, join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { launch, pageFile, runPage, slowDownAt, speedUp } from './browser.mjs';
+import { launch, pageFile, runPage, runTimeReaches, slowDownAt, speedUp } from './browser.mjs';
 import { comparePictures, readPng } from './png.mjs';
 import { serve } from './serve.mjs';
 
@@ -64,10 +66,27 @@ const pageRestartScript = 'at 18 screenshot home.png\nat 18 dump home.json\nat 2
 const HIDE_AT = 24.5, SHOW_AT = 27.5;
 let hiddenAt = 0, shownAt = 0;  // the run's times when it happened
 
-function desktopRun(folder, script, clock) {
+// Level 1's battle, reached by the demo (cut before it arms a bomb, so that a tap fires): a
+// finger goes down and stays, a second one taps, then the first lifts; Esc pauses the battle
+// and Esc again resumes it; then the page is reloaded, before its run is over.
+const FINGERS_AT = 103.6;
+const battleScript = demo.split('\n').filter((l) => !/^at /.test(l) || Number(l.split(' ')[1]) < 103).join('\n') +
+                     '\nat 18 dump reloaded.json\nat 103.4 dump before.json\nat 106.6 dump fingers.json' +
+                     '\nat 108 dump paused.json\nat 110 dump resumed.json\nat 300 quit\n';
+const FIELD = { x: 800, y: 291 };  // a place on the field, in design units
+
+// A phone held across: 740x360 CSS pixels at twice the density, touch only. Without a size
+// in its address the game's picture has the screen's pixels.
+const PHONE = { viewport: { width: 740, height: 360 }, deviceScaleFactor: 2, isMobile: true };
+const PHONE_SIZE = '1480x720';
+const phoneScript = 'at 10 screenshot phone-splash.png\nat 30 screenshot phone-training.png\n' +
+                    'at 30 dump phone-training.json\nat 30.1 quit\n';
+const phoneShots = ['phone-splash.png', 'phone-training.png'];
+
+function desktopRun(folder, script, clock, size = SIZE, profile = 'desktop.db') {
   mkdirSync(folder, { recursive: true });
   writeFileSync(join(folder, 'script.txt'), script);
-  const r = spawnSync(GAME, ['--headless', '--profile', join(OUT, 'desktop.db'), '--assets', ASSETS, '--window', SIZE,
+  const r = spawnSync(GAME, ['--headless', '--profile', join(OUT, profile), '--assets', ASSETS, '--window', size,
                              '--seed', String(SEED), '--clock', String(clock), '--script', 'script.txt'],
                       { cwd: folder, encoding: 'utf8', env: { ...process.env, TZ: 'UTC', ASAN_OPTIONS: 'detect_leaks=0' },
                         maxBuffer: 64 << 20 });
@@ -77,13 +96,13 @@ function desktopRun(folder, script, clock) {
 let server, browser, port;
 const pages = {};
 
-async function pageRun(name, script, clock, during) {
+async function pageRun(name, script, clock, during, { on = browser, size = SIZE } = {}) {
   const folder = join(OUT, 'page', name);
   mkdirSync(folder, { recursive: true });
   writeFileSync(join(folder, 'script.txt'), script);
-  const url = `http://127.0.0.1:${port}/?window=${SIZE}&seed=${SEED}&clock=${clock}&steps=${STEPS}` +
+  const url = `http://127.0.0.1:${port}/?${size ? `window=${size}&` : ''}seed=${SEED}&clock=${clock}&steps=${STEPS}` +
               `&script=/test/${name}.txt`;
-  const result = await runPage(browser.context, url, PAGE_TIMEOUT_MS, during);
+  const result = await runPage(on.context, url, PAGE_TIMEOUT_MS, during);
   writeFileSync(join(folder, 'console.log'), result.log.join('\n') + '\n');
   assert.equal(result.run.error, null, `the page failed: ${result.run.error}`);
   return { ...result, folder };
@@ -97,10 +116,10 @@ before(async () => {
   rmSync(OUT, { recursive: true, force: true });
   desktopRun(join(OUT, 'desktop', 'play'), playScript, CLOCK);
   desktopRun(join(OUT, 'desktop', 'restart'), restartScript, LATER);
-  server = await serve(WEB, 0, '127.0.0.1', {
-    '/test/play.txt': join(OUT, 'page/play/script.txt'),
-    '/test/restart.txt': join(OUT, 'page/restart/script.txt'),
-  });
+  desktopRun(join(OUT, 'desktop', 'phone'), phoneScript, CLOCK, PHONE_SIZE, 'desktop-phone.db');
+  const scripts = {};
+  for (const name of ['play', 'restart', 'battle', 'phone']) scripts[`/test/${name}.txt`] = join(OUT, 'page', name, 'script.txt');
+  server = await serve(WEB, 0, '127.0.0.1', scripts);
   port = server.address().port;
   browser = await launch();
   pages.play = await pageRun('play', playScript, CLOCK);
@@ -129,7 +148,70 @@ before(async () => {
   for (const file of ['home.png', 'home.json', 'touched.json', 'back.json', 'hidden.json', 'shown.json']) {
     await keep(pages.restart, file);
   }
+  await pages.restart.page.close();
+  await battleWithFingers();
+  await onPhone();
 });
+
+// Two fingers, the back key and a reload in the battle, in a browser of its own (a new player).
+async function battleWithFingers() {
+  const fresh = await launch();
+  try {
+    const run = await pageRun('battle', battleScript, CLOCK, async (page) => {
+      const touch = await fresh.context.newCDPSession(page);
+      const at = (t) => runTimeReaches(page, t, PAGE_TIMEOUT_MS);
+      const css = (dx) => ({ x: FIELD.x + dx, y: 640 - FIELD.y });
+      const first = { ...css(0), id: 1 }, second = { ...css(60), id: 2 };
+      const t0 = await slowDownAt(page, FINGERS_AT, PAGE_TIMEOUT_MS);
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [first] });
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [first, second] });
+      await at(t0 + 0.3);
+      // The finger named in a touch end is the one that lifts; the other stays down.
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [second] });
+      await at(t0 + 1.5);  // past the hero's pause between two shots
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await at(106.8);
+      await page.keyboard.press('Escape');
+      await at(108.2);
+      await page.keyboard.press('Escape');
+      await at(110.2);
+      // A second of the page's own pace for the game's writes to reach the browser's storage,
+      // then the reload: the run is cut off, nothing is stored on the way out.
+      await page.waitForTimeout(1000);
+      for (const file of ['before.json', 'fingers.json', 'paused.json', 'resumed.json']) {
+        writeFileSync(join(OUT, 'page/battle', file), await pageFile(page, '/' + file));
+      }
+      await page.reload();
+      await slowDownAt(page, 18.1, PAGE_TIMEOUT_MS);
+      writeFileSync(join(OUT, 'page/battle/reloaded.json'), await pageFile(page, '/reloaded.json'));
+      await page.evaluate(() => { window.zdRun.finished = true; });
+    }, { on: fresh });
+    await run.page.close();
+  } finally {
+    await fresh.close();
+  }
+}
+
+// The phone: the scripted run at the screen's size, then an unscripted page and a first tap.
+async function onPhone() {
+  const phone = await launch(PHONE);
+  try {
+    pages.phone = await pageRun('phone', phoneScript, CLOCK, undefined, { on: phone, size: null });
+    for (const file of [...phoneShots, 'phone-training.json']) await keep(pages.phone, file);
+    pages.phone.canvas = await pages.phone.page.evaluate(() => [canvas.width, canvas.height]);
+    await pages.phone.page.close();
+    const page = await phone.context.newPage();
+    await page.goto(`http://127.0.0.1:${port}/?seed=${SEED}&clock=${CLOCK}`);
+    await page.waitForFunction(() => window.zdRun && window.zdRun.firstFrame !== null, null, { timeout: PAGE_TIMEOUT_MS });
+    pages.phone.fullScreenBefore = await page.evaluate(() => document.fullscreenElement !== null);
+    await page.touchscreen.tap(370, 180);
+    await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 10000 }).catch(() => {});
+    pages.phone.fullScreenAfter = await page.evaluate(() => document.fullscreenElement !== null);
+    await page.close();
+  } finally {
+    await phone.close();
+  }
+}
 
 after(async () => {
   if (browser) await browser.close();
@@ -201,4 +283,65 @@ test('a hidden page stands still and goes on when shown again', () => {
   assert.ok(Math.abs(hidden.time - hiddenAt) <= frame, `game time ${hidden.time} while hidden at ${hiddenAt}`);
   const expected = hidden.time + (30 - shownAt);
   assert.ok(Math.abs(shown.time - expected) <= 2 * frame, `game time ${shown.time} after showing at ${shownAt}, not ${expected}`);
+});
+
+// Every round the hero holds: the reserve on the selected weapon's button and the loaded clip.
+function rounds(dump) {
+  let reserve = null, loaded = 0;
+  (function walk(node, onButton) {
+    if (onButton && node.class === 'Label') reserve = Number(node.text);
+    if (node.image === 'clip_enable.png' && node.visible) loaded += 1;
+    for (const c of node.children || []) walk(c, onButton || (node.class === 'WeaponIconMenuItemImage' && /_selected_/.test(node.image)));
+  })(dump.root, false);
+  return reserve + loaded;
+}
+
+function hasNode(dump, className) {
+  return findNode(dump.root, (n) => n.class === className) !== null;
+}
+
+const battleDump = (file) => JSON.parse(readFileSync(join(OUT, 'page/battle', file), 'utf8'));
+
+test('two fingers at once in the battle: each lift is a shot, the one held down as well', () => {
+  const before = battleDump('before.json'), fingers = battleDump('fingers.json');
+  assert.equal(fingers.scene, '_GamePlayLayer');
+  assert.equal(rounds(before) - rounds(fingers), 2, `rounds ${rounds(before)} before, ${rounds(fingers)} after`);
+});
+
+test('Esc in the battle pauses it, and Esc again resumes it', () => {
+  const paused = battleDump('paused.json'), resumed = battleDump('resumed.json');
+  assert.ok(hasNode(paused, 'GamePauseLayer'), 'no pause popup after Esc');
+  assert.ok(!hasNode(resumed, 'GamePauseLayer'), 'the pause popup stays after a second Esc');
+  assert.equal(resumed.scene, '_GamePlayLayer');
+});
+
+test('a reload in the middle of a battle keeps what the game stored: the training is not played again', () => {
+  const reloaded = battleDump('reloaded.json');
+  const desktop = JSON.parse(readFileSync(join(OUT, 'desktop/restart/home.json'), 'utf8'));
+  assert.equal(reloaded.scene, '_HomeLayer');
+  assert.deepEqual(reloaded, desktop);
+});
+
+for (const shot of phoneShots) {
+  test(`on a phone's screen the page shows what the desktop shows at that size ("${shot}")`, (t) => {
+    const desktop = readPng(join(OUT, 'desktop/phone', shot));
+    const page = readPng(join(OUT, 'page/phone', shot));
+    const d = comparePictures(desktop, page, PIXEL_THRESHOLD, pages.phone.run.overlays[shot]);
+    t.diagnostic(`${(d.differingShare * 100).toFixed(2)}% of pixels differ, mean difference ${d.meanDifference.toFixed(2)}`);
+    assert.ok(d.sameSize, `sizes differ: ${desktop.width}x${desktop.height} and ${page.width}x${page.height}`);
+    assert.ok(d.differingShare <= MAX_DIFFERING_SHARE && d.meanDifference <= MAX_MEAN_DIFFERENCE,
+              `${(d.differingShare * 100).toFixed(2)}% of pixels differ, mean difference ${d.meanDifference.toFixed(2)}`);
+  });
+}
+
+test('on a phone the picture has the screen\'s pixels and lays out as the desktop does at that size', () => {
+  assert.deepEqual(pages.phone.canvas, [1480, 720]);
+  const desktop = JSON.parse(readFileSync(join(OUT, 'desktop/phone/phone-training.json'), 'utf8'));
+  const page = JSON.parse(readFileSync(join(OUT, 'page/phone/phone-training.json'), 'utf8'));
+  assert.deepEqual(page, desktop);
+});
+
+test('the first tap on a phone asks for the whole screen', () => {
+  assert.equal(pages.phone.fullScreenBefore, false);
+  assert.equal(pages.phone.fullScreenAfter, true);
 });

@@ -50,6 +50,7 @@ struct WebRuntime::Impl {
     NoticeToast toast;
     std::set<int> fingers;  // ids of fingers down that the game follows
     int stepsPerFrame = 1;
+    double slowDownAt = -1.0;  // none
     double lastFrame = -1.0;
     double lastProfileCheck = 0.0;
     std::size_t profileHash = 0;
@@ -155,6 +156,8 @@ WebRuntime::~WebRuntime() {
 
 void WebRuntime::setStepsPerFrame(int steps) { impl_->stepsPerFrame = std::max(1, steps); }
 
+void WebRuntime::slowDownAt(double seconds) { impl_->slowDownAt = seconds; }
+
 void WebRuntime::start() {
     runDueCommands();
     impl_->profileHash = std::hash<std::string>{}(fileBytes(profilePath_));
@@ -170,7 +173,16 @@ void WebRuntime::animationFrame() {
     double real = impl_->lastFrame < 0.0 ? FIXED_STEP : now - impl_->lastFrame;
     impl_->lastFrame = now;
     if (hasScript()) {
-        for (int i = 0; i < impl_->stepsPerFrame && !isFinished(); ++i) step(FIXED_STEP, i + 1 == impl_->stepsPerFrame);
+        for (int i = 0; i < impl_->stepsPerFrame && !isFinished(); ++i) {
+            // Half a frame's slack: run times are sums of fixed frames.
+            bool reached = impl_->slowDownAt >= 0.0 && runTime() + 1.5 * FIXED_STEP >= impl_->slowDownAt;
+            if (reached) {
+                impl_->slowDownAt = -1.0;
+                impl_->stepsPerFrame = 1;
+            }
+            step(FIXED_STEP, reached || i + 1 == impl_->stepsPerFrame);
+            if (reached) break;
+        }
     } else {
         step(std::min(real, MAX_FRAME_SECONDS), true);
     }

@@ -26,6 +26,9 @@ public:
     // A scripted run may take this many fixed frames per animation frame of the page (drawing
     // only the last), so a long script replays faster than real time; 1 by default.
     void setStepsPerFrame(int steps);
+    // A scripted run that reaches this run time goes on one fixed frame per animation frame,
+    // so whatever the page is told next lands within a frame of that moment.
+    void slowDownAt(double seconds);
     // The profile's file, copied to the browser's storage whenever it changes.
     void setProfilePath(const std::string& path) { profilePath_ = path; }
     // Called once when the run is over, after the profile is stored.
