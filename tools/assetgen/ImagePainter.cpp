@@ -215,7 +215,9 @@ void ImagePainter::popup(Canvas& c, const ImageEntry& s, Colour col) const {
     c.roundRect(bx + bw * 0.2f, by + bh * 0.03f, bw * 0.6f, bh * 0.15f, bh * 0.05f,
                 Paint::vertical(col.shade(0.3f), col.shade(-0.3f), by, by + bh * 0.18f));
     label(c, s.label, bx + bw / 2, by + bh * 0.105f, bw * 0.55f, bh * 0.12f);
-    c.roundRect(bx + bw * 0.06f, by + bh * 0.22f, bw * 0.88f, bh * 0.55f, bh * 0.04f, Paint::solid(Colour{0, 0, 0, 60}));
+    // The tray is as wide as the daily reward's row of seven days, which the game spaces from
+    // 0.105 of the board's width.
+    c.roundRect(bx + bw * 0.035f, by + bh * 0.22f, bw * 0.93f, bh * 0.55f, bh * 0.04f, Paint::solid(Colour{0, 0, 0, 60}));
 }
 
 void ImagePainter::frame(Canvas& c, const ImageEntry& s, Colour col) const {
@@ -348,13 +350,16 @@ void ImagePainter::day(Canvas& c, const ImageEntry& s, Colour col) const {
     // written under it by the game (the foot of the picture stays clear for it).
     const int coins = std::clamp(s.day, 1, 7);
     const Colour gold{240, 192, 32, 255};
-    const float size = w * 0.36f;
+    // The heap keeps between the day's name at the top and the amount at the foot, however
+    // many rows it has: four rows stand 1.96 coins high.
+    const float size = std::min(w * 0.36f, h * 0.52f / 1.96f);
+    const float baseY = h * 0.78f - size;
     for (int i = 0; i < coins; ++i) {
         const int row = i < 3 ? 0 : i < 5 ? 1 : i < 6 ? 2 : 3;
         const int inRow = i < 3 ? i : i < 5 ? i - 3 : 0;
         const int rowCount = row == 0 ? std::min(coins, 3) : row == 1 ? std::min(coins - 3, 2) : 1;
         const float x = w / 2 + (static_cast<float>(inRow) - (rowCount - 1) / 2.0f) * size * 0.8f - size / 2;
-        const float y = h * 0.48f - static_cast<float>(row) * size * 0.32f;
+        const float y = baseY - static_cast<float>(row) * size * 0.32f;
         shapes_.draw(c, "coin", x, y, size, size, gold);
     }
 }
