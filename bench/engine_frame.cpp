@@ -1,29 +1,34 @@
-// One engine frame of a busy battle: 5,000 nodes, 2,000 running actions and 500 timers,
-// no drawing. Goal: a median of at most 1 ms a frame in the release build.
+// One engine frame of a busy battle: 5,000 nodes (small pictures under a hundred group
+// nodes), 2,000 running actions and 500 timers; once without drawing (goal: a median of at
+// most 1 ms a frame in the release build) and once drawn into the offscreen software
+// renderer, the picture finished, as the screen would show it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <iterator>
 #include <memory>
 
+#include "BenchBattles.h"
+#include "BenchBoot.h"
 #include "eng/Actions.h"
 #include "eng/Director.h"
+#include "eng/HeadlessRuntime.h"
 #include "eng/Node.h"
 #include "eng/Scene.h"
 #include "eng/Scheduler.h"
+#include "eng/Sprite.h"
 
 namespace {
 constexpr int kNodes = 5000;
 constexpr int kActions = 2000;
 constexpr int kTimers = 500;
 constexpr int kChildrenPerGroup = 50;
+constexpr const char* kPictures[] = {"bandage_01.png", "bone.png", "ear.png", "eye_ball_01.png", "hand.png"};
 
 // Builds the scene: groups of nodes under a few parents, the way a battle nests its actors.
 void buildScene(int& fired) {
+    bootBenchEngine(1);
     eng::Director& d = eng::Director::getInstance();
-    d.reset();
-    auto view = std::make_unique<eng::View>();
-    view->setFrameSize(1136.f, 640.f);
-    view->setDesignResolutionSize(1136.f, 640.f, eng::ResolutionPolicy::NoBorder);
-    d.setOpenGLView(std::move(view));
     eng::RefPtr<eng::Scene> scene = eng::Scene::create();
     d.runWithScene(scene);
 
@@ -36,7 +41,8 @@ void buildScene(int& fired) {
             all.push_back(group.get());
             continue;
         }
-        eng::RefPtr<eng::Node> n = eng::Node::create();
+        // Pictures of the size of gore pieces and small parts, spread over the screen.
+        eng::RefPtr<eng::Node> n = eng::Sprite::create(kPictures[static_cast<size_t>(i) % std::size(kPictures)]);
         n->setPosition(static_cast<float>(i % 1136), static_cast<float>(i % 640));
         group->addChild(n, i % 3);
         all.push_back(n.get());
@@ -72,3 +78,28 @@ static void BM_EngineFrame(benchmark::State& state) {
     d.reset();
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same frame, then the scene drawn and the picture finished; the counters time the
+// drawing alone.
+static void BM_EngineFrameDrawn(benchmark::State& state) {
+    int fired = 0;
+    buildScene(fired);
+    eng::Director& d = eng::Director::getInstance();
+    eng::HeadlessRuntime screen(1136, 640);
+    bench::FrameTimes drawn;
+    for (auto _ : state) {
+        d.mainLoop(1.f / 60.f);
+        const auto t0 = std::chrono::steady_clock::now();
+        screen.drawFrame();
+        screen.renderer().present();
+        drawn.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    benchmark::DoNotOptimize(fired);
+    state.counters["draw_median_ms"] = drawn.at(0.5);
+    state.counters["draw_p90_ms"] = drawn.at(0.9);
+#if __has_include("eng/DrawList.h")
+    state.counters["draw_calls"] = screen.renderer().stats().drawCalls;
+#endif
+    d.reset();
+}
+BENCHMARK(BM_EngineFrameDrawn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
