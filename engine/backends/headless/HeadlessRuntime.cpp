@@ -13,7 +13,7 @@ HeadlessRuntime::HeadlessRuntime(int width, int height) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
     if (!sdl_) logError("Headless: no offscreen picture of %dx%d: %s", width, height, SDL_GetError());
-    renderer_ = std::make_unique<Renderer>(std::make_unique<SdlRenderBackend>(sdl_));
+    renderer_ = std::make_unique<Renderer>(std::make_unique<SdlRenderBackend>(sdl_, surface_));
 }
 
 HeadlessRuntime::~HeadlessRuntime() {

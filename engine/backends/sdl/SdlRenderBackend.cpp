@@ -5,6 +5,7 @@
 #include "eng/DrawList.h"
 #include "eng/Log.h"
 #include "eng/Texture.h"
+#include "sdl/FrameBlitter.h"
 #include "sdl/TurnedPictureCache.h"
 
 namespace eng {
@@ -32,13 +33,15 @@ void drawTriangles(SDL_Renderer* sdl, SDL_Texture* handle, const DrawQuad& quad)
 
 }  // namespace
 
-SdlRenderBackend::SdlRenderBackend(SDL_Renderer* sdl) : sdl_(sdl) {
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* sdl, SDL_Surface* frame) : sdl_(sdl), givenFrame_(frame) {
     if (!sdl_) return;
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
-    bool software = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
-                    (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-    if (software) turned_ = std::make_unique<TurnedPictureCache>(sdl_);
+    software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+                (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    if (!software_) return;
+    blitter_ = std::make_unique<FrameBlitter>();
+    turned_ = std::make_unique<TurnedPictureCache>(sdl_, true);
 }
 
 SdlRenderBackend::~SdlRenderBackend() = default;
@@ -52,19 +55,50 @@ void SdlRenderBackend::drawCopy(void* handle, const DrawQuad& quad) {
     Color4B tint = quad.corners[0].color;
     SDL_FRect place;
     if (turned_ && TurnedPictureCache::wants(copy)) {
-        if (SDL_Texture* ready = turned_->find(picture, copy, place)) {
+        PixelView pixels;
+        if (SDL_Texture* ready = turned_->find(picture, copy, place, pixels)) {
+            if (blendItself(pixels, 0, 0, pixels.width, pixels.height, place.x, place.y, tint)) return;
+            queued_ = true;
             SDL_SetTextureColorMod(ready, tint.r, tint.g, tint.b);
             SDL_SetTextureAlphaMod(ready, tint.a);
             SDL_RenderCopyF(sdl_, ready, nullptr, &place);
             return;
         }
     }
+    // A plain copy at its own size, neither turned nor mirrored.
+    const bool plain = copy.angle == 0.0 && !copy.flipX && !copy.flipY && copy.w == static_cast<float>(copy.src.w) &&
+                       copy.h == static_cast<float>(copy.src.h);
+    if (plain && blitter_ &&
+        blendItself(blitter_->find(picture), copy.src.x, copy.src.y, copy.src.w, copy.src.h, copy.x, copy.y, tint))
+        return;
+    queued_ = true;
     SDL_SetTextureColorMod(picture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(picture, tint.a);
     SDL_Rect from = toSdl(copy.src);
     SDL_FRect to{copy.x, copy.y, copy.w, copy.h};
     int flip = (copy.flipX ? SDL_FLIP_HORIZONTAL : 0) | (copy.flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(sdl_, picture, &from, &to, copy.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+// SDL's software renderer places a copy at the whole pixels its corner truncates to and blends
+// it one pixel at a time; an untinted one gets the same bytes from our blend, only sooner.
+bool SdlRenderBackend::blendItself(const PixelView& pixels, int srcX, int srcY, int srcW, int srcH, float x, float y,
+                                   Color4B tint) {
+    if (!blending_ || !pixels.pixels || tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255) return false;
+    if (queued_) {
+        SDL_RenderFlush(sdl_);
+        queued_ = false;
+    }
+    blitter_->blend(pixels, SDL_Rect{srcX, srcY, srcW, srcH}, static_cast<int>(x), static_cast<int>(y));
+    return true;
+}
+
+SDL_Surface* SdlRenderBackend::frameSurface() const {
+    if (!software_) return nullptr;
+    if (givenFrame_) return givenFrame_;
+    // A window's software renderer draws into the window's surface (made again after a resize).
+    SDL_Window* window = SDL_RenderGetWindow(sdl_);
+    return window ? SDL_GetWindowSurface(window) : nullptr;
 }
 
 void* SdlRenderBackend::createTexture(const Texture& texture) {
@@ -83,12 +117,14 @@ void* SdlRenderBackend::createTexture(const Texture& texture) {
     }
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
+    if (blitter_) blitter_->remember(handle, PixelView{image.data(), image.width(), image.height(), image.width()});
     return handle;
 }
 
 void SdlRenderBackend::destroyTexture(void* handle) {
     if (!handle) return;
     if (turned_) turned_->forget(static_cast<SDL_Texture*>(handle));
+    if (blitter_) blitter_->forget(handle);
     SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
 }
 
@@ -98,6 +134,7 @@ void SdlRenderBackend::clear(Color4B color) {
     clipped_ = false;
     SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
     SDL_RenderClear(sdl_);
+    queued_ = true;
     if (turned_) turned_->endFrame();
 }
 
@@ -107,22 +144,37 @@ void SdlRenderBackend::applyClip(bool clipped, const PixelRect& clip) {
     clip_ = clip;
     SDL_Rect rect = toSdl(clip);
     SDL_RenderSetClipRect(sdl_, clipped ? &rect : nullptr);
+    if (blending_) blitter_->setClip(clipped ? &rect : nullptr);
 }
 
 int SdlRenderBackend::draw(const DrawList& list) {
     if (!sdl_) return 0;
     int calls = 0;
+    startBlending();
     const std::vector<DrawQuad>& quads = list.quads();
     for (const DrawBatch& batch : list.batches()) {
         applyClip(batch.clipped, batch.clip);
         auto* handle = static_cast<SDL_Texture*>(batch.texture);
         for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
             if (handle && quads[i].upright) drawCopy(handle, quads[i]);
-            else drawTriangles(sdl_, handle, quads[i]);
+            else {
+                drawTriangles(sdl_, handle, quads[i]);
+                queued_ = true;
+            }
             ++calls;
         }
     }
     return calls;
+}
+
+// Our blending goes straight into the frame, so only while SDL draws into the frame too.
+void SdlRenderBackend::startBlending() {
+    SDL_Surface* frame = blitter_ && !SDL_GetRenderTarget(sdl_) ? frameSurface() : nullptr;
+    blending_ = frame && FrameBlitter::accepts(frame);
+    if (!blending_) return;
+    blitter_->begin(frame);
+    SDL_Rect rect = toSdl(clip_);
+    blitter_->setClip(clipped_ ? &rect : nullptr);
 }
 
 void SdlRenderBackend::present() {

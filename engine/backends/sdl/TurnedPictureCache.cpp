@@ -37,7 +37,8 @@ bool TurnedPictureCache::wants(const DrawCopy& copy) {
     return (turned || stretched) && copy.w < MAX_SIDE && copy.h < MAX_SIDE;
 }
 
-SDL_Texture* TurnedPictureCache::find(SDL_Texture* picture, const DrawCopy& copy, SDL_FRect& place) {
+SDL_Texture* TurnedPictureCache::find(SDL_Texture* picture, const DrawCopy& copy, SDL_FRect& place,
+                                      PixelView& pixels) {
     int halfDegrees = static_cast<int>(std::lround(copy.angle * 2.0)) % 720;
     if (halfDegrees < 0) halfDegrees += 720;
     Key key{picture, copy.src.x, copy.src.y, copy.src.w, copy.src.h, static_cast<int>(std::lround(copy.w * 4.f)),
@@ -47,10 +48,11 @@ SDL_Texture* TurnedPictureCache::find(SDL_Texture* picture, const DrawCopy& copy
     if (found == entries_.end()) {
         Entry made = make(key);
         if (!made.texture) return nullptr;
-        found = entries_.emplace(key, made).first;
+        found = entries_.emplace(key, std::move(made)).first;
     }
     Entry& entry = found->second;
     entry.lastUsed = frame_;
+    pixels = entry.pixels.empty() ? PixelView{} : PixelView{entry.pixels.data(), entry.width, entry.height, entry.width};
     float cx = copy.x + copy.w / 2.f, cy = copy.y + copy.h / 2.f;
     place = SDL_FRect{cx - static_cast<float>(entry.width) / 2.f, cy - static_cast<float>(entry.height) / 2.f,
                       static_cast<float>(entry.width), static_cast<float>(entry.height)};
@@ -86,9 +88,17 @@ TurnedPictureCache::Entry TurnedPictureCache::make(const Key& key) {
     SDL_FRect to{(static_cast<float>(entry.width) - w) / 2.f, (static_cast<float>(entry.height) - h) / 2.f, w, h};
     SDL_RenderCopyExF(sdl_, key.picture, &from, &to, angle, nullptr, static_cast<SDL_RendererFlip>(key.flip));
     SDL_SetTextureBlendMode(key.picture, mode);
+    if (keepPixels_) readBack(entry);
     SDL_SetRenderTarget(sdl_, previous);
     pixels_ += static_cast<std::int64_t>(entry.width) * entry.height;
     return entry;
+}
+
+// Read while the part is still the render target.
+void TurnedPictureCache::readBack(Entry& entry) {
+    entry.pixels.resize(static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height));
+    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, entry.pixels.data(), entry.width * 4) != 0)
+        entry.pixels.clear();
 }
 
 void TurnedPictureCache::drop(Entry& entry) {

@@ -9,14 +9,18 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "eng/DrawList.h"
+#include "sdl/FrameBlitter.h"
 
 namespace eng {
 
 class TurnedPictureCache {
 public:
-    explicit TurnedPictureCache(SDL_Renderer* sdl) : sdl_(sdl) {}
+    // keepPixels: each part also keeps a copy of its pixels, for a backend that blends them
+    // itself.
+    TurnedPictureCache(SDL_Renderer* sdl, bool keepPixels) : sdl_(sdl), keepPixels_(keepPixels) {}
     ~TurnedPictureCache();
     TurnedPictureCache(const TurnedPictureCache&) = delete;
     TurnedPictureCache& operator=(const TurnedPictureCache&) = delete;
@@ -24,8 +28,9 @@ public:
     // True when the copy is worth keeping: stretched or turned.
     static bool wants(const DrawCopy& copy);
     // The copy's part of `picture` stretched and turned, and where its texture goes (the whole
-    // texture, unscaled); null when it cannot be made.
-    SDL_Texture* find(SDL_Texture* picture, const DrawCopy& copy, SDL_FRect& place);
+    // texture, unscaled); null when it cannot be made. `pixels` is set to the part's kept
+    // pixels (empty without keepPixels).
+    SDL_Texture* find(SDL_Texture* picture, const DrawCopy& copy, SDL_FRect& place, PixelView& pixels);
     // The picture is going away: so do its parts.
     void forget(SDL_Texture* picture);
     // Once a frame: parts not drawn for a while are let go.
@@ -47,12 +52,15 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         std::uint64_t lastUsed = 0;
+        std::vector<std::uint32_t> pixels;
     };
 
     Entry make(const Key& key);
+    void readBack(Entry& entry);
     void drop(Entry& entry);
 
     SDL_Renderer* sdl_;
+    bool keepPixels_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
     std::uint64_t frame_ = 0;
     std::int64_t pixels_ = 0;

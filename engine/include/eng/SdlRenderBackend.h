@@ -6,15 +6,20 @@
 #include "eng/RenderBackend.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace eng {
 
 class TurnedPictureCache;
+class FrameBlitter;
+struct PixelView;
 
 class SdlRenderBackend : public RenderBackend {
 public:
-    // Wraps an SDL renderer (not owned; it may be null, and then nothing is drawn).
-    explicit SdlRenderBackend(SDL_Renderer* sdl);
+    // Wraps an SDL renderer (not owned; it may be null, and then nothing is drawn). `frame` is
+    // the surface a software renderer was made for, when the caller made one (a window's
+    // software renderer finds its own): plain copies are then blended into it directly.
+    explicit SdlRenderBackend(SDL_Renderer* sdl, SDL_Surface* frame = nullptr);
     ~SdlRenderBackend() override;
 
     bool isReady() const override { return sdl_ != nullptr; }
@@ -29,8 +34,19 @@ public:
 private:
     void applyClip(bool clipped, const PixelRect& clip);
     void drawCopy(void* handle, const DrawQuad& quad);
+    // Blends a picture ourselves when it is untinted and its pixels are known; false otherwise.
+    bool blendItself(const PixelView& pixels, int srcX, int srcY, int srcW, int srcH, float x, float y, Color4B tint);
+    SDL_Surface* frameSurface() const;
+    void startBlending();
 
     SDL_Renderer* sdl_;
+    SDL_Surface* givenFrame_ = nullptr;
+    bool software_ = false;
+    // Our own blending (with the software renderer only) and whether this draw uses it.
+    std::unique_ptr<FrameBlitter> blitter_;
+    bool blending_ = false;
+    // SDL has drawing queued that must land before we blend over it.
+    bool queued_ = false;
     // With SDL's software renderer only: elsewhere turning a picture costs nothing.
     std::unique_ptr<TurnedPictureCache> turned_;
     bool clipped_ = false;

@@ -1,0 +1,110 @@
+// The software renderer blends untinted copies into its frame itself; the picture must come
+// out byte for byte as SDL's own blending draws it, whatever the frame's format, the part's
+// turn, size, clip or place.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "eng/Image.h"
+#include "eng/Renderer.h"
+#include "eng/SdlRenderBackend.h"
+#include "eng/Texture.h"
+
+namespace {
+
+constexpr int W = 96, H = 64;
+
+// A picture with every alpha from clear to solid and colours that differ per pixel.
+eng::Image everyAlpha() {
+    eng::Image image(37, 29);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int i = y * image.width() + x;
+            const auto a = static_cast<uint8_t>(i < 256 ? i : (i * 7) % 256);
+            image.row(y)[x] = eng::Image::argb(static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 9),
+                                               static_cast<uint8_t>(i * 3), a);
+        }
+    return image;
+}
+
+struct Case {
+    const char* name;
+    Uint32 format;
+    float x, y, scale, radians;
+    eng::Color4B tint;
+    std::optional<eng::Rect> clip;
+};
+
+// Draws the picture twice over a patterned frame, once with the backend's own blending and
+// once with SDL's, and returns both frames' bytes.
+std::pair<std::vector<uint8_t>, std::vector<uint8_t>> drawBoth(const Case& c, eng::Texture* picture) {
+    std::vector<uint8_t> out[2];
+    for (int own = 0; own < 2; ++own) {
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, c.format);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(frame);
+        {
+            eng::Renderer renderer(std::make_unique<eng::SdlRenderBackend>(sdl, own ? frame : nullptr));
+            renderer.setDesignToPixels({1.f, 0.f, 0.f, -1.f, 0.f, static_cast<float>(H)});
+            renderer.clear(eng::Color4B(40, 90, 160, 200));
+            // A frame that is not one colour: a half-clear band drawn first.
+            renderer.fillRect(eng::Size(W, 20), eng::AffineTransform::translation(0.f, 10.f),
+                              eng::Color4B(250, 20, 60, 128));
+            if (c.clip) renderer.pushClip(*c.clip);
+            const eng::AffineTransform place = eng::AffineTransform::translation(c.x, c.y) *
+                                               eng::AffineTransform::rotation(c.radians) *
+                                               eng::AffineTransform::scaling(c.scale, c.scale);
+            renderer.drawTexture(picture, eng::Rect(0, 0, 37, 29), eng::Size(37, 29), place, c.tint);
+            // A second copy over the first, so blending over our own blend is checked too.
+            renderer.drawTexture(picture, eng::Rect(3, 2, 20, 20), eng::Size(20, 20),
+                                 eng::AffineTransform::translation(c.x + 5.f, c.y + 3.f), c.tint);
+            if (c.clip) renderer.popClip();
+            renderer.present();
+        }
+        const auto* bytes = static_cast<const uint8_t*>(frame->pixels);
+        out[own].assign(bytes, bytes + static_cast<size_t>(frame->pitch) * H);
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(frame);
+    }
+    return {out[0], out[1]};
+}
+
+class SoftwareBlendTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SoftwareBlendTest, OwnBlendDrawsTheBytesSdlDraws) {
+    eng::RefPtr<eng::Texture> picture = eng::TextureCache::getInstance().addPixels(everyAlpha(), "every-alpha");
+    const auto [sdl, own] = drawBoth(GetParam(), picture.get());
+    ASSERT_EQ(sdl.size(), own.size());
+    size_t differ = 0, first = sdl.size();
+    for (size_t i = 0; i < sdl.size(); ++i)
+        if (sdl[i] != own[i]) {
+            ++differ;
+            if (first == sdl.size()) first = i;
+        }
+    EXPECT_EQ(differ, 0u) << "first differing byte " << first << " (pixel " << first / 4 % W << ","
+                          << first / 4 / W << ")";
+}
+
+const eng::Color4B WHITE(255, 255, 255, 255);
+const Case CASES[] = {
+    {"Upright", SDL_PIXELFORMAT_ARGB8888, 10.f, 12.f, 1.f, 0.f, WHITE, std::nullopt},
+    {"UprightInAWindowFrame", SDL_PIXELFORMAT_RGB888, 10.f, 12.f, 1.f, 0.f, WHITE, std::nullopt},
+    {"Turned", SDL_PIXELFORMAT_ARGB8888, 40.5f, 20.25f, 1.f, 0.5f, WHITE, std::nullopt},
+    {"TurnedInAWindowFrame", SDL_PIXELFORMAT_RGB888, 40.5f, 20.25f, 1.f, 0.5f, WHITE, std::nullopt},
+    {"Stretched", SDL_PIXELFORMAT_ARGB8888, 20.7f, 8.3f, 1.6f, 0.f, WHITE, std::nullopt},
+    {"ShrunkAndTurned", SDL_PIXELFORMAT_ARGB8888, 30.f, 30.f, 0.6f, -1.2f, WHITE, std::nullopt},
+    {"PartlyOffTheLeftAndBottom", SDL_PIXELFORMAT_ARGB8888, -13.6f, -9.4f, 1.3f, 0.3f, WHITE, std::nullopt},
+    {"PartlyOffTheRightAndTop", SDL_PIXELFORMAT_ARGB8888, 80.2f, 50.9f, 1.1f, 2.f, WHITE, std::nullopt},
+    {"Clipped", SDL_PIXELFORMAT_ARGB8888, 20.f, 10.f, 1.4f, 0.7f, WHITE, eng::Rect(25, 15, 30, 21)},
+    {"Tinted", SDL_PIXELFORMAT_ARGB8888, 20.f, 10.f, 1.2f, 0.2f, eng::Color4B(255, 120, 120, 255), std::nullopt},
+    {"Faded", SDL_PIXELFORMAT_ARGB8888, 20.f, 10.f, 1.f, 0.f, eng::Color4B(255, 255, 255, 130), std::nullopt},
+};
+INSTANTIATE_TEST_SUITE_P(Copies, SoftwareBlendTest, ::testing::ValuesIn(CASES),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
