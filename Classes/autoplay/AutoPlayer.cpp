@@ -76,6 +76,11 @@ bool segmentMeetsRect(const eng::Vec2& a, const eng::Vec2& b, const eng::Rect& r
     return true;
 }
 
+// Only a zombie whose death costs the battle (the girl) must be kept out of the line of fire; an
+// igloo is innocent too but may be hit freely, and sparing it would leave whatever walks behind
+// it unanswered.
+bool mustSpare(const ZombieLayer& z) { return ZombieKindTable::get(z.kind).killPenalty > 0; }
+
 bool isTarget(const ZombieLayer& z) {
     return z.category != ZombieKindTable::INNOCENT && z.health > 0 && z.isVisible();
 }
@@ -244,7 +249,7 @@ bool AutoPlayer::crossesInnocent(const _GamePlayLayer& battle, const eng::Vec2& 
     const float margin = INNOCENT_MARGIN_IN_ROWS * battle.getRowBandHeight() +
                          WeaponTable::get(battle.getSelectedWeapon()).projectileWidth * hero->getBoundingBox().size.width;
     for (const auto& z : battle.getActiveZombies()) {
-        if (z->category != ZombieKindTable::INNOCENT) continue;
+        if (!mustSpare(*z)) continue;
         eng::Rect box = z->getBoundingBox();
         const eng::Vec2 corner = battle.getGridLayer()->convertToWorldSpace(box.origin);
         box = eng::Rect(corner.x - margin, corner.y - margin, box.size.width + 2.f * margin, box.size.height + 2.f * margin);
@@ -305,7 +310,7 @@ bool AutoPlayer::tryPowerUp(_GamePlayLayer& battle, const Target& target) {
 
 bool AutoPlayer::innocentWithin(const _GamePlayLayer& battle, const eng::Rect* area) const {
     for (const auto& z : battle.getActiveZombies()) {
-        if (z->category != ZombieKindTable::INNOCENT) continue;
+        if (!mustSpare(*z)) continue;
         if (!area) return true;
         const eng::Rect box = z->getBoundingBox();
         const eng::Vec2 corner = battle.getGridLayer()->convertToWorldSpace(box.origin);

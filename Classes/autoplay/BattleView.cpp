@@ -8,6 +8,8 @@
 #include "battle/PowerUpMenuItem.h"
 #include "battle/WeaponIconMenuItemImage.h"
 #include "battle/_GamePlayLayer.h"
+#include "battle/popups/GameOverPopUpLayer.h"
+#include "battle/popups/NewHumanUnlockPopUpLayer.h"
 #include "common/Common.h"
 #include "eng/Director.h"
 #include "eng/Menu.h"
@@ -26,10 +28,12 @@ bool pressable(const eng::MenuItem* item) {
     return item->isEnabled();
 }
 
-bool hasChildOfClass(const _GamePlayLayer& battle, const char* className) {
+// Asked every frame: a cast, not the class name, which is demangled afresh at each call.
+template <class Popup>
+bool hasChildOf(const _GamePlayLayer& battle) {
     const auto& children = battle.getChildren();
     return std::any_of(children.begin(), children.end(),
-                       [className](const auto& child) { return child->getClassName() == className; });
+                       [](const auto& child) { return dynamic_cast<const Popup*>(child.get()) != nullptr; });
 }
 
 void forEachMenuItem(const eng::Node& root, const std::function<void(eng::MenuItem*)>& visit) {
@@ -86,10 +90,10 @@ eng::MenuItem* BattleView::coinBag(const _GamePlayLayer& battle) {
 }
 
 bool BattleView::showsVictoryPopup(const _GamePlayLayer& battle) {
-    return hasChildOfClass(battle, "NewHumanUnlockPopUpLayer");
+    return hasChildOf<NewHumanUnlockPopUpLayer>(battle);
 }
 
-bool BattleView::showsDefeatPopup(const _GamePlayLayer& battle) { return hasChildOfClass(battle, "GameOverPopUpLayer"); }
+bool BattleView::showsDefeatPopup(const _GamePlayLayer& battle) { return hasChildOf<GameOverPopUpLayer>(battle); }
 
 eng::Vec2 BattleView::middleOnScreen(const eng::Node& node) {
     const eng::Rect box = node.getBoundingBox();

@@ -99,16 +99,17 @@ TEST(BattleLevelScriptsTest, TogetherTheLevelsUseEveryKindAndEachThemeKeepsToIts
     }
 }
 
-TEST(BattleLevelScriptsTest, DifficultyGrowsLevelByLevel) {
+// How hard a level plays is measured by tools/balance; what a script alone can promise is
+// that each level of a theme asks for more kills than the one before it. (Summed health says
+// little: an igloo's 5000 are never shot through, it opens by itself where it stops.)
+TEST(BattleLevelScriptsTest, EachLevelAsksForMoreKillsThanTheOneBefore) {
     for (int theme : {1, 2}) {
-        long previous = 0;
+        size_t previous = 0;
         for (int level = 1; level <= 5; ++level) {
             std::string text;
-            long health = 0;
-            for (const Entry& e : entries(theme, level, text))
-                health += ZombieKindTable::get(ZombieKindTable::kindForLevelName(e.kind)).health;
-            EXPECT_GT(health, previous) << "theme " << theme << " level " << level;
-            previous = health;
+            const size_t kills = entries(theme, level, text).size();
+            EXPECT_GT(kills, previous) << "theme " << theme << " level " << level;
+            previous = kills;
         }
     }
 }

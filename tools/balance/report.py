@@ -20,6 +20,9 @@ STYLE = {("skilled", "day"): ("tab:blue", "-"), ("skilled", "night"): ("tab:blue
 # The targets the levels are tuned to.
 SKILLED_DAY, SKILLED_NIGHT = 0.95, 0.80
 CASUAL_FIRST, CASUAL_LAST_LOW, CASUAL_LAST_HIGH = 0.90, 0.20, 0.60
+# A curve, not a cliff: every level is lost more often than the one before it, and no one
+# level takes away more than this share of the wins.
+CASUAL_STEP_MAX = 0.40
 CAMPAIGN_BATTLES_PER_LEVEL = 1.5
 
 
@@ -146,8 +149,8 @@ def check_targets(levels, groups, lines):
         casual = [rate(groups[lv][("casual", "day")]) for lv in levels if lv[0] == theme]
         if theme == 1:
             checks.append(("casual wins 1-1 by day in >= 90%% (%.0f%%)" % (100 * casual[0]), casual[0] >= CASUAL_FIRST))
-        falls = all(b <= a for a, b in zip(casual, casual[1:]))
-        checks.append(("casual win rate by day falls level by level in theme %d (%s)" %
+        falls = all(a - CASUAL_STEP_MAX <= b < a for a, b in zip(casual, casual[1:]))
+        checks.append(("casual win rate by day falls level by level in theme %d, by at most 40 points a level (%s)" %
                        (theme, ", ".join("%.0f" % (100 * c) for c in casual)), falls))
         checks.append(("casual ends theme %d between 20%% and 60%% (%.0f%%)" % (theme, 100 * casual[-1]),
                        CASUAL_LAST_LOW <= casual[-1] <= CASUAL_LAST_HIGH))
