@@ -74,6 +74,21 @@ void ArmouryScrollItem::fitToBox(eng::Label* label) {
     }
 }
 
+eng::Label* ArmouryScrollItem::addDescription(const std::string& text) {
+    eng::Label* description =
+        addLabel(text, fontSize(30.f), eng::Color3B::BLACK, at(DESCRIPTION_LEFT, DESCRIPTION_TOP),
+                 eng::Size(DESCRIPTION_WIDTH * iw, DESCRIPTION_HEIGHT * ih), eng::TextHAlignment::Left,
+                 eng::TextVAlignment::Center);
+    if (!description) return nullptr;
+    description->setAnchorPoint(eng::Vec2(0.f, 1.f));
+    // A 4:3 screen sets the words larger beside the entry: the longer descriptions shrink to
+    // stay on their panel.
+    fitToBox(description);
+    // A column of its own beside the entry's figures: its box is its frame.
+    description->setNote("frame", "self");
+    return description;
+}
+
 void ArmouryScrollItem::addPriceLabel(CustomMenuItemImage* button, const std::string& text) {
     if (!button) return;
     eng::RefPtr<eng::Label> label = eng::Label::createWithTTF(text, Common::FONT_NAME, fontSize(35.f));

@@ -16,10 +16,13 @@ class _FightPreparationLayer;
 class ArmouryScrollItem : public eng::Sprite {
 public:
     static constexpr float TICK_INTERVAL = 1.f;
-    // The description's column on a power-up or commando entry, from 0.6 of its width: it
-    // stops inside the light panel that the entry's picture paints for it and the picture's
-    // frame.
+    // The description's column on a power-up or commando entry, from (0.6, 0.78) of it down
+    // to 0.31: inside the light panel that the entry's picture paints for it, clear of the
+    // name above and of the foot beside the buttons, where the not-enough marker shows.
+    static constexpr float DESCRIPTION_LEFT = 0.6f;
+    static constexpr float DESCRIPTION_TOP = 0.78f;
     static constexpr float DESCRIPTION_WIDTH = 0.36f;
+    static constexpr float DESCRIPTION_HEIGHT = 0.47f;
 
     CustomProgressTimer* getProgressBar() const { return progressBar; }
     eng::Label* getTimerLabel() const { return timerLabel; }
@@ -50,6 +53,8 @@ protected:
     // Shrinks a wrapped label whose lines would run past the foot of its box, keeping the box
     // where it is on the entry.
     static void fitToBox(eng::Label* label);
+    // The black description in its column, shrunk to fit it when the screen sets it large.
+    eng::Label* addDescription(const std::string& text);
     // The white price text on an unlock or buy button.
     void addPriceLabel(CustomMenuItemImage* button, const std::string& text);
     eng::Vec2 at(float fx, float fy) const { return eng::Vec2(fx * iw, fy * ih); }

@@ -62,15 +62,7 @@ void DefenceScrollItem::addTexts(int id) {
     eng::Label* name = addLabel(item->name, fontSize(35.f), NAME_COLOUR, at(0.7f, 0.87f));
     name->setAnchorPoint(eng::Vec2(0.f, 0.5f));
     fitToWidth(name, NAME_WIDTH * iw);
-    eng::Label* description = addLabel(item->description, fontSize(30.f), eng::Color3B::BLACK, at(0.6f, 0.73f),
-                                       eng::Size(DESCRIPTION_WIDTH * iw, 0.6f * ih), eng::TextHAlignment::Left,
-                                       eng::TextVAlignment::Center);
-    description->setAnchorPoint(eng::Vec2(0.f, 1.f));
-    // A 4:3 screen sets the words larger beside the entry: the longer descriptions shrink
-    // to stay on their panel.
-    fitToBox(description);
-    // A column of its own beside the entry's figures: its box is its frame.
-    description->setNote("frame", "self");
+    addDescription(item->description);
 }
 
 eng::Vec2 DefenceScrollItem::progressBarPosition() const { return at(0.3f, 0.03f); }

@@ -78,17 +78,11 @@ void HeroesScrollItem::addTexts(int id) {
     name->setAnchorPoint(eng::Vec2(0.f, 0.5f));
     name->enableShadow(eng::Vec2(3.f, 3.f), 255, 1.f);
     fitToWidth(name, NAME_WIDTH * iw);
-    eng::Label* description = addLabel(hero.description, fontSize(30.f), eng::Color3B::BLACK, at(0.6f, 0.73f),
-                                       eng::Size(DESCRIPTION_WIDTH * iw, 0.6f * ih), eng::TextHAlignment::Left,
-                                       eng::TextVAlignment::Center);
-    description->setAnchorPoint(eng::Vec2(0.f, 1.f));
-    // A 4:3 screen sets the words larger beside the entry: the longer descriptions shrink
-    // to stay on their panel.
-    fitToBox(description);
-    // A column of its own beside the entry's figures: its box is its frame.
-    description->setNote("frame", "self");
+    addDescription(hero.description);
     const int figures[] = {hero.health, hero.firePauseBase, hero.shownFigure};
-    const float rows[] = {0.46f, 0.365f, 0.265f};
+    // A little higher than 0.46, 0.365 and 0.265 of the entry: the foot beside the unlock
+    // button stays clear for the not-enough marker.
+    const float rows[] = {0.54f, 0.445f, 0.345f};
     for (int i = 0; i < 3; ++i) {
         eng::Label* figure = addLabel(std::to_string(figures[i]), fontSize(25.f), eng::Color3B::WHITE, at(0.45f, rows[i]));
         figure->setAnchorPoint(eng::Vec2(0.f, 0.5f));

@@ -193,9 +193,9 @@ void ImagePainter::panel(Canvas& c, const ImageEntry& s, Colour col) const {
         label(c, s.label, w / 2, h * 0.1f, w * 0.85f, h * 0.12f);
         c.rect(w * 0.08f, h * 0.2f, w * 0.84f, h * 0.45f, Paint::solid(Colour{0, 0, 0, 70}));
         // The description's box: the entries write it from 0.6 of the width, in black; it stops
-        // short of the inner frame.
+        // short of the inner frame and above the foot, where the entry's marker may show.
         if (s.textPanel)
-            c.roundRect(w * 0.59f, h * 0.22f, w * 0.38f, h * 0.74f, h * 0.04f, Paint::solid(col.shade(0.75f)));
+            c.roundRect(w * 0.59f, h * 0.2f, w * 0.38f, h * 0.5f, h * 0.04f, Paint::solid(col.shade(0.75f)));
     } else if (!s.label.empty()) {
         label(c, s.label, w / 2, h / 2, w * 0.9f, h * 0.7f);
     }
