@@ -36,8 +36,12 @@ bool contains(const Box& outer, const Box& inner, double slack) {
 }
 
 // A line box holds the font's ascent and descent; the letters themselves sit inside it, so
-// two lines stacked tightly only collide when their letters do.
-Box letters(const Box& line) { return {line.x, line.y + line.h * 0.14, line.w, line.h * 0.72}; }
+// two lines stacked tightly only collide when their letters do. A paragraph's block loses
+// that margin above its first line and below its last, not a share of its whole height.
+Box letters(const Box& block, int lines) {
+    double margin = block.h / std::max(1, lines) * 0.14;
+    return {block.x, block.y + margin, block.w, block.h - 2 * margin};
+}
 
 // Overlap worth telling: more than a sliver either way.
 bool collide(const Box& a, const Box& b) {
@@ -72,6 +76,7 @@ struct Text {
     std::string words;
     Box ink;
     bool baked = false;
+    int lines = 1;
 };
 
 class Walker {
@@ -243,7 +248,7 @@ public:
                     std::fabs(a.ink.midY() - b.ink.midY()) < 0.25 * a.ink.h)
                     continue;
                 if (drawn(a).sheet != drawn(b).sheet) continue;
-                if (!collide(letters(a.ink), letters(b.ink))) continue;
+                if (!collide(letters(a.ink, a.lines), letters(b.ink, b.lines))) continue;
                 std::string kind = a.baked || b.baked ? "over words baked into " : "over ";
                 const Text& over = a.baked ? b : a;
                 const Text& under = a.baked ? a : b;
@@ -471,7 +476,7 @@ private:
                 if (words.find_first_not_of(" \n") == std::string::npos) continue;
                 Box ink = boxOf(d.node->at("label").at("ink"));
                 if (ink.empty()) continue;
-                texts_.push_back({i, words, ink, false});
+                texts_.push_back({i, words, ink, false, d.node->at("label").value("lines", 1)});
             }
             bakedTexts(i, d);
         }
