@@ -65,6 +65,7 @@ const pageRestartScript = 'at 18 screenshot home.png\nat 18 dump home.json\nat 2
                           'at 24 dump back.json\nat 27 dump hidden.json\nat 30 dump shown.json\nat 30.1 quit\n';
 const HIDE_AT = 24.5, SHOW_AT = 27.5;
 let hiddenAt = 0, shownAt = 0;  // the run's times when it happened
+const sounds = {};  // sources playing on the page's Web Audio then
 
 // Level 1's battle, reached by the demo (cut before it arms a bomb, so that a tap fires): a
 // finger goes down and stays, a second one taps, then the first lifts; Esc pauses the battle
@@ -139,10 +140,10 @@ before(async () => {
     await page.evaluate(() => history.back());
     await speedUp(page, STEPS);
     hiddenAt = await slowDownAt(page, HIDE_AT, PAGE_TIMEOUT_MS);
-    await setHidden(page, true);
+    [sounds.beforeHiding, sounds.hidden] = await setHidden(page, true);
     await speedUp(page, STEPS);
     shownAt = await slowDownAt(page, SHOW_AT, PAGE_TIMEOUT_MS);
-    await setHidden(page, false);
+    [, sounds.shown] = await setHidden(page, false);
     await speedUp(page, STEPS);
   });
   for (const file of ['home.png', 'home.json', 'touched.json', 'back.json', 'hidden.json', 'shown.json']) {
@@ -230,12 +231,21 @@ for (const m of moments) {
   });
 }
 
-// What the browser does when the page goes behind another tab and comes back.
+// What the browser does when the page goes behind another tab and comes back; returns the
+// sounds that the page's OpenAL plays on Web Audio just before and just after.
 async function setHidden(page, hidden) {
-  await page.evaluate((h) => {
+  return page.evaluate((h) => {
+    const AL_PLAYING = 0x1012;
+    const playing = () => {
+      const context = AL.currentCtx;
+      if (!context || context.audioCtx.state !== 'running') return 0;
+      return Object.values(context.sources).filter((source) => source.state === AL_PLAYING).length;
+    };
+    const before = playing();
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
     document.dispatchEvent(new Event('visibilitychange'));
+    return [before, playing()];
   }, hidden);
 }
 
@@ -283,6 +293,12 @@ test('a hidden page stands still and goes on when shown again', () => {
   assert.ok(Math.abs(hidden.time - hiddenAt) <= frame, `game time ${hidden.time} while hidden at ${hiddenAt}`);
   const expected = hidden.time + (30 - shownAt);
   assert.ok(Math.abs(shown.time - expected) <= 2 * frame, `game time ${shown.time} after showing at ${shownAt}, not ${expected}`);
+});
+
+test('the home screen\'s music plays through Web Audio, falls silent while the page is hidden and goes on after', () => {
+  assert.equal(sounds.beforeHiding, 1, 'no music on the home screen');
+  assert.equal(sounds.hidden, 0, 'sound goes on behind another tab');
+  assert.equal(sounds.shown, 1, 'no music once the page is back');
 });
 
 // Every round the hero holds: the reserve on the selected weapon's button and the loaded clip.
