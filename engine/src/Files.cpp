@@ -15,6 +15,12 @@
 
 #include "eng/Log.h"
 
+#if defined(__linux__)
+#include <sys/inotify.h>
+#include <unistd.h>
+#define ZD_FOLDER_WATCH 1
+#endif
+
 // Look-up order for a name N (relative):
 //   for each folder in (search paths in the order set, then the asset root):
 //     folder/N, then folder/STEM.EXT for the other extensions of N's kind in the order of
@@ -75,36 +81,107 @@ bool staysInside(const fs::path& name) {
 // A listing is trusted only once its folder's time stamp is older than the stamps' own
 // coarseness: a file added in the same tick as the listing was taken would leave the stamp
 // unchanged, so a folder changed within the last two seconds is listed again at every look.
+// Where the system reports changes to a folder (inotify), a listing is watched instead: it
+// holds until its folder reports a file added, removed or renamed, or the folder itself goes,
+// and each name's answer is kept too, so a look-up that finds nothing changed costs no call
+// to the file system beyond one read of the (usually empty) change queue.
 struct Files::FolderListings {
     static constexpr std::chrono::seconds SETTLED{2};
 
     struct Listing {
         fs::file_time_type written;
         bool trusted = false;
+        bool watched = false;
+        // The folder does not exist; its parent is watched for it to appear.
+        bool missing = false;
         std::unordered_set<std::string> files;
     };
 
     std::mutex mutex;
     std::unordered_map<std::string, Listing> byFolder;
+    // Answers kept while every folder they looked in is watched, with the folders they were
+    // given for.
+    std::unordered_map<std::string, std::string> answers;
+    std::string answersRoot;
+    std::vector<std::string> answersPaths;
+    // Cleared during a look-up that read a folder without a watch (or refused its name): its
+    // answer is then not kept.
+    bool mayKeep = true;
+#ifdef ZD_FOLDER_WATCH
+    int watchFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+#else
+    int watchFd = -1;
+#endif
 
-    // The regular files of the folder (one stat when its listing holds); null when the
-    // folder cannot be read.
+    FolderListings() = default;
+    FolderListings(const FolderListings&) = delete;
+    FolderListings& operator=(const FolderListings&) = delete;
+    ~FolderListings() {
+#ifdef ZD_FOLDER_WATCH
+        if (watchFd >= 0) close(watchFd);
+#endif
+    }
+
+    void forgetAll() {
+        byFolder.clear();
+        answers.clear();
+    }
+
+    // Drops everything kept once any watched folder has reported a change (or the queue
+    // overflowed): changes are rare, so forgetting all is simpler than tracing each.
+    void takeChanges() {
+#ifdef ZD_FOLDER_WATCH
+        if (watchFd < 0) return;
+        alignas(inotify_event) char buffer[4096];
+        bool changed = false;
+        while (read(watchFd, buffer, sizeof buffer) > 0) changed = true;
+        if (changed) forgetAll();
+#endif
+    }
+
+    bool watch(const fs::path& folder) {
+#ifdef ZD_FOLDER_WATCH
+        if (watchFd < 0) return false;
+        constexpr uint32_t EVENTS = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
+        return inotify_add_watch(watchFd, folder.c_str(), EVENTS) >= 0;
+#else
+        (void)folder;
+        return false;
+#endif
+    }
+
+    // The regular files of the folder (no call when its watch holds, one stat when its
+    // listing holds); null when the folder cannot be read.
     const std::unordered_set<std::string>* filesIn(const fs::path& folder) {
+        auto kept = byFolder.find(folder.string());
+        if (kept != byFolder.end() && kept->second.watched)
+            return kept->second.missing ? nullptr : &kept->second.files;
         std::error_code ec;
+        // Watched before it is read, so that nothing changed while reading goes unreported.
+        const bool watched = watch(folder);
         fs::file_time_type written = fs::last_write_time(folder, ec);
-        if (ec) return nullptr;
+        if (ec) {
+            // A search path the assets do not have: known missing while its parent says so.
+            Listing& listing = byFolder[folder.string()];
+            listing = Listing{};
+            listing.missing = true;
+            listing.watched = folder.has_parent_path() && watch(folder.parent_path());
+            if (!listing.watched) mayKeep = false;
+            return nullptr;
+        }
         Listing& listing = byFolder[folder.string()];
         if (listing.trusted && listing.written == written) return &listing.files;
         listing.files.clear();
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
             if (it->is_regular_file(ec)) listing.files.insert(it->path().filename().string());
         listing.written = written;
+        listing.watched = watched && !ec;
         listing.trusted = !ec && fs::file_time_type::clock::now() - written > SETTLED;
+        if (!listing.watched) mayKeep = false;
         return &listing.files;
     }
 
     std::string firstMatchIn(const fs::path& folder, const std::vector<fs::path>& names) {
-        std::lock_guard<std::mutex> lock(mutex);
         if (names.empty()) return {};
         // The names differ only in their extensions: one folder holds them all.
         const fs::path first = folder.empty() ? names.front() : folder / names.front();
@@ -119,6 +196,19 @@ struct Files::FolderListings {
         }
         return {};
     }
+
+    // The kept answer for the name looked up in these folders, if any.
+    const std::string* keptAnswer(const std::string& name, const std::string& root,
+                                  const std::vector<std::string>& paths) {
+        takeChanges();
+        if (answersRoot != root || answersPaths != paths) {
+            answers.clear();
+            answersRoot = root;
+            answersPaths = paths;
+        }
+        auto it = answers.find(name);
+        return it == answers.end() ? nullptr : &it->second;
+    }
 };
 
 Files::Files() : folders_(std::make_unique<FolderListings>()) {}
@@ -126,7 +216,7 @@ Files::~Files() = default;
 
 void Files::forgetListings() {
     std::lock_guard<std::mutex> lock(folders_->mutex);
-    folders_->byFolder.clear();
+    folders_->forgetAll();
 }
 Files::Files(Files&&) noexcept = default;
 Files& Files::operator=(Files&&) noexcept = default;
@@ -150,9 +240,21 @@ void Files::setAssetRoot(const std::string& root) {
 
 std::string Files::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return {};
+    FolderListings& folders = *folders_;
+    std::lock_guard<std::mutex> lock(folders.mutex);
+    if (const std::string* kept = folders.keptAnswer(name, root_, searchPaths_)) return *kept;
+    folders.mayKeep = true;
+    std::string found = lookUp(name);
+    // A relative root answers with absolute paths that depend on the working folder.
+    if (folders.mayKeep && fs::path(root_).is_absolute()) folders.answers.emplace(name, found);
+    return found;
+}
+
+std::string Files::lookUp(const std::string& name) const {
     fs::path path(name);
     if (!path.is_absolute() && !staysInside(path)) {
         logWarning("Files: refused \"%s\": it climbs out of the asset folders", name.c_str());
+        folders_->mayKeep = false;
         return {};
     }
     // "a/b/../c" names a/c even when a/b does not exist.

@@ -175,3 +175,18 @@ void expectChangesSeen(bool settledFirst) {
 
 TEST(FilesTest, ChangesInAFolderListedLongAgoAreSeen) { expectChangesSeen(true); }
 TEST(FilesTest, ChangesInAFolderChangedJustNowAreSeen) { expectChangesSeen(false); }
+
+// A search path the assets lack is looked in again once it appears, before the root.
+TEST(FilesTest, ASearchPathCreatedAfterALookUpIsSearchedFirst) {
+    TempFolder folder;
+    std::string inRoot = folder.write("assets/hero.png", "x");
+    Files files;
+    files.setAssetRoot(folder / "assets");
+    files.setSearchPaths({"later"});
+    EXPECT_EQ(files.fullPathForFilename("hero.png"), inRoot);
+    EXPECT_EQ(files.fullPathForFilename("hero.png"), inRoot);
+    std::string inLater = folder.write("assets/later/hero.png", "x");
+    EXPECT_EQ(files.fullPathForFilename("hero.png"), inLater);
+    std::filesystem::remove(inLater);
+    EXPECT_EQ(files.fullPathForFilename("hero.png"), inRoot);
+}

@@ -36,6 +36,8 @@ private:
     // The names of the files in each folder looked in, kept while the folder's own time stamp
     // says nothing was added, removed or renamed there.
     struct FolderListings;
+    // The look-up itself, with the listings' lock held.
+    std::string lookUp(const std::string& name) const;
 
     std::string root_;
     std::vector<std::string> searchPaths_;
