@@ -4,8 +4,8 @@
 // - time to the first frame: from the start of navigation to the first frame the game drew,
 //   a fresh browser profile each time (median and p90 of 5 loads);
 // - frames per second of the level 1 battle: the first-day demo replayed fast up to the
-//   battle, then played frame by frame at the browser's pace for 10 s (frames drawn per second
-//   and the game's own time per frame).
+//   battle, then played frame by frame at the browser's pace for 10 s (frames drawn per second,
+//   the game's own time per frame and the draw calls per frame).
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -57,13 +57,13 @@ async function battleRate(port) {
     // Into the battle by a few seconds, then one frame per animation frame.
     await page.waitForFunction((t) => window.zdRun.runTime >= t, level1 + 3, { timeout: 120000, polling: 50 });
     await page.evaluate(() => Module._zd_set_steps_per_frame(1));
-    const start = await page.evaluate(() => ({ frames: zdRun.frames, work: zdRun.workMs, at: performance.now() }));
+    const start = await page.evaluate(() => ({ frames: zdRun.frames, work: zdRun.workMs, calls: zdRun.drawCalls, at: performance.now() }));
     await page.waitForTimeout(10000);
-    const stop = await page.evaluate(() => ({ frames: zdRun.frames, work: zdRun.workMs, at: performance.now(),
-                                              runTime: zdRun.runTime }));
+    const stop = await page.evaluate(() => ({ frames: zdRun.frames, work: zdRun.workMs, calls: zdRun.drawCalls,
+                                              at: performance.now(), runTime: zdRun.runTime }));
     const frames = stop.frames - start.frames;
     return { fps: frames / ((stop.at - start.at) / 1000), msPerFrame: (stop.work - start.work) / frames,
-             runTime: stop.runTime };
+             callsPerFrame: (stop.calls - start.calls) / frames, runTime: stop.runTime };
   } finally {
     await browser.close();
   }
@@ -79,5 +79,5 @@ console.log(`first frame: median ${quantile(times, 0.5).toFixed(0)} ms, p90 ${qu
             `(${times.map((t) => t.toFixed(0)).join(', ')})`);
 const rate = await battleRate(port);
 console.log(`level 1 battle: ${rate.fps.toFixed(1)} frames/s drawn, ${rate.msPerFrame.toFixed(2)} ms of the game's ` +
-            `work per frame (run time ${rate.runTime.toFixed(1)} s at the end)`);
+            `work per frame, ${rate.callsPerFrame.toFixed(0)} WebGL draw calls per frame (run time ${rate.runTime.toFixed(1)} s at the end)`);
 server.close();

@@ -186,8 +186,10 @@ void WebRuntime::animationFrame() {
     } else {
         step(std::min(real, MAX_FRAME_SECONDS), true);
     }
-    // The page counts frames and the time they took (the first one ends its loading).
-    EM_ASM({ if (Module.zdFrame) Module.zdFrame($0, $1); }, emscripten_get_now() - now * 1000.0, runTime());
+    // The page counts frames, the time they took (the first one ends its loading) and the
+    // WebGL draw calls of the picture shown.
+    EM_ASM({ if (Module.zdFrame) Module.zdFrame($0, $1, $2); }, emscripten_get_now() - now * 1000.0, runTime(),
+           impl_->renderer->stats().drawCalls);
     if (now - impl_->lastProfileCheck >= PROFILE_CHECK_SECONDS) {
         impl_->lastProfileCheck = now;
         storeProfileIfChanged(false);
