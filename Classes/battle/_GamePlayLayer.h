@@ -43,7 +43,9 @@ public:
     static constexpr int POWER_UP_MENU_TAG = 123;
     static constexpr int BONUS_COIN_TAG = 10101;
     static constexpr int COIN_BAG_JUMP_ACTION_TAG = 2711;
-    static constexpr int PAUSE_POPUP_Z = 600;
+    // Over the power-up panel (1500), whose buttons would otherwise stand bright on top of
+    // the pause popup's dimmed battle; under the results and the victory flash.
+    static constexpr int PAUSE_POPUP_Z = 1600;
     static constexpr int DEFEAT_POPUP_Z = 13000;
     static constexpr int VICTORY_POPUP_Z = 12000;
     static constexpr float PHYSICS_SCALE = 32.f;  // design points per metre

@@ -45,7 +45,8 @@ TEST_F(BattlePopupTest, TheBackKeyPausesAndASecondOneResumes) {
     harness().back();
     ASSERT_EQ(count("GamePauseLayer"), 1u);
     EXPECT_TRUE(Common::isSceneQuitpopUpShow);
-    EXPECT_EQ(harness().findByClass("GamePauseLayer")->getLocalZOrder(), 600);
+    // Nothing of the battle, the power-up buttons included, is drawn over the popup.
+    EXPECT_GT(harness().findByClass("GamePauseLayer")->getLocalZOrder(), b->getPowerUpPanel()->getLocalZOrder());
     const int seconds = b->getElapsedSeconds();
     harness().advance(3.0);
     EXPECT_EQ(b->getElapsedSeconds(), seconds);

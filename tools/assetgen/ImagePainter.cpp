@@ -212,12 +212,44 @@ void ImagePainter::popup(Canvas& c, const ImageEntry& s, Colour col) const {
     const float by = s.dim ? h * 0.1f : 0.0f, bh = s.dim ? h * 0.87f : h;
     c.roundRect(bx, by, bw, bh, bh * 0.06f, Paint::vertical(wood.shade(0.25f), wood.shade(-0.2f), by, by + bh));
     c.roundRectOutline(bx, by, bw, bh, bh * 0.06f, std::max(4.0f, bh * 0.02f), Colour{230, 180, 80, 255});
-    c.roundRect(bx + bw * 0.2f, by + bh * 0.03f, bw * 0.6f, bh * 0.15f, bh * 0.05f,
-                Paint::vertical(col.shade(0.3f), col.shade(-0.3f), by, by + bh * 0.18f));
+    // A board without a title of its own gets the game's: the two-button popups write it at
+    // 0.83 of the height, so its plate sits there and the tray starts below it.
+    const bool gameTitle = s.label.empty();
+    const float plateY = by + bh * (gameTitle ? 0.09f : 0.03f), plateH = bh * (gameTitle ? 0.16f : 0.15f);
+    const float plateX = bx + bw * (gameTitle ? 0.12f : 0.2f), plateW = bw * (gameTitle ? 0.76f : 0.6f);
+    c.roundRect(plateX, plateY, plateW, plateH, bh * 0.05f, Paint::vertical(col.shade(0.3f), col.shade(-0.3f), plateY, plateY + plateH));
     label(c, s.label, bx + bw / 2, by + bh * 0.105f, bw * 0.55f, bh * 0.12f);
     // The tray is as wide as the daily reward's row of seven days, which the game spaces from
     // 0.105 of the board's width.
-    c.roundRect(bx + bw * 0.035f, by + bh * 0.22f, bw * 0.93f, bh * 0.55f, bh * 0.04f, Paint::solid(Colour{0, 0, 0, 60}));
+    const float trayY = by + bh * (gameTitle ? 0.28f : 0.22f), trayH = bh * (gameTitle ? 0.47f : 0.55f);
+    c.roundRect(bx + bw * 0.035f, trayY, bw * 0.93f, trayH, bh * 0.04f, Paint::solid(Colour{0, 0, 0, 60}));
+    if (s.dim && !s.shape.empty()) resultEmblem(c, s, col);
+    if (!s.dim && s.shape == "coin") {
+        // The gift itself, right of the button that the game sets at 0.4 of the width.
+        const float size = bh * 0.12f;
+        const Colour gold{240, 192, 32, 255};
+        for (int row = 0; row < 3; ++row)
+            for (int i = 0; i < 3 - row; ++i)
+                shapes_.draw(c, "coin", bx + bw * 0.63f + (static_cast<float>(i) + 0.5f * static_cast<float>(row)) * size * 0.9f,
+                             by + bh * 0.95f - size - static_cast<float>(row) * size * 0.6f, size, size, gold);
+    }
+}
+
+void ImagePainter::resultEmblem(Canvas& c, const ImageEntry& s, Colour col) const {
+    const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    // The result's sign in the space left of the board, inside what a 4:3 screen still shows.
+    const float cx = w * 0.225f, cy = h * 0.5f, r = std::min(w * 0.08f, h * 0.2f);
+    for (int i = 0; i < 4; ++i)
+        c.ellipse(cx, cy, r * (1.0f - 0.12f * static_cast<float>(i)), r * (1.0f - 0.12f * static_cast<float>(i)),
+                  Paint::solid(col.withAlpha(40)));
+    const bool lost = s.shape == "skull";
+    shapes_.draw(c, s.shape, cx - r * 0.7f, cy - r * 0.7f, r * 1.4f, r * 1.4f,
+                 lost ? Colour{230, 224, 205, 255} : Colour{240, 192, 32, 255});
+    if (!lost) return;
+    // No stars earned: their places on the board stay as grey outlines.
+    const float size = w * 0.05f;
+    for (float x : {0.548f, 0.628f, 0.709f})
+        shapes_.draw(c, "star", w * x - size / 2, h * 0.45f - size / 2, size, size, Colour{90, 80, 70, 255});
 }
 
 void ImagePainter::frame(Canvas& c, const ImageEntry& s, Colour col) const {

@@ -19,6 +19,7 @@ private:
     void button(Canvas& c, const ImageEntry& s, Colour col) const;
     void panel(Canvas& c, const ImageEntry& s, Colour col) const;
     void popup(Canvas& c, const ImageEntry& s, Colour col) const;
+    void resultEmblem(Canvas& c, const ImageEntry& s, Colour col) const;
     void frame(Canvas& c, const ImageEntry& s, Colour col) const;
     void weaponCard(Canvas& c, const ImageEntry& s, Colour col) const;
     void ammo(Canvas& c, const ImageEntry& s, Colour col) const;
