@@ -1,5 +1,7 @@
 #include "eng/Texture.h"
 
+#include <cstdint>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -9,8 +11,16 @@
 
 namespace eng {
 
+namespace {
+Image makePlaceholder(int width, int height);
+}  // namespace
+
 Texture::Texture(Image pixels, std::string name, bool placeholder)
-    : image_(std::move(pixels)), name_(std::move(name)), placeholder_(placeholder) {}
+    : image_(std::move(pixels)), name_(std::move(name)), placeholder_(placeholder), width_(image_.width()),
+      height_(image_.height()) {}
+
+Texture::Texture(std::string path, int width, int height, std::string name)
+    : path_(std::move(path)), name_(std::move(name)), placeholder_(false), width_(width), height_(height) {}
 
 Texture::~Texture() {
     Renderer::releaseTexture(this);
@@ -20,20 +30,60 @@ Size Texture::getContentSize() const {
     return Size(static_cast<float>(getPixelsWide()), static_cast<float>(getPixelsHigh()));
 }
 
-int Texture::getPixelsWide() const { return image_.width(); }
-int Texture::getPixelsHigh() const { return image_.height(); }
+int Texture::getPixelsWide() const { return width_; }
+int Texture::getPixelsHigh() const { return height_; }
+
+const Image& Texture::getImage() const {
+    if (!path_.empty()) decode();
+    return image_;
+}
+
+// A file that turns out unreadable (or of another size than its header said) draws the
+// placeholder's squares over the size it was laid out with.
+void Texture::decode() const {
+    std::string error;
+    Image pixels;
+    if (!Image::load(path_, pixels, error) || pixels.width() != width_ || pixels.height() != height_) {
+        logWarning("Image '%s' cannot be read (%s); drawing a placeholder", path_.c_str(),
+                   error.empty() ? "its size changed" : error.c_str());
+        pixels = makePlaceholder(width_, height_);
+        placeholder_ = true;
+    }
+    image_ = std::move(pixels);
+    path_.clear();
+}
 
 namespace {
 
+// The size a PNG file's header gives; false when the file is not a PNG.
+bool pngSize(const std::string& path, int& width, int& height) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24];
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (int i = 0; i < 8; ++i)
+        if (head[i] != SIGNATURE[i]) return false;
+    if (head[12] != 'I' || head[13] != 'H' || head[14] != 'D' || head[15] != 'R') return false;
+    auto big = [&](int at) {
+        return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) | (std::uint32_t{head[at + 2]} << 8) |
+               std::uint32_t{head[at + 3]};
+    };
+    const std::uint32_t w = big(16), h = big(20);
+    constexpr std::uint32_t MAX_SIDE = 1u << 15;
+    if (w == 0 || h == 0 || w > MAX_SIDE || h > MAX_SIDE) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 // A magenta and black checkerboard: impossible to mistake for real art.
-Image makePlaceholder() {
-    const int size = Texture::PLACEHOLDER_SIZE;
+Image makePlaceholder(int width, int height) {
     const int square = 8;
-    Image s(size, size);
+    Image s(width, height);
     const uint32_t magenta = Image::argb(255, 0, 255, 255);
     const uint32_t black = Image::argb(0, 0, 0, 255);
-    for (int y = 0; y < size; y += square) {
-        for (int x = 0; x < size; x += square) s.fill(x, y, square, square, ((x + y) / square) % 2 == 0 ? magenta : black);
+    for (int y = 0; y < height; y += square) {
+        for (int x = 0; x < width; x += square) s.fill(x, y, square, square, ((x + y) / square) % 2 == 0 ? magenta : black);
     }
     return s;
 }
@@ -62,6 +112,12 @@ RefPtr<Texture> TextureCache::addImage(const std::string& fileName) {
     auto found = s.byKey.find(key);
     if (found != s.byKey.end()) return found->second;
 
+    int width = 0, height = 0;
+    if (!path.empty() && pngSize(path, width, height)) {
+        RefPtr<Texture> texture(new Texture(path, width, height, fileName));
+        s.byKey[key] = texture;
+        return texture;
+    }
     Image pixels;
     std::string error;
     bool placeholder = path.empty() || !Image::load(path, pixels, error);
@@ -70,7 +126,7 @@ RefPtr<Texture> TextureCache::addImage(const std::string& fileName) {
             if (path.empty()) logWarning("Image '%s' not found; drawing a placeholder", fileName.c_str());
             else logWarning("Image '%s' cannot be read (%s); drawing a placeholder", path.c_str(), error.c_str());
         }
-        pixels = makePlaceholder();
+        pixels = makePlaceholder(Texture::PLACEHOLDER_SIZE, Texture::PLACEHOLDER_SIZE);
     }
     RefPtr<Texture> texture(new Texture(std::move(pixels), fileName, placeholder));
     s.byKey[key] = texture;

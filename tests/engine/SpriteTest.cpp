@@ -2,6 +2,11 @@
 // size, never a crash or a null.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "GameHarness.h"
 #include "LogCapture.h"
 #include "Picture.h"
@@ -71,6 +76,37 @@ TEST_F(SpriteTest, AnUnreadablePictureIsAPlaceholderToo) {
     eng::RefPtr<eng::Sprite> s = eng::Sprite::create("broken.png");
     ASSERT_TRUE(s);
     EXPECT_TRUE(s->getTexture()->isPlaceholder());
+}
+
+TEST_F(SpriteTest, APicturesPixelsAreTheFilesWhenFirstAskedFor) {
+    GameHarness game(options());
+    eng::RefPtr<eng::Sprite> s = eng::Sprite::create("box.png");
+    const eng::Image& pixels = s->getTexture()->getImage();
+    ASSERT_EQ(pixels.width(), 120);
+    ASSERT_EQ(pixels.height(), 80);
+    eng::Image fromFile;
+    std::string error;
+    ASSERT_TRUE(eng::Image::load((art / "box.png"), fromFile, error)) << error;
+    EXPECT_TRUE(std::equal(pixels.data(), pixels.data() + 120 * 80, fromFile.data()));
+    EXPECT_FALSE(s->getTexture()->isPlaceholder());
+}
+
+// The size is read from the header; a body that cannot be decoded shows the placeholder's
+// squares over that size once the pixels are wanted.
+TEST_F(SpriteTest, APictureDamagedAfterItsHeaderKeepsItsSizeAndDrawsThePlaceholder) {
+    std::ifstream in(art / "box.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    art.write("cut.png", bytes.substr(0, 40));
+    GameHarness game(options());
+    LogCapture logs;
+    eng::RefPtr<eng::Sprite> s = eng::Sprite::create("cut.png");
+    EXPECT_EQ(s->getContentSize(), eng::Size(120.f, 80.f));
+    const eng::Image& pixels = s->getTexture()->getImage();
+    EXPECT_EQ(pixels.width(), 120);
+    EXPECT_EQ(pixels.height(), 80);
+    EXPECT_TRUE(s->getTexture()->isPlaceholder());
+    EXPECT_EQ(pixels.row(0)[0], eng::Image::argb(255, 0, 255, 255));
+    EXPECT_EQ(logs.count("cut.png"), 1u);
 }
 
 TEST_F(SpriteTest, EmptySpriteHasNoSize) {

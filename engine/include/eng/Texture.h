@@ -15,6 +15,9 @@ public:
     static constexpr int PLACEHOLDER_SIZE = 64;
 
     Texture(Image pixels, std::string name, bool placeholder);
+    // A picture file whose size is known from its header: its pixels are decoded the first
+    // time they are asked for (a headless run that draws nothing never decodes them).
+    Texture(std::string path, int width, int height, std::string name);
     ~Texture() override;
 
     const std::string& getName() const { return name_; }
@@ -22,15 +25,20 @@ public:
     int getPixelsWide() const;
     int getPixelsHigh() const;
     bool isPlaceholder() const { return placeholder_; }
-    const Image& getImage() const { return image_; }
+    const Image& getImage() const;
     // Renderer-side copy, created lazily by the renderer that draws it.
     void* rendererHandle = nullptr;
     const void* rendererOwner = nullptr;
 
 private:
-    Image image_;
+    void decode() const;
+
+    // Decoded on first use when path_ is set.
+    mutable Image image_;
+    mutable std::string path_;
     std::string name_;
-    bool placeholder_;
+    mutable bool placeholder_;
+    int width_, height_;
 };
 
 class TextureCache {
