@@ -219,10 +219,15 @@ void ImagePainter::popup(Canvas& c, const ImageEntry& s, Colour col) const {
     const float plateX = bx + bw * (gameTitle ? 0.12f : 0.2f), plateW = bw * (gameTitle ? 0.76f : 0.6f);
     c.roundRect(plateX, plateY, plateW, plateH, bh * 0.05f, Paint::vertical(col.shade(0.3f), col.shade(-0.3f), plateY, plateY + plateH));
     label(c, s.label, bx + bw / 2, by + bh * 0.105f, bw * 0.55f, bh * 0.12f);
-    // The tray is as wide as the daily reward's row of seven days, which the game spaces from
-    // 0.105 of the board's width.
-    const float trayY = by + bh * (gameTitle ? 0.28f : 0.22f), trayH = bh * (gameTitle ? 0.47f : 0.55f);
-    c.roundRect(bx + bw * 0.035f, trayY, bw * 0.93f, trayH, bh * 0.04f, Paint::solid(Colour{0, 0, 0, 60}));
+    // The tray holds the daily reward's row of seven days (spaced from 0.105 of the board's
+    // width) and the two-button popups' messages, which run nearly the board's width; a
+    // result picture's reaches down to its amounts and their captions, which the battle
+    // places lower the wider the screen.
+    const float trayY = by + bh * (gameTitle ? 0.28f : 0.22f);
+    const float trayH = bh * (gameTitle ? 0.47f : s.dim ? 0.61f : 0.55f);
+    const float trayInset = gameTitle ? 0.02f : 0.035f;
+    c.roundRect(bx + bw * trayInset, trayY, bw * (1 - 2 * trayInset), trayH, bh * 0.04f,
+                Paint::solid(Colour{0, 0, 0, 60}));
     if (s.dim && !s.shape.empty()) resultEmblem(c, s, col);
     if (!s.dim && s.shape == "coin") {
         // The gift itself, right of the button that the game sets at 0.4 of the width.

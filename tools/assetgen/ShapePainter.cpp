@@ -107,6 +107,10 @@ bool ShapePainter::draw(Canvas& c, const std::string& s, float x, float y, float
         c.rect(cx - m * 0.22f, cy + m * 0.2f, m * 0.44f, m * 0.22f, Paint::solid(col));
         c.ellipse(cx - m * 0.16f, cy - m * 0.05f, m * 0.1f, m * 0.12f, Paint::solid(kInk));
         c.ellipse(cx + m * 0.16f, cy - m * 0.05f, m * 0.1f, m * 0.12f, Paint::solid(kInk));
+        c.polygon({{cx - m * 0.05f, cy + m * 0.16f}, {cx + m * 0.05f, cy + m * 0.16f}, {cx, cy + m * 0.07f}},
+                  Paint::solid(kInk));
+        for (float tx = -0.11f; tx < 0.12f; tx += 0.11f)
+            c.line({cx + m * tx, cy + m * 0.3f}, {cx + m * tx, cy + m * 0.42f}, std::max(1.0f, m * 0.025f), kInk);
     } else if (s == "video_coin") {
         coin(c, x + w * 0.05f, y + h * 0.05f, h * 0.72f, h * 0.72f, col);
         c.roundRect(x + w * 0.5f, y + h * 0.45f, w * 0.48f, h * 0.35f, h * 0.05f, Paint::solid(Colour{200, 40, 40, 255}));
