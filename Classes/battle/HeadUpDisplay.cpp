@@ -74,7 +74,12 @@ void HeadUpDisplay::addDayAndPortrait() {
     sky->setPosition(0.03f * bar.width, 0.07f * bar.height);
     // Over the portrait, whose corner its picture leaves it on, so the time of day shows.
     topBar_->addChild(sky, 1);
-    addTopBarLabel(night ? "Night" : "Day", 0.18f, 0.12f);
+    eng::Label* word = addTopBarLabel(night ? "Night" : "Day", 0.18f, 0.12f);
+    // "Night" is wider than "Day": centred where "Day" fits it would run over the moon, so the
+    // word starts just right of the sky picture.
+    const float skyRight = sky->getPositionX() + sky->getScale() * sky->getContentSize().width;
+    word->setAnchorPoint(eng::Vec2(0.f, 0.5f));
+    word->setPositionX(skyRight + 0.01f * bar.width);
 
     const int heroId = profile().getIntegerForKey(ProfileKeys::SELECTED_HERO, 101);
     auto portrait = eng::Sprite::create(formatText("hero_%d.png", heroId));
