@@ -57,6 +57,22 @@ TEST_F(LevelMapTest, PlayedLevelsShowAsNormalAndTheHighestAsChosen) {
     EXPECT_EQ(profile().getIntegerForKey(ProfileKeys::SELECTED_LEVEL), 3);
 }
 
+// An open level carries its number large in the middle of its button; a locked one keeps the
+// middle for its padlock and carries the number small at the foot, under the lock.
+TEST_F(LevelMapTest, OpenLevelsShowTheirNumberLargeAndLockedOnesSmallUnderThePadlock) {
+    profile().setIntegerForKey(ProfileKeys::themeUnlockedLevel(1), 2);
+    open("map");
+    auto number = [this](int n) { return findIn<eng::Label>(level(n)); };
+    for (int n : {1, 2, 4}) ASSERT_NE(number(n), nullptr) << n;
+    const float height = level(1)->getContentSize().height;
+    EXPECT_EQ(number(1)->getString(), "1");
+    EXPECT_EQ(number(4)->getString(), "4");
+    EXPECT_FLOAT_EQ(number(1)->getPositionY(), 0.5f * height);
+    EXPECT_FLOAT_EQ(number(2)->getScale(), 1.f);
+    EXPECT_LT(number(4)->getPositionY(), 0.3f * height);
+    EXPECT_LT(number(4)->getScale(), 0.6f);
+}
+
 TEST_F(LevelMapTest, SwitchingThemesRedrawsFromEachThemesOwnProgress) {
     profile().setIntegerForKey(ProfileKeys::themeUnlockedLevel(1), 4);
     profile().setIntegerForKey(ProfileKeys::themeUnlockedLevel(2), 2);
