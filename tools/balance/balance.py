@@ -51,7 +51,8 @@ def main():
     parser.add_argument("--program", default=str(root / "build/release/zombie-defence"))
     parser.add_argument("--out", default=str(root / "build/balance"))
     parser.add_argument("--seeds", type=int, default=20)
-    parser.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 1))
+    # As many battles at once as the cores this run may use (taskset narrows them).
+    parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
     parser.add_argument("--levels", default="", help="theme-level list, e.g. 1-1,2-5 (default: all)")
     parser.add_argument("--no-campaign", action="store_true", help="play the grid with the first-run loadout")
     args = parser.parse_args()
