@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actors/ZombieLayer.h"
+#include "common/Common.h"
 #include "common/CustomProgressTimer.h"
 
 eng::RefPtr<ZombieBarLayer> ZombieBarLayer::create() { return eng::makeInit<ZombieBarLayer>(); }
@@ -49,4 +50,29 @@ void ZombieBarLayer::follow() {
         e.holder->setVisible(e.zombie->isVisible());
     }
     std::erase_if(entries_, [](const Entry& e) { return !e.zombie->getParent(); });
+    keepBarsApart();
+}
+
+// Bars that would lie on each other (zombies of one kind at one spot, a tall and a short one
+// passing) stack upwards, the later zombie's above, so every zombie shows a bar of its own.
+void ZombieBarLayer::keepBarsApart() {
+    std::vector<eng::Rect> placed;
+    for (const Entry& e : entries_) {
+        CustomProgressTimer* bar = e.zombie->healthBar;
+        if (!bar || !bar->isVisible() || !e.holder->isVisible()) continue;
+        eng::Rect box = Common::getBoundingBoxToNodeSpace(e.holder, bar, this);
+        const float step = STACK_STEP * box.size.height;
+        float lift = 0.f;
+        for (auto hit = placed.begin(); hit != placed.end();) {
+            if (!box.intersectsRect(*hit)) {
+                ++hit;
+                continue;
+            }
+            box.origin.y += step;
+            lift += step;
+            hit = placed.begin();
+        }
+        e.holder->setPositionY(e.holder->getPositionY() + lift);
+        placed.push_back(box);
+    }
 }

@@ -21,10 +21,14 @@ public:
     // Places every bar by its zombie; drops the bars of zombies no longer on the field.
     void follow();
 
+    // How far a bar that would lie on another goes up, in bar heights.
+    static constexpr float STACK_STEP = 1.25f;
+
 private:
     struct Entry;
     // The bar goes back into its zombie, which owns it again (a zombie off the field).
     static void giveBack(const Entry& e);
+    void keepBarsApart();
     struct Entry {
         eng::RefPtr<ZombieLayer> zombie;
         eng::Node* holder = nullptr;  // a child of this layer, standing where the zombie stands

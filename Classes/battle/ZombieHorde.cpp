@@ -82,31 +82,7 @@ void ZombieHorde::processHeroContact() {
     }
 }
 
-// Zombies of one kind and row meet the hero at one spot, their bars on top of each other
-// as one: each bar that lands on another's goes up a step, so the crowd shows its count.
-void ZombieHorde::liftBarClearOfCrowd(ZombieLayer* zombie) {
-    CustomProgressTimer* bar = zombie->healthBar;
-    GamePlayGridLayer* grid = battle_.getGridLayer();
-    if (!bar || !grid) return;
-    // The bars stand in the bar layer, in the grid's own coordinates.
-    auto boxOf = [grid](ZombieLayer* z) {
-        return Common::getBoundingBoxToNodeSpace(z->healthBar->getParent(), z->healthBar, grid);
-    };
-    for (bool moved = true; moved;) {
-        moved = false;
-        const eng::Rect mine = boxOf(zombie);
-        for (const auto& other : heroContact_) {
-            if (other.get() == zombie || !other->healthBar || !other->healthBar->isVisible()) continue;
-            if (!mine.intersectsRect(boxOf(other.get()))) continue;
-            bar->setPositionY(bar->getPositionY() + 1.25f * mine.size.height);
-            moved = true;
-            break;
-        }
-    }
-}
-
 void ZombieHorde::startHeroContact(ZombieLayer* zombie) {
-    liftBarClearOfCrowd(zombie);
     heroContact_.push_back(eng::RefPtr<ZombieLayer>(zombie));
     zombie->stopActionByTag(ZombieLayer::WALK_ACTION_TAG);
     if (zombie->bodySkeleton) {

@@ -41,7 +41,6 @@ public:
 
 private:
     void startHeroContact(ZombieLayer* zombie);
-    void liftBarClearOfCrowd(ZombieLayer* zombie);
     // Figures shorter than this (times the visible height) are drawn in front of their row.
     static constexpr float SMALL_FIGURE_HEIGHT = 0.2f;
     // The zombies' bars over every figure, flyers' too.

@@ -151,6 +151,27 @@ TEST_F(BattleScriptTest, HealthBarsDrawOverEveryFigureAndGoWithTheirZombie) {
     EXPECT_FALSE(bar->isRunning());
 }
 
+// Two zombies of one kind in one row stand on one spot; their bars must not read as one.
+TEST_F(BattleScriptTest, BarsOfZombiesOnOneSpotStackInsteadOfCovering) {
+    finishTutorial();
+    writeScript("banditZombie_0_1\n");
+    _GamePlayLayer* b = startPlaying();
+    ZombieLayer* first = b->createZombie("banditZombie", 1);
+    ZombieLayer* second = b->createZombie("banditZombie", 1);
+    harness().advance(0.5);
+    ASSERT_EQ(first->getPosition(), second->getPosition());
+    auto worldBox = [](eng::Node* n) {
+        const eng::Size s = n->getContentSize();
+        const eng::Vec2 low = n->convertToWorldSpace(eng::Vec2(0.f, 0.f));
+        const eng::Vec2 high = n->convertToWorldSpace(eng::Vec2(s.width, s.height));
+        return eng::Rect(low, eng::Size(high.x - low.x, high.y - low.y));
+    };
+    const eng::Rect a = worldBox(first->healthBar), c = worldBox(second->healthBar);
+    EXPECT_FALSE(a.intersectsRect(c));
+    EXPECT_NEAR(a.getMinX(), c.getMinX(), 0.01f);  // one above the other, over the same figure
+    EXPECT_LT(c.getMinY() - a.getMaxY(), a.size.height);  // and close: the crowd's bars stay on it
+}
+
 TEST_F(BattleScriptTest, TwoHelicoptersStartOneWarningLoop) {
     finishTutorial();
     writeScript("helicopterZombie_7_1\nwhiteHelicopterZombie_8_1\n");
