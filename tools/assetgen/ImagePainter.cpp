@@ -360,7 +360,9 @@ void ImagePainter::packFrame(Canvas& c, const ImageEntry& s, Colour col) const {
 
 void ImagePainter::hud(Canvas& c, const ImageEntry& s, Colour col) const {
     const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
-    c.roundRect(0, 0, w, h, h * 0.2f, Paint::vertical(col.shade(0.25f).withAlpha(230), col.shade(-0.3f).withAlpha(230), 0, h));
+    // The armoury's panel hides the wall behind it, or its lamp shows through an empty slot.
+    const std::uint8_t alpha = s.slots ? 255 : 230;
+    c.roundRect(0, 0, w, h, h * 0.2f, Paint::vertical(col.shade(0.25f).withAlpha(alpha), col.shade(-0.3f).withAlpha(alpha), 0, h));
     c.roundRectOutline(0, 0, w, h, h * 0.2f, 3, Colour{230, 180, 80, 255});
     if (s.slots) {
         // The armoury's upper panel: gold and gems at the left, the chosen kit in the middle.
