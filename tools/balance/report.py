@@ -56,10 +56,14 @@ def mean(values):
 def plot_per_level(levels, groups, value, ylabel, title, path, ylim=None):
     fig, ax = plt.subplots(figsize=(8, 3.6))
     xs = range(len(levels))
+    themes = sorted({t for t, _ in levels})
     for combo in COMBOS:
         colour, dash = STYLE[combo]
-        ys = [value(groups[lv][combo]) for lv in levels]
-        ax.plot(xs, ys, dash, color=colour, marker="o", label="%s, %s" % combo)
+        # One line a theme: a new theme starts a new curve, not a climb from the last one.
+        for n, theme in enumerate(themes):
+            at = [i for i, lv in enumerate(levels) if lv[0] == theme]
+            ax.plot(at, [value(groups[levels[i]][combo]) for i in at], dash, color=colour, marker="o",
+                    label="%s, %s" % combo if n == 0 else None)
     ax.set_xticks(list(xs), [label(*lv) for lv in levels])
     ax.set_xlabel("theme-level")
     ax.set_ylabel(ylabel)
@@ -67,7 +71,8 @@ def plot_per_level(levels, groups, value, ylabel, title, path, ylim=None):
     if ylim:
         ax.set_ylim(*ylim)
     ax.grid(alpha=0.3)
-    ax.legend(fontsize=8)
+    # Beside the plot, where it hides no point.
+    ax.legend(fontsize=8, loc="upper left", bbox_to_anchor=(1.01, 1.0))
     fig.tight_layout()
     fig.savefig(path, dpi=90)
     plt.close(fig)
