@@ -65,6 +65,32 @@ TEST_F(ProgramTest, ScriptedRunWritesDumpAndScreenshot) {
     }
 }
 
+TEST_F(ProgramTest, APhoneWiderThanSixteenByNineShowsTheWholeLayoutWithBarsBeside) {
+    // 1480 x 720 is a phone of about 2:1 held across: the game shows 1278 x 720, the
+    // widest layout's shape, in the middle.
+    std::string script = dir.write("wide.txt", "at 2 screenshot " + (dir / "wide.png") + "\nat 2 dump " +
+                                                   (dir / "wide.json") + "\nat 2 quit\n");
+    ProgramResult r = ProgramRun::game({"--headless", "--profile", ":memory:", "--window", "1480x720", "--seed", "7",
+                                        "--clock", "1700000000", "--scene", "home", "--script", script});
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json tree = nlohmann::json::parse(read(dir / "wide.json"));
+    // Nothing of the layout is cut off: the whole design area is on screen.
+    EXPECT_DOUBLE_EQ(tree["visible"]["width"].get<double>(), 1136.0);
+    EXPECT_DOUBLE_EQ(tree["visible"]["height"].get<double>(), 640.0);
+    Picture shot = Picture::load(dir / "wide.png");
+    ASSERT_EQ(shot.width(), 1480);
+    const Rgb black{0, 0, 0};
+    for (int y : {5, 360, 715}) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(shot.at(10, y), black);
+        EXPECT_EQ(shot.at(98, y), black);
+        EXPECT_EQ(shot.at(1382, y), black);
+        EXPECT_EQ(shot.at(1470, y), black);
+        EXPECT_NE(shot.at(103, y), black) << "the home's background reaches the bar";
+        EXPECT_NE(shot.at(1376, y), black) << "the home's background reaches the bar";
+    }
+}
+
 TEST_F(ProgramTest, SameSeedAndClockGiveTheSameDumps) {
     auto runOnce = [&](const std::string& name) {
         std::string script = dir.write(name + ".txt", "at 2 tap 100 100\nat 3 dump " + (dir / name) +

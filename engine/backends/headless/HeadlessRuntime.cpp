@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "eng/Director.h"
+#include "eng/Letterbox.h"
 #include "eng/Log.h"
 #include "eng/Renderer.h"
 #include "eng/SdlRenderBackend.h"
@@ -37,7 +38,14 @@ void HeadlessRuntime::run() {
 
 void HeadlessRuntime::drawFrame() {
     Director& director = Director::getInstance();
-    if (director.hasOpenGLView()) renderer_->setDesignToPixels(Renderer::designToPixelsFor(*director.getOpenGLView()));
+    if (director.hasOpenGLView() && surface_) {
+        // The game's picture may be narrower than the offscreen one: fitted and centred as a
+        // window fits it, with nothing drawn into the bars.
+        const View& view = *director.getOpenGLView();
+        Letterbox letterbox(view.getFrameSize(), Size(static_cast<float>(surface_->w), static_cast<float>(surface_->h)));
+        renderer_->setDesignToPixels(letterbox.designToSurface(view));
+        renderer_->setSurfaceClip(letterbox.clip());
+    }
     director.drawScene(*renderer_);
 }
 
