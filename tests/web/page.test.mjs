@@ -350,11 +350,37 @@ for (const shot of phoneShots) {
   });
 }
 
+// Every node's place, size and text must match; only a label's inked extent may not. The
+// desktop's rasteriser hints each glyph's advance to whole pixels its own way, so at some
+// pixel sizes a run of digits comes out a pixel or two wider or narrower on the page (at the
+// phone's scale "188" measured 33.7 against 35.4 units). The ink may differ by a tenth of
+// the label's one-line width.
+const INK_SHARE = 0.1;
+function layoutDifferences(page, desktop, path = '', out = []) {
+  if (path.endsWith('/label') && page && desktop) {
+    const { ink: pageInk, oneLine: pageLine, ...pageRest } = page;
+    const { ink: deskInk, oneLine: deskLine, ...deskRest } = desktop;
+    const allowed = INK_SHARE * Math.max(Math.abs(deskLine), 1);
+    [...pageInk, pageLine].forEach((v, i) => {
+      const d = [...deskInk, deskLine][i];
+      if (Math.abs(v - d) > allowed) out.push(`${path} ink ${pageInk} / ${pageLine} against ${deskInk} / ${deskLine}`);
+    });
+    return layoutDifferences(pageRest, deskRest, path + '/rest', out);
+  }
+  if (page !== null && desktop !== null && typeof page === 'object' && typeof desktop === 'object') {
+    const keys = new Set([...Object.keys(page), ...Object.keys(desktop)]);
+    for (const k of keys) layoutDifferences(page[k], desktop[k], `${path}/${k}`, out);
+    return out;
+  }
+  if (page !== desktop) out.push(`${path}: ${JSON.stringify(page)} against ${JSON.stringify(desktop)}`);
+  return out;
+}
+
 test('on a phone the picture has the screen\'s pixels and lays out as the desktop does at that size', () => {
   assert.deepEqual(pages.phone.canvas, [1480, 720]);
   const desktop = JSON.parse(readFileSync(join(OUT, 'desktop/phone/phone-training.json'), 'utf8'));
   const page = JSON.parse(readFileSync(join(OUT, 'page/phone/phone-training.json'), 'utf8'));
-  assert.deepEqual(page, desktop);
+  assert.deepEqual([...new Set(layoutDifferences(page, desktop))], []);
 });
 
 test('the first tap on a phone asks for the whole screen', () => {
