@@ -210,8 +210,11 @@ void ImagePainter::popup(Canvas& c, const ImageEntry& s, Colour col) const {
     // middle and reaches down to hold them (and stays inside a 4:3 screen's crop).
     const float bx = s.dim ? w * 0.33f : 0.0f, bw = s.dim ? w * 0.54f : w;
     const float by = s.dim ? h * 0.1f : 0.0f, bh = s.dim ? h * 0.87f : h;
-    c.roundRect(bx, by, bw, bh, bh * 0.06f, Paint::vertical(wood.shade(0.25f), wood.shade(-0.2f), by, by + bh));
-    c.roundRectOutline(bx, by, bw, bh, bh * 0.06f, std::max(4.0f, bh * 0.02f), Colour{230, 180, 80, 255});
+    // A picture with no transparency cannot show rounded corners: whatever fills them shows as
+    // dark squares over the dimmed screen behind, so a board that fills its picture is square.
+    const float radius = s.opaque && !s.dim ? 0.0f : bh * 0.06f;
+    c.roundRect(bx, by, bw, bh, radius, Paint::vertical(wood.shade(0.25f), wood.shade(-0.2f), by, by + bh));
+    c.roundRectOutline(bx, by, bw, bh, radius, std::max(4.0f, bh * 0.02f), Colour{230, 180, 80, 255});
     // A board without a title of its own gets the game's: the two-button popups write it at
     // 0.83 of the height, so its plate sits there and the tray starts below it.
     const bool gameTitle = s.label.empty();
