@@ -1,10 +1,12 @@
 #include "battle/ZombieBarLayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "actors/ZombieLayer.h"
 #include "common/Common.h"
 #include "common/CustomProgressTimer.h"
+#include "eng/Director.h"
 
 eng::RefPtr<ZombieBarLayer> ZombieBarLayer::create() { return eng::makeInit<ZombieBarLayer>(); }
 
@@ -55,24 +57,55 @@ void ZombieBarLayer::follow() {
 
 // Bars that would lie on each other (zombies of one kind at one spot, a tall and a short one
 // passing) stack upwards, the later zombie's above, so every zombie shows a bar of its own.
+// A crowd of hundreds at the hero is a frame's work: each bar is tried only against the bars
+// beside it, and its place found from the steps they rule out rather than step by step. A bar
+// lifted wholly above the screen is out of sight and keeps no room for the bars after it, so
+// the bars near any one bar stay a screen's height at most.
 void ZombieBarLayer::keepBarsApart() {
-    std::vector<eng::Rect> placed;
+    placed_.clear();
+    widest_ = 0.f;
+    const eng::Director& director = eng::Director::getInstance();
+    const float screenTop =
+        convertToNodeSpace(eng::Vec2(0.f, director.getVisibleOrigin().y + director.getVisibleSize().height)).y;
     for (const Entry& e : entries_) {
         CustomProgressTimer* bar = e.zombie->healthBar;
         if (!bar || !bar->isVisible() || !e.holder->isVisible()) continue;
         eng::Rect box = Common::getBoundingBoxToNodeSpace(e.holder, bar, this);
         const float step = STACK_STEP * box.size.height;
-        float lift = 0.f;
-        for (auto hit = placed.begin(); hit != placed.end();) {
-            if (!box.intersectsRect(*hit)) {
-                ++hit;
-                continue;
-            }
-            box.origin.y += step;
-            lift += step;
-            hit = placed.begin();
+        if (step > 0.f) {
+            const float lift = step * static_cast<float>(lowestFreeStep(box, step));
+            e.holder->setPositionY(e.holder->getPositionY() + lift);
+            box.origin.y += lift;
         }
-        e.holder->setPositionY(e.holder->getPositionY() + lift);
-        placed.push_back(box);
+        if (box.getMinY() <= screenTop) place(box);
     }
+}
+
+// Boxes touch when their edges meet (as Rect::intersectsRect has it). Lifted k steps, the box
+// meets a placed bar beside it for every k from the first at which its top reaches the bar's
+// foot to the last at which its foot is still under the bar's top.
+long long ZombieBarLayer::lowestFreeStep(const eng::Rect& box, float step) {
+    blocked_.clear();
+    const auto first = std::lower_bound(placed_.begin(), placed_.end(), box.getMinX() - widest_,
+                                        [](const eng::Rect& r, float x) { return r.getMinX() < x; });
+    for (auto p = first; p != placed_.end() && p->getMinX() <= box.getMaxX(); ++p) {
+        if (p->getMaxX() < box.getMinX()) continue;
+        const auto lo = static_cast<long long>(std::ceil((p->getMinY() - box.getMaxY()) / step));
+        const auto hi = static_cast<long long>(std::floor((p->getMaxY() - box.getMinY()) / step));
+        if (hi >= 0 && lo <= hi) blocked_.emplace_back(std::max(lo, 0LL), hi);
+    }
+    std::sort(blocked_.begin(), blocked_.end());
+    long long k = 0;
+    for (const auto& [lo, hi] : blocked_) {
+        if (lo > k) break;
+        k = std::max(k, hi + 1);
+    }
+    return k;
+}
+
+void ZombieBarLayer::place(const eng::Rect& box) {
+    const auto at = std::upper_bound(placed_.begin(), placed_.end(), box.getMinX(),
+                                     [](float x, const eng::Rect& r) { return x < r.getMinX(); });
+    placed_.insert(at, box);
+    widest_ = std::max(widest_, box.size.width);
 }

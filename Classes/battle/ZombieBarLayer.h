@@ -3,6 +3,7 @@
 // hero above all) a figure in front would otherwise hide the bars of those behind it; here each
 // bar still goes with its zombie, shown while the zombie shows, and goes back into the zombie
 // when the zombie leaves the field.
+#include <utility>
 #include <vector>
 
 #include "eng/Node.h"
@@ -29,9 +30,18 @@ private:
     // The bar goes back into its zombie, which owns it again (a zombie off the field).
     static void giveBack(const Entry& e);
     void keepBarsApart();
+    // The fewest steps up that take the box clear of every bar placed so far.
+    long long lowestFreeStep(const eng::Rect& box, float step);
+    // Places the box among the placed bars, which stay ordered by their left edge.
+    void place(const eng::Rect& box);
     struct Entry {
         eng::RefPtr<ZombieLayer> zombie;
         eng::Node* holder = nullptr;  // a child of this layer, standing where the zombie stands
     };
     std::vector<Entry> entries_;
+    // Kept between frames so a frame allocates nothing: the bars placed so far, by left edge,
+    // the widest of them, and the steps each bar near the one being placed rules out.
+    std::vector<eng::Rect> placed_;
+    float widest_ = 0.f;
+    std::vector<std::pair<long long, long long>> blocked_;
 };
