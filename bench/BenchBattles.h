@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actors/ArjunLayer.h"
+#include "actors/ZombieKindTable.h"
 #include "actors/ZombieLayer.h"
 #include "app/AppDelegate.h"
 #include "battle/GamePlayGridLayer.h"
@@ -143,8 +144,9 @@ private:
     float crowdTop_ = 0.f;
 };
 
-// Level 1 played by a thumb that taps the zombie nearest the hero every 0.3 s and collects the
-// coin bag once the battle is won.
+// Level 1 played by a thumb that taps the zombie nearest the hero every 0.3 s (never the girl,
+// whose death loses the battle, nor a zombie still hidden) and collects the coin bag once the
+// battle is won.
 class LevelOneRun {
 public:
     static constexpr double TAP_INTERVAL = 0.3;
@@ -155,6 +157,10 @@ public:
         auto& profile = eng::Settings::getInstance();
         profile.setIntegerForKey(ProfileKeys::CURRENT_SELECTED_THEME, 1);
         profile.setIntegerForKey(ProfileKeys::SELECTED_LEVEL, 1);
+        // What the armoury's first visit leaves a new player with: the M15 and its first pack.
+        profile.setStringForKey(ProfileKeys::UNLOCKED_WEAPONS, "1,2");
+        profile.setStringForKey(ProfileKeys::SELECTED_WEAPONS, "1,2");
+        profile.setIntegerForKey(ProfileKeys::weaponAmmoCount(2), 100);
         scene_ = _GamePlayLayer::scene();
         eng::Director::getInstance().runWithScene(scene_.get());
     }
@@ -205,8 +211,10 @@ private:
             return;
         }
         ZombieLayer* nearest = nullptr;
-        for (const auto& z : battle->getActiveZombies())
+        for (const auto& z : battle->getActiveZombies()) {
+            if (z->category == ZombieKindTable::INNOCENT || !z->isVisible()) continue;
             if (!nearest || z->getPositionX() < nearest->getPositionX()) nearest = z.get();
+        }
         if (!nearest) return;
         const eng::Rect box = nearest->getBoundingBox();
         tap(grid->convertToWorldSpace(eng::Vec2(box.getMidX(), box.getMidY())));
