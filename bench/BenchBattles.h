@@ -48,7 +48,8 @@ inline _GamePlayLayer* battleOf(eng::Scene* scene) {
     return scene ? dynamic_cast<_GamePlayLayer*>(scene->getChildByTag(Common::BATTLE_LAYER_TAG)) : nullptr;
 }
 
-// A battle on a level without a script, so the crowd the bench keeps up is all there is.
+// A battle of the city on a level without a script, so the crowd the bench keeps up is all
+// there is, on the city's own ground and shadows.
 class StressBattle {
 public:
     // Walkers only: shooters would add projectiles of their own as the run goes on.
@@ -62,7 +63,7 @@ public:
         bootBenchEngine(3);
         setBattleFlags();
         auto& profile = eng::Settings::getInstance();
-        profile.setIntegerForKey(ProfileKeys::CURRENT_SELECTED_THEME, 9);
+        profile.setIntegerForKey(ProfileKeys::CURRENT_SELECTED_THEME, 1);
         profile.setIntegerForKey(ProfileKeys::SELECTED_LEVEL, 9);
         eng::Director& d = eng::Director::getInstance();
         scene_ = _GamePlayLayer::scene();

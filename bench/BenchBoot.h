@@ -1,6 +1,6 @@
 #pragma once
 // The headless engine every benchmark starts from: a 1136x640 screen, the build's generated
-// assets behind the game's search paths, a seeded generator, a fixed clock, a silent log and
+// assets behind the game's search paths, a seeded generator, a fixed clock, a silent log (errors only on the console) and
 // an in-memory profile.
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,7 @@
 
 inline void bootBenchEngine(uint64_t seed) {
     eng::setLogSink([](const std::string&) {});
+    eng::setConsoleLogLevel(eng::LogLevel::Error);
     eng::Director& director = eng::Director::getInstance();
     director.reset();
     auto view = std::make_unique<eng::View>();
