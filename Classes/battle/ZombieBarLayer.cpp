@@ -24,7 +24,7 @@ void ZombieBarLayer::adopt(ZombieLayer* zombie) {
     eng::RefPtr<eng::Node> holder = eng::Node::create();
     holder->addChild(bar);
     addChild(holder);
-    entries_.push_back({eng::RefPtr<ZombieLayer>(zombie), holder.get()});
+    entries_.push_back({eng::RefPtr<ZombieLayer>(zombie), holder});
     follow();
 }
 
@@ -40,18 +40,19 @@ void ZombieBarLayer::giveBack(const Entry& e) {
 }
 
 void ZombieBarLayer::follow() {
+    // A zombie off the field takes its bar back, and its holder goes.
+    std::erase_if(entries_, [](const Entry& e) {
+        if (e.zombie->getParent()) return false;
+        giveBack(e);
+        e.holder->removeFromParent();
+        return true;
+    });
     for (const Entry& e : entries_) {
-        if (!e.zombie->getParent()) {
-            giveBack(e);
-            e.holder->removeFromParent();
-            continue;
-        }
         // The zombie's own place and scale: the bar keeps its place on the zombie.
         e.holder->setPosition(e.zombie->getPosition());
         e.holder->setScale(e.zombie->getScale());
         e.holder->setVisible(e.zombie->isVisible());
     }
-    std::erase_if(entries_, [](const Entry& e) { return !e.zombie->getParent(); });
     keepBarsApart();
 }
 
@@ -70,7 +71,7 @@ void ZombieBarLayer::keepBarsApart() {
     for (const Entry& e : entries_) {
         CustomProgressTimer* bar = e.zombie->healthBar;
         if (!bar || !bar->isVisible() || !e.holder->isVisible()) continue;
-        eng::Rect box = Common::getBoundingBoxToNodeSpace(e.holder, bar, this);
+        eng::Rect box = Common::getBoundingBoxToNodeSpace(e.holder.get(), bar, this);
         const float step = STACK_STEP * box.size.height;
         if (step > 0.f) {
             const float lift = step * static_cast<float>(lowestFreeStep(box, step));

@@ -36,7 +36,7 @@ private:
     void place(const eng::Rect& box);
     struct Entry {
         eng::RefPtr<ZombieLayer> zombie;
-        eng::Node* holder = nullptr;  // a child of this layer, standing where the zombie stands
+        eng::RefPtr<eng::Node> holder;  // a child of this layer, standing where the zombie stands
     };
     std::vector<Entry> entries_;
     // Kept between frames so a frame allocates nothing: the bars placed so far, by left edge,
