@@ -56,6 +56,14 @@ protected:
         return name;
     }
 
+    // Where a node's picture lies on the screen, its parents' places and scales included.
+    static eng::Rect worldBox(const eng::Node* n) {
+        const eng::Size s = n->getContentSize();
+        const eng::Vec2 low = n->convertToWorldSpace(eng::Vec2(0.f, 0.f));
+        const eng::Vec2 high = n->convertToWorldSpace(eng::Vec2(s.width, s.height));
+        return eng::Rect(low, eng::Size(high.x - low.x, high.y - low.y));
+    }
+
     eng::Settings& profile() { return eng::Settings::getInstance(); }
     GameHarness& harness() const { return const_cast<GameHarness&>(*harness_); }
     float W() const { return eng::Director::getInstance().getVisibleSize().width; }

@@ -18,12 +18,6 @@ protected:
         return static_cast<RateUsPopUpLayer*>(harness().findByClass("RateUsPopUpLayer"));
     }
     int gold() { return profile().getIntegerForKey(ProfileKeys::GOLD_SCORE); }
-    static eng::Rect worldBox(eng::Node* n) {
-        const eng::Rect box = n->getBoundingBox();
-        const eng::Vec2 a = n->getParent()->convertToWorldSpace(box.origin);
-        const eng::Vec2 b = n->getParent()->convertToWorldSpace(eng::Vec2(box.getMaxX(), box.getMaxY()));
-        return eng::Rect(a.x, a.y, b.x - a.x, b.y - a.y);
-    }
 };
 
 TEST_F(BattleRateUsTest, AcceptingPaysOnceAndThePromptNeverReturns) {

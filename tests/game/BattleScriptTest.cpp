@@ -160,12 +160,6 @@ TEST_F(BattleScriptTest, BarsOfZombiesOnOneSpotStackInsteadOfCovering) {
     ZombieLayer* second = b->createZombie("banditZombie", 1);
     harness().advance(0.5);
     ASSERT_EQ(first->getPosition(), second->getPosition());
-    auto worldBox = [](eng::Node* n) {
-        const eng::Size s = n->getContentSize();
-        const eng::Vec2 low = n->convertToWorldSpace(eng::Vec2(0.f, 0.f));
-        const eng::Vec2 high = n->convertToWorldSpace(eng::Vec2(s.width, s.height));
-        return eng::Rect(low, eng::Size(high.x - low.x, high.y - low.y));
-    };
     const eng::Rect a = worldBox(first->healthBar), c = worldBox(second->healthBar);
     EXPECT_FALSE(a.intersectsRect(c));
     EXPECT_NEAR(a.getMinX(), c.getMinX(), 0.01f);  // one above the other, over the same figure
