@@ -16,6 +16,7 @@ import argparse
 import json
 import os
 import random
+import shutil
 import signal
 import sqlite3
 import subprocess
@@ -30,20 +31,60 @@ DEFAULTS_DONE = "is_userdefaults_set"
 
 
 def read_profile(path):
-    """Rows as {key: (type, value)} and the integrity check's verdict."""
+    """Rows as {key: (type, value)} and the integrity check's verdict.
+
+    A kill can leave the write-ahead log's shared-memory index half made, and a read-only
+    connection may not rebuild it ("attempt to write a readonly database"). So the check reads a
+    copy of the database and its log without the index: SQLite rebuilds the index from the log
+    exactly as the game's next launch does, and the profile itself is left as the kill left it.
+    """
     if not os.path.exists(path):
         return {}, "ok"
-    db = sqlite3.connect("file:" + path + "?mode=ro", uri=True)
-    try:
-        verdict = db.execute("PRAGMA integrity_check").fetchone()[0]
-        tables = [r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type = 'table'")]
-        rows = {}
-        if "settings" in tables:
-            for key, kind, value in db.execute("SELECT key, type, value FROM settings"):
-                rows[key] = (kind, bool(value) if kind == "bool" else value)
-        return rows, verdict
-    finally:
-        db.close()
+    with tempfile.TemporaryDirectory(prefix="zd-read-") as folder:
+        copy = os.path.join(folder, "profile.db")
+        for suffix in ("", "-wal", "-journal"):
+            if os.path.exists(path + suffix):
+                shutil.copyfile(path + suffix, copy + suffix)
+        db = sqlite3.connect(copy)
+        try:
+            verdict = db.execute("PRAGMA integrity_check").fetchone()[0]
+            tables = [r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type = 'table'")]
+            rows = {}
+            if "settings" in tables:
+                for key, kind, value in db.execute("SELECT key, type, value FROM settings"):
+                    rows[key] = (kind, bool(value) if kind == "bool" else value)
+            return rows, verdict
+        finally:
+            db.close()
+
+
+HOT_JOURNAL_WRITER = """
+import os, sqlite3, sys
+db = sqlite3.connect(sys.argv[1], isolation_level=None)
+db.execute("PRAGMA cache_size=1")
+db.execute("CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)")
+db.execute("INSERT INTO settings VALUES('gold_score', 'int', 3000)")
+db.execute("BEGIN")
+for i in range(3000):
+    db.execute("INSERT INTO settings VALUES(?, 'int', ?)", ("k%d" % i, i))
+os._exit(0)
+"""
+
+
+def reader_survives_a_hot_journal(folder):
+    """A kill in the middle of a rollback-journal transaction leaves a hot journal, which a
+    read-only connection refuses to read. The reader must see the state before that
+    transaction, and leave the journal where it is for the next launch to roll back."""
+    path = os.path.join(folder, "hot.db")
+    subprocess.run([sys.executable, "-c", HOT_JOURNAL_WRITER, path], check=True)
+    if not os.path.exists(path + "-journal"):
+        return "the fixture left no hot journal"
+    rows, verdict = read_profile(path)
+    if verdict != "ok" or rows != {"gold_score": ("int", 3000)}:
+        return f"read {len(rows)} rows, integrity {verdict}"
+    if not os.path.exists(path + "-journal"):
+        return "the reader rolled back the profile itself"
+    return None
 
 
 def apply(state, lines):
@@ -106,6 +147,7 @@ class Figures:
         self.lost = 0
         self.corrupt = 0
         self.incomplete_defaults = 0
+        self.checker_faults = 0
         self.problems = []
 
 
@@ -121,6 +163,16 @@ def first_run_keys(program, folder):
 
 
 def chain(program, folder, rng, figures, kills, defaults, full_run_seconds):
+    """Runs one chain of launches; a checker fault is a problem of its own, not a silent short count."""
+    try:
+        launches(program, folder, rng, figures, kills, defaults, full_run_seconds)
+    except Exception as error:  # noqa: BLE001 - any fault of the checker must reach the report
+        with figures.lock:
+            figures.checker_faults += 1
+            figures.problems.append(f"checker fault in {os.path.basename(folder)}: {error!r}")
+
+
+def launches(program, folder, rng, figures, kills, defaults, full_run_seconds):
     """Launches on one profile, each killed at a random moment, until `kills` are done."""
     done = 0
     while done < kills:
@@ -175,6 +227,10 @@ def main():
     args = parser.parse_args()
 
     with tempfile.TemporaryDirectory(prefix="zd-kill-") as root:
+        fault = reader_survives_a_hot_journal(root)
+        if fault:
+            print(f"kill loop: the profile reader fails on a hot journal: {fault}")
+            return 1
         defaults = first_run_keys(args.program, root)
         started = time.monotonic()
         subprocess.run([args.program, "--headless", "--profile", os.path.join(root, "timing.db"), "--seed", "5",
@@ -201,7 +257,9 @@ def main():
           f"a whole run takes {full_run_seconds:.2f} s")
     for problem in figures.problems[:20]:
         print("  " + problem)
-    bad = figures.lost or figures.corrupt or figures.incomplete_defaults
+    if figures.checker_faults:
+        print(f"kill loop: the checker itself failed {figures.checker_faults} time(s); see above")
+    bad = figures.lost or figures.corrupt or figures.incomplete_defaults or figures.checker_faults
     return 1 if bad or figures.kills < args.kills else 0
 
 
