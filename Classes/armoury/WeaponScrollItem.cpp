@@ -35,9 +35,16 @@ bool WeaponScrollItem::init(int id, const std::string& picture, _FightPreparatio
     const bool selected = ProfileKeys::listContains(profile().getStringForKey(ProfileKeys::SELECTED_WEAPONS), id);
     const bool running = timer->isRunning();
 
+    // A bullet before the count says what the number is; a bare "200" in the corner reads as a price.
+    eng::RefPtr<eng::Sprite> bullet = eng::Sprite::create("clip_enable.png");
+    bullet->setScale(0.075f * ih / bullet->getContentSize().height);
+    bullet->setAnchorPoint(eng::Vec2(0.f, 0.5f));
+    bullet->setPosition(at(0.05f, 0.92f));
+    addChild(bullet);
+    const float countX = bullet->getPositionX() + bullet->getBoundingBox().size.width + 0.01f * iw;
     // One line sized to the count: a box as narrow as the corner would break "200" into digits.
     ammoLabel = addLabel(std::to_string(profile().getIntegerForKey(ProfileKeys::weaponAmmoCount(id))), 0.07f * ih,
-                         AMMO_COLOUR, at(0.06f, 0.92f));
+                         AMMO_COLOUR, eng::Vec2(countX, 0.92f * ih));
     ammoLabel->setAnchorPoint(eng::Vec2(0.f, 0.5f));
     // The weapons' cards range from dark to light: a dark outline keeps the gold count legible.
     ammoLabel->enableStroke(eng::Color3B{40, 30, 10}, 2.f);
