@@ -35,6 +35,9 @@ function(zd_test_suite name dir)
 endfunction()
 
 zd_test_suite(zd_engine_tests tests/engine)
+# The software blend's test switches between its eight- and four-pixel paths, which only the
+# backend's own header offers.
+target_include_directories(zd_engine_tests PRIVATE engine/backends)
 zd_test_suite(zd_game_tests tests/game)
 zd_test_suite(zd_e2e_tests tests/e2e)
 include(cmake/Gallery.cmake)

@@ -15,6 +15,7 @@
 #include "eng/Renderer.h"
 #include "eng/SdlRenderBackend.h"
 #include "eng/Texture.h"
+#include "sdl/FrameBlitter.h"
 
 namespace {
 
@@ -76,18 +77,25 @@ std::pair<std::vector<uint8_t>, std::vector<uint8_t>> drawBoth(const Case& c, en
 
 class SoftwareBlendTest : public ::testing::TestWithParam<Case> {};
 
+// Both of the blend's paths: eight pixels at a time where the processor has them, four
+// everywhere else.
 TEST_P(SoftwareBlendTest, OwnBlendDrawsTheBytesSdlDraws) {
     eng::RefPtr<eng::Texture> picture = eng::TextureCache::getInstance().addPixels(everyAlpha(), "every-alpha");
-    const auto [sdl, own] = drawBoth(GetParam(), picture.get());
-    ASSERT_EQ(sdl.size(), own.size());
-    size_t differ = 0, first = sdl.size();
-    for (size_t i = 0; i < sdl.size(); ++i)
-        if (sdl[i] != own[i]) {
-            ++differ;
-            if (first == sdl.size()) first = i;
-        }
-    EXPECT_EQ(differ, 0u) << "first differing byte " << first << " (pixel " << first / 4 % W << ","
-                          << first / 4 / W << ")";
+    for (const bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "eight pixels at a time" : "four pixels at a time");
+        eng::FrameBlitter::useWideBlend = wide;
+        const auto [sdl, own] = drawBoth(GetParam(), picture.get());
+        eng::FrameBlitter::useWideBlend = true;
+        ASSERT_EQ(sdl.size(), own.size());
+        size_t differ = 0, first = sdl.size();
+        for (size_t i = 0; i < sdl.size(); ++i)
+            if (sdl[i] != own[i]) {
+                ++differ;
+                if (first == sdl.size()) first = i;
+            }
+        EXPECT_EQ(differ, 0u) << "first differing byte " << first << " (pixel " << first / 4 % W << ","
+                              << first / 4 / W << ")";
+    }
 }
 
 const eng::Color4B WHITE(255, 255, 255, 255);

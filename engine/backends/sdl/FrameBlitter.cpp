@@ -66,7 +66,60 @@ inline void blendFour(const std::uint32_t* src, std::uint32_t* dst) {
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ZD_WIDE_BLEND 1
+#include <immintrin.h>
+
+// The same blend eight pixels at a time, for processors that have the 256-bit integer
+// instructions (nearly every one sold in the last ten years); chosen once at start-up, so an
+// older processor keeps the four-pixel path above. Unpacking and packing work within each half
+// of the register, which keeps the pixels in order.
+__attribute__((target("avx2"))) inline __m256i blendWide8(__m256i s, __m256i d) {
+    __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m256i alphaLanes = _mm256_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+    const __m256i full = _mm256_set1_epi16(0xFF);
+    __m256i sp = _mm256_srli_epi16(_mm256_mullo_epi16(s, _mm256_or_si256(a, alphaLanes)), 8);
+    __m256i dp = _mm256_srli_epi16(_mm256_mullo_epi16(d, _mm256_xor_si256(a, full)), 8);
+    return _mm256_add_epi16(sp, dp);
+}
+
+__attribute__((target("avx2"))) inline void blendEight(const std::uint32_t* src, std::uint32_t* dst) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(ALPHA));
+    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+    __m256i alpha = _mm256_and_si256(s, alphaMask);
+    __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+    if (_mm256_movemask_epi8(clear) == -1) return;
+    __m256i solid = _mm256_cmpeq_epi32(alpha, alphaMask);
+    if (_mm256_movemask_epi8(solid) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), s);
+        return;
+    }
+    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+    __m256i lo = blendWide8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+    __m256i hi = blendWide8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+    __m256i mixed = _mm256_packus_epi16(lo, hi);
+    mixed = _mm256_blendv_epi8(mixed, d, clear);
+    mixed = _mm256_blendv_epi8(mixed, s, solid);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), mixed);
+}
+
+__attribute__((target("avx2"))) void blendRowEight(const std::uint32_t* src, std::uint32_t* dst, int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) blendEight(src + i, dst + i);
+    for (; i + 4 <= count; i += 4) blendFour(src + i, dst + i);
+    for (; i < count; ++i) dst[i] = blendPixel(src[i], dst[i]);
+}
+
+bool hasWideBlend() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 }  // namespace
+
+bool FrameBlitter::useWideBlend = true;
 
 bool FrameBlitter::accepts(const SDL_Surface* frame) {
     if (!frame || !frame->format || frame->format->BytesPerPixel != 4) return false;
@@ -75,6 +128,12 @@ bool FrameBlitter::accepts(const SDL_Surface* frame) {
 }
 
 void FrameBlitter::blendRow(const std::uint32_t* src, std::uint32_t* dst, int count) {
+#if defined(ZD_WIDE_BLEND)
+    if (useWideBlend && hasWideBlend()) {
+        blendRowEight(src, dst, count);
+        return;
+    }
+#endif
     int i = 0;
 #if defined(__SSE2__)
     for (; i + 4 <= count; i += 4) blendFour(src + i, dst + i);

@@ -32,6 +32,9 @@ public:
 
     // One row, as the renderer blends it: exposed for the tests of the bytes.
     static void blendRow(const std::uint32_t* src, std::uint32_t* dst, int count);
+    // Eight pixels at a time where the processor can (the default); false keeps every blend on
+    // the four-pixel path, so the tests can check both give the same bytes.
+    static bool useWideBlend;
 
     // The pixels behind a texture handle, kept while the texture lives.
     void remember(const void* handle, const PixelView& pixels) { pictures_[handle] = pixels; }
