@@ -31,7 +31,9 @@ function(zd_test_suite name dir)
     add_dependencies(${name} zd_assets)
   endif()
   add_dependencies(${name} zombie-defence)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${ZD_TEST_ENV}")
+  # NO_PRETTY_VALUES: a named case keeps its name; otherwise CTest's name would carry the
+  # case's raw bytes, padding and pointers included, and change from build to build.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${ZD_TEST_ENV}")
 endfunction()
 
 zd_test_suite(zd_engine_tests tests/engine)
