@@ -212,6 +212,7 @@ void Program::takeScriptHeader() {
         options_.width = *header.width;
         options_.height = *header.height;
     }
+    if (options_.scene.empty()) options_.scene = header.scene;
     if (!header.zone.empty()) {
         // Day and night follow the local time of day where the session was played.
         ::setenv("TZ", header.zone.c_str(), 1);
@@ -255,9 +256,10 @@ bool Program::startAutoPlayer(std::string& error) {
 }
 
 bool Program::startRecording(eng::Runtime& runtime, const std::string& path, std::string& error) {
-    const eng::InputScript::Header header =
+    eng::InputScript::Header header =
         SessionRecord::headerNow(eng::Random::getInstance().getSeed(), clockStart_, options_.width, options_.height,
                                  eng::Settings::getInstance());
+    header.scene = options_.scene;
     if (!recorder_.open(path, header, error)) return false;
     runtime.setRecorder(&recorder_);
     return true;

@@ -31,6 +31,7 @@ bool InputRecorder::open(const std::string& path, const InputScript::Header& hea
     if (header.clock) write("clock " + std::to_string(*header.clock) + "\n");
     if (header.width && header.height) write("window " + std::to_string(*header.width) + "x" + std::to_string(*header.height) + "\n");
     if (!header.zone.empty()) write("zone " + header.zone + "\n");
+    if (!header.scene.empty()) write("scene " + header.scene + "\n");
     if (header.hasProfile) {
         write("profile\n");
         for (const std::string& entry : header.profile) write("profile " + entry + "\n");

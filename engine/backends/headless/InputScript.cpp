@@ -148,7 +148,8 @@ std::optional<std::string> parseHeaderLine(const std::string& line, const std::v
         header.profile.push_back(entry);
         return std::string();
     }
-    if (w[0] != "seed" && w[0] != "clock" && w[0] != "window" && w[0] != "zone" && w[0] != "version") return std::nullopt;
+    if (w[0] != "seed" && w[0] != "clock" && w[0] != "window" && w[0] != "zone" && w[0] != "scene" && w[0] != "version")
+        return std::nullopt;
     if (w.size() != 2) return w[0] + " takes 1 argument, found " + std::to_string(w.size() - 1);
     const std::string& value = w[1];
     uint64_t n = 0;
@@ -170,6 +171,8 @@ std::optional<std::string> parseHeaderLine(const std::string& line, const std::v
         header.height = static_cast<int>(height);
     } else if (w[0] == "zone") {
         header.zone = value;
+    } else if (w[0] == "scene") {
+        header.scene = value;
     } else {
         header.version = value;
     }

@@ -5,7 +5,7 @@
 //   at T resize W H | at T fullscreen | at T down X Y | at T move X Y | at T up X Y |
 //   at T clock UNIX_SECONDS
 // with '#' comments and blank lines, and the header of a recorded session (seed, clock,
-// window, zone, version, profile lines) that says how the session began. T is in seconds of the run, X Y in design units of the
+// window, zone, scene, version, profile lines) that says how the session began. T is in seconds of the run, X Y in design units of the
 // visible area (origin at its bottom-left). docs/script-format.md has the details.
 #include <cstdint>
 #include <optional>
@@ -39,6 +39,7 @@ public:
         std::optional<int64_t> clock;
         std::optional<int> width, height;
         std::string zone;     // the time zone, as TZ names it
+        std::string scene;    // the first scene, when it was not the splash
         std::string version;  // of the program that recorded it
         // The profile at the start, one JSON object {"key", "type", "value"} a line; a
         // recorded session that began on an empty profile has the section with no lines.
