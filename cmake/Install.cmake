@@ -1,6 +1,8 @@
 # Installs the game as a desktop program is laid out (GNUInstallDirs): the program in bin/, its
 # generated assets in share/zombie-defence/, the menu entry, icons, AppStream metainfo and the
 # manual page; and packages it as a Debian package with CPack (`cpack -G DEB` in the tree).
+# The documentation folder is named after the package, not after the CMake project.
+set(CMAKE_INSTALL_DOCDIR "share/doc/zombie-defence")
 include(GNUInstallDirs)
 
 # The program finds its assets from where it is: this path, relative to the program's folder.
@@ -55,7 +57,7 @@ set(CPACK_PACKAGE_VENDOR "The Zombie Defence developers")
 set(CPACK_PACKAGE_CONTACT "The Zombie Defence developers <developers@zombiedefence.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "lane-based zombie defence shooter")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Zombies of 23 kinds walk in from the right along the rows of a battle field; your\n commando stands at the left and fires where you tap. Win battles for gold and gems,\n unlock weapons and commandos in the armoury, fight by day and by night.")
+    "Zombies of 23 kinds walk in from the right along the rows of a battle\nfield; your commando stands at the left and fires where you tap. Win\nbattles for gold and gems, unlock weapons and commandos in the armoury,\nfight by day and by night.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
@@ -66,4 +68,6 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_STRIP_FILES ON)
 # Folders the package shares with others are not its own.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# Debian keeps games in /usr/games; the assets stay as far from the program as from bin/.
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_SOURCE_DIR}/cmake/DebianGamesFolder.cmake")
 include(CPack)

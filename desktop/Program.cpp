@@ -100,6 +100,7 @@ int Program::run() {
         return 0;
     }
     eng::Files::getInstance().setAssetRoot(options_.assets);
+    eng::log("Assets: %s", options_.assets.c_str());
     setUpClockAndSeed();
     if (!startAutoPlayer(error)) {
         shutDown();
