@@ -77,10 +77,8 @@ int Program::run() {
         std::cerr << "zombie-defence: " << error << "\n";
         return BAD_INPUT;
     }
-    if (profileFromRecord_ && !SessionRecord::restoreProfile(script_->header(), eng::Settings::getInstance(), error)) {
-        shutDown();
-        std::cerr << "zombie-defence: " << options_.script << ": " << error << "\n";
-        return BAD_INPUT;
+    if (profileFromRecord_) {
+        for (const ProfileAssignment& a : recordedProfile_) a.applyTo(eng::Settings::getInstance());
     }
     if (!options_.sets.empty()) {
         // A new profile gets its first-run values before the --set ones, or the launch would
@@ -120,8 +118,7 @@ int Program::run() {
 bool Program::validate(std::string& error) {
     if (!options_.script.empty()) {
         script_ = eng::InputScript::load(options_.script, error);
-        if (!script_) return false;
-        takeScriptHeader();
+        if (!script_ || !takeScriptHeader(error)) return false;
     }
     // Created now, so that a record that cannot be written stops the run before it starts.
     if (!options_.record.empty() && !std::ofstream(options_.record, std::ios::app)) {
@@ -205,8 +202,14 @@ void Program::printProfile() const {
     }
 }
 
-void Program::takeScriptHeader() {
+bool Program::takeScriptHeader(std::string& error) {
     const eng::InputScript::Header& header = script_->header();
+    std::optional<std::vector<ProfileAssignment>> recorded = SessionRecord::recordedProfile(header, error);
+    if (!recorded) {
+        error = options_.script + ": " + error;
+        return false;
+    }
+    recordedProfile_ = std::move(*recorded);
     if (!options_.seed) options_.seed = header.seed;
     if (!options_.clock) options_.clock = header.clock;
     if (!options_.windowGiven && header.width && header.height) {
@@ -230,6 +233,7 @@ void Program::takeScriptHeader() {
         else eng::logWarning("%s: playing on --profile %s, not on the recorded profile", options_.script.c_str(),
                              options_.profile.c_str());
     }
+    return true;
 }
 
 void Program::setUpClockAndSeed() {

@@ -31,7 +31,7 @@ private:
     void setUpClockAndSeed();
     bool startAutoPlayer(std::string& error);
     // What a recorded script's header says that the command line does not.
-    void takeScriptHeader();
+    bool takeScriptHeader(std::string& error);
     // Starts writing the session's inputs into path (the header first); false with the reason.
     bool startRecording(eng::Runtime& runtime, const std::string& path, std::string& error);
     // Ends the record; false with the reason when some of it was not written.
@@ -50,4 +50,5 @@ private:
     int64_t clockStart_ = 0;
     // The profile of a replay is the record's, in memory, unless --profile names one.
     bool profileFromRecord_ = false;
+    std::vector<ProfileAssignment> recordedProfile_;
 };

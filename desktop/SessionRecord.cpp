@@ -39,28 +39,35 @@ const char* typeName(eng::Settings::Type type) {
     return "string";
 }
 
-// One entry of the header back into the profile; the reason when it is not one.
-std::string restoreEntry(const std::string& text, eng::Settings& profile) {
+// One entry of the header as the profile value it was; the reason when it is not one.
+std::optional<ProfileAssignment> entryOf(const std::string& text, std::string& error) {
     nlohmann::json entry = nlohmann::json::parse(text, nullptr, false);
     if (!entry.is_object() || !entry.contains("key") || !entry["key"].is_string() || !entry.contains("type") ||
         !entry.contains("value")) {
-        return "profile entry '" + text + "' is not {\"key\", \"type\", \"value\"}";
+        error = "profile entry '" + text + "' is not {\"key\", \"type\", \"value\"}";
+        return std::nullopt;
     }
-    const std::string key = entry["key"];
+    ProfileAssignment a;
+    a.key = entry["key"].get<std::string>();
     const nlohmann::json& value = entry["value"];
     const std::string type = entry["type"].is_string() ? entry["type"].get<std::string>() : "";
     if (type == "int" && value.is_number_integer() && value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX) {
-        profile.setIntegerForKey(key, static_cast<int32_t>(value.get<int64_t>()));
+        a.type = eng::Settings::Type::Int;
+        a.intValue = static_cast<int32_t>(value.get<int64_t>());
     } else if (type == "bool" && value.is_boolean()) {
-        profile.setBoolForKey(key, value.get<bool>());
+        a.type = eng::Settings::Type::Bool;
+        a.boolValue = value.get<bool>();
     } else if (type == "double" && value.is_number()) {
-        profile.setDoubleForKey(key, value.get<double>());
+        a.type = eng::Settings::Type::Double;
+        a.doubleValue = value.get<double>();
     } else if (type == "string" && value.is_string()) {
-        profile.setStringForKey(key, value.get<std::string>());
+        a.type = eng::Settings::Type::String;
+        a.stringValue = value.get<std::string>();
     } else {
-        return "profile entry '" + text + "' has no value of its type";
+        error = "profile entry '" + text + "' has no value of its type";
+        return std::nullopt;
     }
-    return {};
+    return a;
 }
 
 }  // namespace
@@ -95,12 +102,15 @@ eng::InputScript::Header SessionRecord::headerNow(uint64_t seed, int64_t clock, 
     return header;
 }
 
-bool SessionRecord::restoreProfile(const eng::InputScript::Header& header, eng::Settings& profile, std::string& error) {
+std::optional<std::vector<ProfileAssignment>> SessionRecord::recordedProfile(const eng::InputScript::Header& header,
+                                                                             std::string& error) {
+    std::vector<ProfileAssignment> values;
     for (const std::string& text : header.profile) {
-        error = restoreEntry(text, profile);
-        if (!error.empty()) return false;
+        std::optional<ProfileAssignment> a = entryOf(text, error);
+        if (!a) return std::nullopt;
+        values.push_back(*a);
     }
-    return true;
+    return values;
 }
 
 std::string SessionRecord::currentZone() {

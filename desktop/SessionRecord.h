@@ -3,7 +3,11 @@
 // (seed, clock, window, time zone, version, the profile as it was), where a window keeps the
 // last session's record for a player to send, and how a replay takes a record's header back.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "ProfileAssignment.h"
 
 #include "eng/InputScript.h"
 #include "eng/Settings.h"
@@ -20,9 +24,10 @@ public:
     // How a session starting now begins, with the profile's every value as it is now.
     static eng::InputScript::Header headerNow(uint64_t seed, int64_t clock, int width, int height,
                                               eng::Settings& profile);
-    // Writes the profile values of a recorded header into the profile; false with the
-    // reason in error when an entry is not a profile value.
-    static bool restoreProfile(const eng::InputScript::Header& header, eng::Settings& profile, std::string& error);
+    // The profile values of a recorded header; nullopt with the reason in error when an
+    // entry is not a profile value.
+    static std::optional<std::vector<ProfileAssignment>> recordedProfile(const eng::InputScript::Header& header,
+                                                                         std::string& error);
     // The time zone local time follows here: TZ when it is set, else the system's zone name.
     static std::string currentZone();
     // The program's version, as the record's header and --help give it.

@@ -129,6 +129,11 @@ TEST_P(ProgramBadInputTest, ExitsWithStatus2AndRunsNothing) {
     dir.write("good.txt", "at 0 dump " + (dir / "ran.json") + "\nat 0 quit\n");
     dir.write("far.txt", "at 0 dump " + (dir / "ran.json") + "\nat 1 tap 9e38 5\n");
     dir.write("zero.txt", "at 0 dump " + (dir / "ran.json") + "\n" + std::string("at 1\0xyz quit\n", 14));
+    dir.write("badseed.txt", "version 0.1\nseed x\nat 0 dump " + (dir / "ran.json") + "\n");
+    dir.write("badwindow.txt", "window 0x640\nat 0 dump " + (dir / "ran.json") + "\n");
+    dir.write("badprofile.txt", "profile [1, 2]\nat 0 dump " + (dir / "ran.json") + "\n");
+    dir.write("badentry.txt", "profile {\"key\": \"gold_score\", \"type\": \"int\", \"value\": \"lots\"}\nat 0 dump " +
+                                  (dir / "ran.json") + "\n");
     std::vector<std::string> args = {"--headless", "--profile", dir / "profile.db"};
     for (std::string a : GetParam().args) {
         if (a.rfind("@", 0) == 0) a = (dir.path() / a.substr(1)).string();
@@ -162,7 +167,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"UnwritableAnalyticsLog", {"--script", "@good.txt", "--analytics-log", "@none/a.jsonl"},
                                "cannot write --analytics-log"},
                       BadInput{"UnwritablePlatformLog", {"--script", "@good.txt", "--platform-log", "@none/p.jsonl"},
-                               "cannot write --platform-log"}),
+                               "cannot write --platform-log"},
+                      BadInput{"UnwritableRecord", {"--script", "@good.txt", "--record", "@none/r.txt"},
+                               "cannot write --record"},
+                      BadInput{"RecordedSeedNotANumber", {"--script", "@badseed.txt"}, "badseed.txt:2: seed needs a whole number"},
+                      BadInput{"RecordedWindowOfNoSize", {"--script", "@badwindow.txt"}, "badwindow.txt:1: window needs a size"},
+                      BadInput{"RecordedProfileNotAnObject", {"--script", "@badprofile.txt"},
+                               "badprofile.txt:1: profile needs one JSON object"},
+                      BadInput{"RecordedProfileValueOfAnotherType", {"--script", "@badentry.txt"},
+                               "badentry.txt: profile entry"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramTest, SetValuesSurviveAndPrintSorted) {
