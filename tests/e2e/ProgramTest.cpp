@@ -246,4 +246,26 @@ TEST_F(ProgramTest, TheConsoleShowsWarningsAndTheLogFileEverything) {
     EXPECT_NE(verbose.err.find("Device Width"), std::string::npos) << verbose.err;
 }
 
+// Installed under any prefix, the program finds its assets from its own place; a folder
+// beside it that is no asset root (no level scripts) is passed over for the build's own.
+TEST_F(ProgramTest, AnInstalledProgramFindsItsAssetsBesideItself) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.path() / "prefix/bin");
+    fs::create_directories(dir.path() / "prefix/share");
+    fs::copy_file(ZD_PROGRAM, dir.path() / "prefix/bin/zombie-defence");
+    fs::create_directory_symlink(ZD_TEST_ASSET_DIR, dir.path() / "prefix/share/zombie-defence");
+    const std::string script = dir.write("q.txt", "at 0.1 quit\n");
+    ProgramResult installed =
+        ProgramRun::run(dir / "prefix/bin/zombie-defence", headless({"--script", script, "-v"}));
+    ASSERT_EQ(installed.status, 0) << installed.err;
+    EXPECT_NE(installed.err.find("Assets: " + (dir / "prefix/share/zombie-defence")), std::string::npos)
+        << installed.err;
+
+    fs::remove(dir.path() / "prefix/share/zombie-defence");
+    fs::create_directories(dir.path() / "prefix/share/zombie-defence/not-the-assets");
+    ProgramResult stray = ProgramRun::run(dir / "prefix/bin/zombie-defence", headless({"--script", script, "-v"}));
+    ASSERT_EQ(stray.status, 0) << stray.err;
+    EXPECT_NE(stray.err.find(std::string("Assets: ") + ZD_TEST_ASSET_DIR), std::string::npos) << stray.err;
+}
+
 }  // namespace
