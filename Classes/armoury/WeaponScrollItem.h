@@ -33,7 +33,6 @@ private:
     using eng::Sprite::init;
     void buildButtons(bool unlocked, bool selected, eng::MenuCallback selectHandler, eng::MenuCallback ammoHandler);
     void addUnlockButton();
-    void runFirstUnlockTutorialStep();
 
     eng::Label* ammoLabel = nullptr;
     CustomMenuItemImage* selectButton = nullptr;

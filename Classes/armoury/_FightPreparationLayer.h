@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "armoury/ArmouryTutorial.h"
 #include "eng/ColorLayer.h"
 #include "eng/Ref.h"
 #include "eng/ScrollView.h"
@@ -40,10 +41,11 @@ public:
     void showInsufficientBalanceMessage(const eng::Vec2& point, eng::Node* node);
     void showArrowIndicatorOnGold();
     void showArrowIndicatorOnGems();
-    void removeDemoSprite();
-    // Turns the tutorial arrow now shown towards the node, and keeps it turned while the node
-    // moves (the list scrolls into place), whatever the screen's size.
-    void pointDemoHandAt(eng::Node* target);
+    // A weapon's unlock completed (the tutorial may move on to its start step).
+    void onWeaponUnlocked();
+    // The first visit's tutorial and the later visits' hints: the entries report to it.
+    ArmouryTutorial& getTutorial() { return tutorial; }
+    const ArmouryTutorial& getTutorial() const { return tutorial; }
     void showSelectedWeapons();
     // Appends the weapon to "selected_weapons", shows its tick and refreshes the strip.
     void addWeaponToSelection(int identifier);
@@ -86,17 +88,6 @@ public:
     // The visible size the screen was laid out for.
     const eng::Size& getVisibleSize() const { return visible; }
 
-    // Tutorial state, shared with the entries (the weapon entry moves it on).
-    bool isDemoLocked = false;
-    bool isStartAllowedInDemo = false;
-    bool isAmmoButtonEnabled = true;
-    bool isWeaponSelectionEnabled = true;
-    eng::Sprite* demoPopUp = nullptr;
-    eng::Sprite* demoHand = nullptr;
-    eng::ColorLayer* boardCover = nullptr;
-    eng::ColorLayer* listCover = nullptr;
-    eng::ColorLayer* itemCover = nullptr;
-
 private:
     // Layout.
     void createComponents();
@@ -129,9 +120,9 @@ private:
     void changeDotPointer();
     void updateGoldGemsAndOtherItemsCount();
     void showArrowIndicatorOn(eng::Label* label);
-    void aimDemoHand();
 
     eng::Size visible;
+    ArmouryTutorial tutorial{*this, visible};
     eng::ColorLayer* selectedWeaponsStrip = nullptr;
     eng::Sprite* upperPanel = nullptr;
     eng::Sprite* selectedHeroIcon = nullptr;
@@ -141,7 +132,6 @@ private:
     CustomMenuItemImage* weaponsTab = nullptr;
     CustomMenuItemImage* powerUpsTab = nullptr;
     std::vector<eng::RefPtr<CustomMenuItemImage>> dotItems;
-    eng::RefPtr<eng::Node> demoHandTarget;
     float boardWidth = 0.f;
     float boardHeight = 0.f;
     eng::ScrollView* scrollView = nullptr;
