@@ -351,7 +351,7 @@ def main():
             lines[m.line - 1] = m.after
             restorer.write(m.path, "\n".join(lines))
             label = f"[{index}/{len(mutants)}] {m.where()}: {m.kind}: {m.what}"
-            rc, seconds, output = run(build, None)
+            rc, built, output = run(build, None)
             if rc != 0:
                 unbuilt += 1
                 print(f"{label}  (does not build)", flush=True)
@@ -363,11 +363,11 @@ def main():
                 elif rc != 0:
                     noticed += 1
                     failed = re.findall(r"\d+ - (\S+) \(", output)
-                    print(f"{label}  noticed by {failed[0] if failed else 'a failing test'} ({seconds:.1f} s)",
-                          flush=True)
+                    print(f"{label}  noticed by {failed[0] if failed else 'a failing test'} "
+                          f"(build {built:.0f} s, tests {seconds:.1f} s)", flush=True)
                 else:
                     survivors.append(m)
-                    print(f"{label}  SURVIVED ({seconds:.1f} s)", flush=True)
+                    print(f"{label}  SURVIVED (build {built:.0f} s, tests {seconds:.1f} s)", flush=True)
             restorer.restore()
     except KeyboardInterrupt:
         print("\nmutate.py: interrupted", flush=True)
