@@ -26,7 +26,7 @@ constexpr int VICTORY_POPUP_Z = 12000;
 
 }  // namespace BattleTags
 
-// The keys of the timers scheduled on the battle layer.
+// The keys of the timers scheduled on the battle layer (and on the tutorial's message).
 namespace BattleTimers {
 
 constexpr const char* LEAD_IN = "callScheduler";
@@ -38,5 +38,7 @@ constexpr const char* TUTORIAL_STEP = "startDemo";
 constexpr const char* TUTORIAL_RETRY = "startDemoRetry";
 constexpr const char* TUTORIAL_SECOND_TAP = "checkForSeondTapOfDemo";
 constexpr const char* TUTORIAL_POWER_UP = "startDemoPowerUp";
+// On the tutorial's message, which keeps beside its arrow.
+constexpr const char* MESSAGE_FOLLOWS_ARROW = "followArrow";
 
 }  // namespace BattleTimers

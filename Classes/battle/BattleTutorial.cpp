@@ -110,7 +110,7 @@ void BattleTutorial::showDemoStep(eng::Node* target, bool pulse, const eng::Vec2
     eng::RefPtr<eng::Sprite> held(pointer);
     auto follow = [held, bubble, besideArrow](float) { bubble->setPosition(held->getPosition() + besideArrow); };
     follow(0.f);
-    bubble->schedule(follow, "followArrow");
+    bubble->schedule(follow, BattleTimers::MESSAGE_FOLLOWS_ARROW);
 }
 
 void BattleTutorial::removeDemoSprite() {
