@@ -1,7 +1,8 @@
 #include "armoury/WeaponScrollItem.h"
 
 #include "actors/WeaponTable.h"
-#include "armoury/_FightPreparationLayer.h"
+#include "armoury/ArmouryScreenHost.h"
+#include "armoury/ArmouryTutorial.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
 #include "common/ProfileKeys.h"
@@ -19,12 +20,12 @@ eng::Settings& profile() { return eng::Settings::getInstance(); }
 }  // namespace
 
 eng::RefPtr<WeaponScrollItem> WeaponScrollItem::create(int id, const std::string& picture,
-                                                       _FightPreparationLayer* target, eng::MenuCallback selectHandler,
+                                                       ArmouryScreenHost* target, eng::MenuCallback selectHandler,
                                                        eng::MenuCallback ammoHandler) {
     return eng::makeInit<WeaponScrollItem>(id, picture, target, std::move(selectHandler), std::move(ammoHandler));
 }
 
-bool WeaponScrollItem::init(int id, const std::string& picture, _FightPreparationLayer* target,
+bool WeaponScrollItem::init(int id, const std::string& picture, ArmouryScreenHost* target,
                             eng::MenuCallback selectHandler, eng::MenuCallback ammoHandler) {
     const WeaponInfo& weapon = WeaponTable::get(id);
     if (!initItem(picture, target, UnlockTimer(UnlockTimer::Kind::Weapon, id, weapon.unlockTimeSeconds))) return false;
@@ -62,11 +63,11 @@ bool WeaponScrollItem::init(int id, const std::string& picture, _FightPreparatio
 
 void WeaponScrollItem::buildButtons(bool unlocked, bool selected, eng::MenuCallback selectHandler,
                                     eng::MenuCallback ammoHandler) {
-    auto ammo = CustomMenuItemImage::create("buy_ammo_button.png", "buy_ammo_button.png", true, screen,
+    auto ammo = CustomMenuItemImage::create("buy_ammo_button.png", "buy_ammo_button.png", true, screen ? screen->screenNode() : nullptr,
                                             std::move(ammoHandler));
     ammo->setPosition(at(0.42f, 0.14f));
     ammo->setTag(weaponId);
-    auto select = CustomMenuItemImage::create("select_button.png", "unselect.png", false, screen,
+    auto select = CustomMenuItemImage::create("select_button.png", "unselect.png", false, screen ? screen->screenNode() : nullptr,
                                               std::move(selectHandler));
     select->setPosition(at(0.17f, 0.14f));
     select->setTag(weaponId);
@@ -137,5 +138,5 @@ void WeaponScrollItem::unlockWeapon(eng::Node*) {
     if (ProfileKeys::listContains(selected, weaponId)) return;
     size_t count = 0;
     for (const std::string& piece : Common::splitString(selected, ',')) count += piece.empty() ? 0 : 1;
-    if (count < static_cast<size_t>(_FightPreparationLayer::MAX_SELECTED_WEAPONS)) screen->addWeaponToSelection(weaponId);
+    if (count < static_cast<size_t>(ArmouryScreenHost::MAX_SELECTED_WEAPONS)) screen->addWeaponToSelection(weaponId);
 }

@@ -5,9 +5,9 @@
 
 class WeaponScrollItem : public ArmouryScrollItem {
 public:
-    static eng::RefPtr<WeaponScrollItem> create(int id, const std::string& picture, _FightPreparationLayer* target,
+    static eng::RefPtr<WeaponScrollItem> create(int id, const std::string& picture, ArmouryScreenHost* target,
                                                 eng::MenuCallback selectHandler, eng::MenuCallback ammoHandler);
-    virtual bool init(int id, const std::string& picture, _FightPreparationLayer* target,
+    virtual bool init(int id, const std::string& picture, ArmouryScreenHost* target,
                       eng::MenuCallback selectHandler, eng::MenuCallback ammoHandler);
 
     void unlockWeaponButtonClicked(eng::Ref* sender);

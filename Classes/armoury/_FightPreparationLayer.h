@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "armoury/ArmouryScreenHost.h"
 #include "armoury/ArmouryTutorial.h"
 #include "eng/ColorLayer.h"
 #include "eng/Ref.h"
@@ -20,11 +21,10 @@ class Sprite;
 class BuyAmmoLayer;
 class CustomMenuItemImage;
 
-class _FightPreparationLayer : public eng::ColorLayer, public eng::ScrollViewDelegate {
+class _FightPreparationLayer : public eng::ColorLayer, public eng::ScrollViewDelegate, public ArmouryScreenHost {
 public:
     enum class Tab { None, Commandos, Weapons, PowerUps };
     static constexpr int DOT_COUNT = 20;
-    static constexpr int MAX_SELECTED_WEAPONS = 3;
     static constexpr int WEAPON_LIST_Z = 1202;
     static constexpr int BUY_AMMO_Z = 30000;
     // The open shop is found by this tag, so no pointer to it outlives its closing.
@@ -35,20 +35,18 @@ public:
     bool init() override;
     void onEnter() override;
 
-    // --- called by the list entries ------------------------------------------------------
-    // Brings the entry with the node's tag fully into view.
-    void clickOnScrollItem(eng::Node* node);
-    void showInsufficientBalanceMessage(const eng::Vec2& point, eng::Node* node);
-    void showArrowIndicatorOnGold();
-    void showArrowIndicatorOnGems();
-    // A weapon's unlock completed (the tutorial may move on to its start step).
-    void onWeaponUnlocked();
+    // --- called by the list entries (ArmouryScreenHost) -----------------------------------
+    eng::Node* screenNode() override { return this; }
+    void clickOnScrollItem(eng::Node* node) override;
+    void showInsufficientBalanceMessage(const eng::Vec2& point, eng::Node* node) override;
+    void showArrowIndicatorOnGold() override;
+    void showArrowIndicatorOnGems() override;
+    void onWeaponUnlocked() override;
     // The first visit's tutorial and the later visits' hints: the entries report to it.
-    ArmouryTutorial& getTutorial() { return tutorial; }
+    ArmouryTutorial& getTutorial() override { return tutorial; }
     const ArmouryTutorial& getTutorial() const { return tutorial; }
     void showSelectedWeapons();
-    // Appends the weapon to "selected_weapons", shows its tick and refreshes the strip.
-    void addWeaponToSelection(int identifier);
+    void addWeaponToSelection(int identifier) override;
 
     // --- button handlers ---------------------------------------------------------------------
     void showClubListInScroll(eng::Ref* sender);
