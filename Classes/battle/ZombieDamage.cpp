@@ -13,7 +13,6 @@
 #include "battle/ZombieHitIndex.h"
 
 using namespace BattleHelpers;
-using Keys = ProfileKeys;
 
 // The zombies as one projectile pass sees them: in list order, with their boxes, those that
 // count a projectile as touching them, and the broad phase.
