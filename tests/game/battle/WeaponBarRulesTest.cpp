@@ -67,6 +67,20 @@ TEST_F(WeaponBarRulesTest, AButtonWithItsLastRoundIsTaken) {
     EXPECT_NE(lastError(), "Out of ammo");
 }
 
+// Switching shows the new weapon's clip at once: its size and what is loaded in it.
+TEST_F(WeaponBarRulesTest, SwitchingShowsTheNewWeaponsClip) {
+    _GamePlayLayer* b = play("1,2", {{2, 10}});
+    b->clickOnWeaponIcons(buttonOf(1));
+    ASSERT_EQ(b->getSelectedWeapon(), 1);
+    EXPECT_EQ(b->getClipStrip()->getChildrenCount(), 12u);
+    b->clickOnWeaponIcons(buttonOf(2));
+    ASSERT_EQ(b->getSelectedWeapon(), 2);
+    EXPECT_EQ(b->getClipStrip()->getChildrenCount(), 25u);
+    int loaded = 0;
+    for (const auto& icon : b->getClipStrip()->getChildren()) loaded += icon->describeImage() == "clip_enable.png";
+    EXPECT_EQ(loaded, 10);
+}
+
 // The slots stand in a row from the left, each on its own, on the bar's panel at the foot of
 // the screen: a button per chosen weapon, then the empty slots.
 class WeaponBarLayout : public WeaponBarRulesTest, public ::testing::WithParamInterface<const char*> {};
