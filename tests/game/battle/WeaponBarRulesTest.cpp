@@ -81,6 +81,42 @@ TEST_F(WeaponBarRulesTest, SwitchingShowsTheNewWeaponsClip) {
     EXPECT_EQ(loaded, 10);
 }
 
+// The loaded rounds stand in one row on the top bar, the loaded ones to the right, each icon on
+// its own; the M15's 25 fit as well as the starting weapon's 12.
+TEST_F(WeaponBarRulesTest, TheClipsRoundsStandInARowOnTheTopBar) {
+    _GamePlayLayer* b = play("1,2", {{2, 100}});
+    ASSERT_EQ(b->getSelectedWeapon(), 2);
+    b->decreaseWeaponCount();
+    b->decreaseWeaponCount();
+    const eng::Node* strip = b->getClipStrip();
+    ASSERT_EQ(strip->getChildrenCount(), 25u);
+    const eng::Node* bar = findWithImage("Sprite", "game_play_top_bg.png");
+    ASSERT_NE(bar, nullptr);
+    const eng::Rect barBox = worldBox(bar);
+    std::vector<eng::Rect> icons;
+    std::vector<std::string> images;
+    for (const auto& icon : strip->getChildren()) {
+        icons.push_back(worldBox(icon.get()));
+        images.push_back(icon->describeImage());
+    }
+    std::vector<size_t> order(icons.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return icons[x].getMinX() < icons[y].getMinX(); });
+    for (size_t k = 0; k < order.size(); ++k) {
+        const eng::Rect& r = icons[order[k]];
+        EXPECT_TRUE(barBox.containsPoint(eng::Vec2(r.getMinX(), r.getMinY())) &&
+                    barBox.containsPoint(eng::Vec2(r.getMaxX(), r.getMaxY())))
+            << k;
+        EXPECT_NEAR(r.getMinY(), icons[order[0]].getMinY(), 0.5f) << k;
+        EXPECT_LT(r.size.height, 0.12f * H()) << k;
+        if (k > 0) {
+            EXPECT_GE(r.getMinX(), icons[order[k - 1]].getMaxX() - 0.5f) << k;
+        }
+        // Two shots: the two leftmost are empty, the rest loaded.
+        EXPECT_EQ(images[order[k]], k < 2 ? "clip_disable.png" : "clip_enable.png") << k;
+    }
+}
+
 // The slots stand in a row from the left, each on its own, on the bar's panel at the foot of
 // the screen: a button per chosen weapon, then the empty slots.
 class WeaponBarLayout : public WeaponBarRulesTest, public ::testing::WithParamInterface<const char*> {};
