@@ -15,18 +15,6 @@ protected:
         writeScript(script);
         return startPlaying();
     }
-    void kill(ZombieLayer* z) {
-        z->health = 1;
-        battle()->decreaseZombieHealth(z, 0, false, nullptr);
-    }
-    int gold() { return profile().getIntegerForKey(ProfileKeys::GOLD_SCORE); }
-    int gems() { return profile().getIntegerForKey(ProfileKeys::GEMS_SCORE); }
-    std::vector<eng::MenuItem*> coins() const {
-        std::vector<eng::MenuItem*> out;
-        for (eng::Node* n : harness().findAllByClass("MenuItem"))
-            if (n->getTag() == _GamePlayLayer::BONUS_COIN_TAG) out.push_back(static_cast<eng::MenuItem*>(n));
-        return out;
-    }
     // The "+N" labels the gems rose with, as numbers.
     std::multiset<int> gemLabels() const {
         std::multiset<int> out;

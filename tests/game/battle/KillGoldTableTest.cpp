@@ -39,8 +39,7 @@ TEST_P(KillGoldTable, EachKindPaysItsGold) {
         for (int i = 0; i < 10 && !active(); ++i) b->addZombieToZombiesArray();
         ASSERT_TRUE(active()) << "kind " << kind;
         z->setVisible(true);
-        z->health = 1;
-        b->decreaseZombieHealth(z, 0, false, nullptr);
+        kill(z);
         const int day = DAY_GOLD[kind - 1];
         const int expected = atNight ? day * 3 / 2 : day;
         EXPECT_EQ(profile().getIntegerForKey(ProfileKeys::GOLD_SCORE) - before, expected) << "kind " << kind;
