@@ -171,13 +171,21 @@ INSTANTIATE_TEST_SUITE_P(
                      label("TNT", {120, 120, 40, 20}, {{"notes", {{"frame", "card"}}}})}),
              {}}));
 
-TEST(LayoutContrast, GreyTextOnGreyFailsAndWhiteOnDarkReads) {
+// A screen of one grey, and a grey label that does not read on it.
+class LayoutContrast : public testing::Test {
+protected:
+    void SetUp() override {
+        const std::string path = dir / "frame.png";
+        ASSERT_TRUE(Picture::writeTestImage(path, 400, 300, Rgb{90, 90, 110}, Rgb{90, 90, 110}));
+        frame = Picture::load(path);
+        grey["label"]["color"] = {110, 110, 130};
+    }
     TempFolder dir;
-    const std::string path = dir / "frame.png";
-    ASSERT_TRUE(Picture::writeTestImage(path, 400, 300, Rgb{90, 90, 110}, Rgb{90, 90, 110}));
-    const Picture frame = Picture::load(path);
+    Picture frame;
     json grey = label("NIGHT", {100, 100, 100, 30});
-    grey["label"]["color"] = {110, 110, 130};
+};
+
+TEST_F(LayoutContrast, GreyTextOnGreyFailsAndWhiteOnDarkReads) {
     EXPECT_EQ(rules(screen({grey}), frame), std::set<std::string>{"contrast"});
     EXPECT_EQ(rules(screen({label("NIGHT", {100, 100, 100, 30})}), frame), std::set<std::string>{});
     // A dark outline round the letters makes them read on any ground.
@@ -187,13 +195,7 @@ TEST(LayoutContrast, GreyTextOnGreyFailsAndWhiteOnDarkReads) {
 }
 
 // Grey on grey is not for reading while it fades or while a dimming cover lies over it.
-TEST(LayoutContrast, FadingTextAndTextUnderACoverAreNotJudged) {
-    TempFolder dir;
-    const std::string path = dir / "frame.png";
-    ASSERT_TRUE(Picture::writeTestImage(path, 400, 300, Rgb{90, 90, 110}, Rgb{90, 90, 110}));
-    const Picture frame = Picture::load(path);
-    json grey = label("NIGHT", {100, 100, 100, 30});
-    grey["label"]["color"] = {110, 110, 130};
+TEST_F(LayoutContrast, FadingTextAndTextUnderACoverAreNotJudged) {
     json fading = grey;
     fading["opacity"] = 100;
     EXPECT_EQ(rules(screen({fading}), frame), std::set<std::string>{});

@@ -138,6 +138,21 @@ protected:
         return zombie;
     }
 
+    // The last hit on a zombie, as a shot would deal it.
+    void kill(ZombieLayer* z) {
+        z->health = 1;
+        battle()->decreaseZombieHealth(z, 0, false, nullptr);
+    }
+    int gold() { return profile().getIntegerForKey(ProfileKeys::GOLD_SCORE); }
+    int gems() { return profile().getIntegerForKey(ProfileKeys::GEMS_SCORE); }
+    // The bonus coins on the field.
+    std::vector<eng::MenuItem*> coins() const {
+        std::vector<eng::MenuItem*> out;
+        for (eng::Node* n : harness_->findAllByClass("MenuItem"))
+            if (n->getTag() == _GamePlayLayer::BONUS_COIN_TAG) out.push_back(static_cast<eng::MenuItem*>(n));
+        return out;
+    }
+
     // A hero projectile of the given damage placed in the field at a point, in the list.
     WeaponLayer* placeProjectile(const eng::Vec2& inGrid, int damage, int side = WeaponLayer::HERO_SIDE,
                                  int kind = 1) {

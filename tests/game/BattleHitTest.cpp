@@ -26,10 +26,6 @@ protected:
         battle()->addChild(node.get());
         return node.get();
     }
-    void kill(ZombieLayer* z) {
-        z->health = 1;
-        battle()->decreaseZombieHealth(z, 0, false, nullptr);
-    }
 };
 
 TEST_F(BattleHitTest, AShotThroughTwoOverlappingZombiesHitsOnlyTheFirst) {

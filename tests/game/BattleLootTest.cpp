@@ -12,18 +12,6 @@ protected:
         writeScript(script, level);
         return startPlaying();
     }
-    void kill(ZombieLayer* z) {
-        z->health = 1;
-        battle()->decreaseZombieHealth(z, 0, false, nullptr);
-    }
-    int gold() { return profile().getIntegerForKey(ProfileKeys::GOLD_SCORE); }
-    int gems() { return profile().getIntegerForKey(ProfileKeys::GEMS_SCORE); }
-    std::vector<eng::MenuItem*> coins() const {
-        std::vector<eng::MenuItem*> out;
-        for (eng::Node* n : harness().findAllByClass("MenuItem"))
-            if (n->getTag() == _GamePlayLayer::BONUS_COIN_TAG) out.push_back(static_cast<eng::MenuItem*>(n));
-        return out;
-    }
     CustomMenuItemImage* bag() const {
         for (eng::Node* n : harness().findAllByClass("CustomMenuItemImage"))
             if (n->describeImage() == "potli.png") return static_cast<CustomMenuItemImage*>(n);

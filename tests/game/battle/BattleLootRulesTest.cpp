@@ -15,18 +15,6 @@ protected:
         writeScript(script);
         return startPlaying();
     }
-    void kill(ZombieLayer* z) {
-        z->health = 1;
-        battle()->decreaseZombieHealth(z, 0, false, nullptr);
-    }
-    int gold() { return profile().getIntegerForKey(ProfileKeys::GOLD_SCORE); }
-    int gems() { return profile().getIntegerForKey(ProfileKeys::GEMS_SCORE); }
-    std::vector<eng::MenuItem*> coins() const {
-        std::vector<eng::MenuItem*> out;
-        for (eng::Node* n : harness().findAllByClass("MenuItem"))
-            if (n->getTag() == _GamePlayLayer::BONUS_COIN_TAG) out.push_back(static_cast<eng::MenuItem*>(n));
-        return out;
-    }
     // The "+N" labels the gems rose with, as numbers.
     std::multiset<int> gemLabels() const {
         std::multiset<int> out;
@@ -113,5 +101,34 @@ TEST_F(BattleLootRulesTest, ATappedCoinTakesNoMoreTapsAndReachesTheCounterOnTime
     EXPECT_LE(paid, 9);
     EXPECT_EQ(b->getBattleGold(), battleBefore + paid);
 }
+
+// The victory bag pays three coins of 20 x level + 60 and says the whole of it as it opens; a
+// second tap pays nothing more.
+class BattleBagByLevel : public BattleLootRulesTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BattleBagByLevel, TheBagPaysThreeCoinsOfItsLevelOnce) {
+    const int level = GetParam();
+    const int coin = 20 * level + 60;
+    finishTutorial();
+    writeScript("banditZombie_0_500\n", level);
+    _GamePlayLayer* b = startPlaying();
+    kill(placeActive("banditZombie", 2, 0.5f));
+    ASSERT_TRUE(b->isWon());
+    harness().advance(2.1);
+    eng::Node* bag = findWithImage("CustomMenuItemImage", "potli.png");
+    ASSERT_NE(bag, nullptr);
+    const int before = gold();
+    tapNode(bag);
+    harness().advance(0.2);
+    bool said = false;
+    for (eng::Node* n : harness().findAllByClass("Label")) said |= static_cast<eng::Label*>(n)->getString() == std::to_string(3 * coin);
+    EXPECT_TRUE(said) << "the bag says " << 3 * coin;
+    tapNode(bag);
+    harness().advance(3.0);
+    EXPECT_EQ(gold(), before + 3 * coin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BattleBagByLevel, ::testing::Values(1, 5),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

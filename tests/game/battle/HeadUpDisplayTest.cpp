@@ -45,9 +45,7 @@ TEST_F(HeadUpDisplayCounters, TheCountersClimbToTheBattlesLootAndStop) {
     finishTutorial();
     writeScript("banditZombie_0_500\nbanditZombie_0_500\n");
     _GamePlayLayer* b = startPlaying();
-    ZombieLayer* z = placeActive("banditZombie", 2, 0.5f);
-    z->health = 1;
-    b->decreaseZombieHealth(z, 0, false, nullptr);
+    kill(placeActive("banditZombie", 2, 0.5f));
     ASSERT_EQ(b->getBattleGold(), 30);
     const int gems = b->getBattleGems();
     ASSERT_GE(gems, 5);

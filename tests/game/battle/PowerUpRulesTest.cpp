@@ -47,4 +47,42 @@ INSTANTIATE_TEST_SUITE_P(Damage, HealthPackTest,
                                            HealCase{"MoreThanAPack", 201}, HealCase{"Heavy", 350}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Each use counts down on the button's badge and in the profile; the others keep theirs.
+class PowerUpBadgeTest : public BattleFixture {};
+
+TEST_F(PowerUpBadgeTest, EachUseCountsDownOnItsBadge) {
+    finishTutorial();
+    const int owned[] = {3, 2, 2, 1};
+    for (int i = 0; i < 4; ++i) profile().setIntegerForKey(ProfileKeys::defenceCount(301 + i), owned[i]);
+    writeScript("banditZombie_0_500\n");
+    _GamePlayLayer* b = startPlaying();
+    placeActive("banditZombie", 4, 0.6f);
+    auto badge = [&](int id) {
+        for (eng::Node* n : harness().findAllByClass("PowerUpMenuItem")) {
+            if (n->getTag() != id) continue;
+            for (const auto& child : n->getChildren())
+                if (auto* label = dynamic_cast<eng::Label*>(child.get())) return label->getString();
+        }
+        return std::string("none");
+    };
+    auto button = [&](int id) -> eng::Node* {
+        for (eng::Node* n : harness().findAllByClass("PowerUpMenuItem"))
+            if (n->getTag() == id) return n;
+        return nullptr;
+    };
+    EXPECT_EQ(badge(301), "3");
+    tapNode(button(301));
+    harness().advance(0.2);
+    tapField(0.3f, 0.3f);
+    EXPECT_EQ(badge(301), "2");
+    EXPECT_EQ(profile().getIntegerForKey(ProfileKeys::defenceCount(301)), 2);
+    tapNode(button(303));
+    harness().advance(0.2);
+    EXPECT_EQ(badge(303), "1");
+    EXPECT_EQ(profile().getIntegerForKey(ProfileKeys::defenceCount(303)), 1);
+    EXPECT_EQ(badge(302), "2");
+    EXPECT_EQ(badge(304), "1");
+    (void)b;
+}
+
 }  // namespace

@@ -16,10 +16,6 @@ protected:
         writeScript("banditZombie_0_500\nbanditZombie_0_500\nbanditZombie_0_500\n");
         return startPlaying();
     }
-    void kill(ZombieLayer* z) {
-        z->health = 1;
-        battle()->decreaseZombieHealth(z, 0, false, nullptr);
-    }
     size_t played(const std::string& sound, const std::string& what = "playEffect") const {
         size_t n = 0;
         for (const auto& call : harness().audio().calls()) n += call.what == what && call.name == sound;
