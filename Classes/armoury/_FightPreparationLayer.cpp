@@ -111,8 +111,7 @@ bool _FightPreparationLayer::init() {
 void _FightPreparationLayer::onEnter() {
     eng::ColorLayer::onEnter();
     if (Common::hasComeFromLevelToPreparation) {
-        const int visits = profile().getIntegerForKey(ProfileKeys::PREPARATION_SCREEN_VISIT_COUNT);
-        profile().setIntegerForKey(ProfileKeys::PREPARATION_SCREEN_VISIT_COUNT, Common::saturatingAdd(visits, 1));
+        Common::addToIntegerKeySaturating(ProfileKeys::PREPARATION_SCREEN_VISIT_COUNT, 1);
     }
     addVisitHints();
 }
