@@ -102,6 +102,10 @@ int Program::run() {
     AppEntry::setFirstSceneName(options_.scene);
     int status = options_.headless ? runHeadless() : runWindow();
     shutDown();
+    if (!recordError_.empty()) {
+        std::cerr << "zombie-defence: " << recordError_ << "\n";
+        return BAD_INPUT;
+    }
     return status;
 }
 
@@ -237,7 +241,10 @@ int Program::runWindow() {
 }
 
 void Program::shutDown() {
-    if (autoPlayer_) autoPlayer_->stop();
+    if (autoPlayer_) {
+        autoPlayer_->stop();
+        recordError_ = autoPlayer_->recordError();
+    }
     eng::Director::getInstance().reset();
     autoPlayer_ = nullptr;
     eng::Settings::getInstance().flush();

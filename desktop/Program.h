@@ -34,4 +34,6 @@ private:
     std::ofstream logFile_;
     int commitLogFd_ = -1;
     eng::RefPtr<AutoPlayer> autoPlayer_;
+    // Why the autoplay record could not be written; the run then ends with BAD_INPUT.
+    std::string recordError_;
 };
