@@ -189,7 +189,12 @@ bool BattleTutorial::onPowerUpPressed(int id) {
     rooms_.powerUps->enableOtherPowerUps(true);
     resumeBattle();
     battleStarted_ = true;
-    if (repeatingBombStep_) step_ = TutorialStep::None;
+    // Offered again in an ordinary battle, the step ends here: nothing waits for a field tap
+    // any more (the armed bomb does not need it), so the back key pauses the battle at once.
+    if (repeatingBombStep_) {
+        step_ = TutorialStep::None;
+        waiting_ = false;
+    }
     return true;
 }
 
