@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "LongPathVfs.h"
 #include "eng/Log.h"
 
 namespace eng {
@@ -653,7 +654,10 @@ Settings& Settings::getInstance() {
     return instance;
 }
 
-Settings::Settings() : impl_(std::make_unique<Impl>()) { open(MEMORY); }
+Settings::Settings() : impl_(std::make_unique<Impl>()) {
+    installLongPathVfs();
+    open(MEMORY);
+}
 
 Settings::~Settings() = default;
 

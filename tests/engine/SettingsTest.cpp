@@ -463,6 +463,28 @@ TEST_F(SettingsTest, TheCommitLogTellsTextThatIsNotUtf8WithoutThrowing) {
     store.setCommitLog(nullptr);
 }
 
+// SQLite's own file layer stops at 512 bytes of path; the system takes up to 4,096.
+TEST_F(SettingsTest, AProfileWithAPathOfHundredsOfCharactersOpens) {
+    fs::path deep = folder.path();
+    while (deep.string().size() < 900) deep /= std::string(100, 'd');
+    const std::string longPath = (deep / "profile.db").string();
+    ASSERT_GT(longPath.size(), 900u);
+    {
+        Settings store;
+        ASSERT_TRUE(store.open(longPath)) << store.problem();
+        store.setIntegerForKey("gold_score", 77);
+        store.transaction([&] { store.setStringForKey("selected_weapons", "1,2"); });
+        store.flush();
+        Settings second;
+        EXPECT_FALSE(second.open(longPath)) << "the lock holds for a long path too";
+    }
+    EXPECT_TRUE(fs::exists(longPath));
+    Settings reader;
+    ASSERT_TRUE(reader.openForReading(longPath)) << reader.problem();
+    EXPECT_EQ(reader.getIntegerForKey("gold_score"), 77);
+    EXPECT_EQ(reader.getStringForKey("selected_weapons"), "1,2");
+}
+
 TEST_F(SettingsTest, ASecondDamagedFileGetsTheNextNumberAndTheFirstIsKept) {
     DAMAGED_PROFILES[0].make(path);
     const std::string first = readAll(path);
