@@ -282,13 +282,14 @@ struct Verdict {
     Owner owner = Owner::Unknown;
     int rc = SQLITE_OK;
     std::string reason;
+    int32_t id = 0;  // the file's application id, as far as it could be read
 };
 
 // Whether the database at the path is a profile of ours: it carries our application id, or
 // it is a profile written before the id (our settings table and nothing else in it). Only
 // reads, through an immutable connection.
-Verdict judgeDatabase(const std::string& path) {
-    const std::string notOurs = "'" + path + "' is a database of another program, not a profile";
+Verdict judgeFile(const std::string& path, const std::string& shownPath) {
+    const std::string notOurs = "'" + shownPath + "' is a database of another program, not a profile";
     std::optional<uint32_t> headerId = headerApplicationId(path);
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(immutableUri(path).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
@@ -298,9 +299,9 @@ Verdict judgeDatabase(const std::string& path) {
         // Damage may hide the id; a file that still shows another program's is not ours.
         if (isDamage(code))
             return headerId && *headerId != 0 && *headerId != static_cast<uint32_t>(Settings::APPLICATION_ID)
-                       ? Verdict{Owner::NotOurs, SQLITE_MISMATCH, notOurs}
-                       : Verdict{Owner::Damaged, code, reason};
-        return Verdict{Owner::Unknown, code, reason};
+                       ? Verdict{Owner::NotOurs, SQLITE_MISMATCH, notOurs, static_cast<int32_t>(*headerId)}
+                       : Verdict{Owner::Damaged, code, reason, 0};
+        return Verdict{Owner::Unknown, code, reason, 0};
     };
     if (rc != SQLITE_OK) return failedWith(rc);
     sqlite3_stmt* rawStatement = nullptr;
@@ -310,8 +311,8 @@ Verdict judgeDatabase(const std::string& path) {
     rc = sqlite3_step(idQuery.get());
     if (rc != SQLITE_ROW) return failedWith(sqlite3_extended_errcode(db.get()));
     const int32_t id = sqlite3_column_int(idQuery.get(), 0);
-    if (id == Settings::APPLICATION_ID) return {Owner::Ours, SQLITE_OK, {}};
-    if (id != 0) return {Owner::NotOurs, SQLITE_MISMATCH, notOurs};
+    if (id == Settings::APPLICATION_ID) return {Owner::Ours, SQLITE_OK, {}, id};
+    if (id != 0) return {Owner::NotOurs, SQLITE_MISMATCH, notOurs, id};
     // No id: ours only if the schema is exactly the one we have always made.
     rc = sqlite3_prepare_v2(db.get(), "SELECT type, name FROM sqlite_master", -1, &rawStatement, nullptr);
     StatementHandle objects(rawStatement);
@@ -333,6 +334,71 @@ Verdict judgeDatabase(const std::string& path) {
     if (rc != SQLITE_DONE) return failedWith(sqlite3_extended_errcode(db.get()));
     if (names != std::vector<std::string>{"key", "type", "value"}) return {Owner::NotOurs, SQLITE_MISMATCH, notOurs};
     return {Owner::OursBeforeTheId, SQLITE_OK, {}};
+}
+
+// A fresh temporary folder with copies of a store's file and of the journal and log beside
+// it; removed with everything in it.
+class TempCopy {
+public:
+    TempCopy() = default;
+    TempCopy(const TempCopy&) = delete;
+    TempCopy& operator=(const TempCopy&) = delete;
+    ~TempCopy() {
+        std::error_code ec;
+        if (!folder_.empty()) fs::remove_all(folder_, ec);
+    }
+
+    bool make(const std::string& path, std::string& reason) {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "zombie-defence-read-XXXXXX").string();
+        if (ec || !::mkdtemp(pattern.data())) {
+            reason = "cannot make a temporary folder to read the profile in";
+            return false;
+        }
+        folder_ = pattern;
+        copy_ = (folder_ / "profile.db").string();
+        for (const char* suffix : {"", "-journal", "-wal"}) {
+            if (!fs::exists(path + suffix, ec)) continue;
+            if (!fs::copy_file(path + suffix, copy_ + suffix, ec)) {
+                reason = "cannot copy the profile to read it: " + ec.message();
+                return false;
+            }
+        }
+        return true;
+    }
+    const std::string& path() const { return copy_; }
+
+private:
+    fs::path folder_;
+    std::string copy_;
+};
+
+// A journal to roll back or a log not yet folded in: the main file alone may not show what
+// the store holds.
+bool hasLogBeside(const std::string& path) {
+    std::error_code ec;
+    for (const char* suffix : {"-journal", "-wal"}) {
+        uintmax_t size = fs::file_size(path + suffix, ec);
+        if (!ec && size > 0) return true;
+    }
+    return false;
+}
+
+// Judged by its main file, unless that shows no id of its own and a journal or log beside it
+// may hold more (a profile from before the id, killed before its first checkpoint, has its
+// table only in the log): then by a copy with the journal rolled back or the log folded in.
+Verdict judgeDatabase(const std::string& path) {
+    Verdict verdict = judgeFile(path, path);
+    if (verdict.owner == Owner::Ours || verdict.owner == Owner::Unknown || verdict.id != 0 || !hasLogBeside(path))
+        return verdict;
+    TempCopy copy;
+    std::string reason;
+    if (!copy.make(path, reason)) return {Owner::Unknown, SQLITE_CANTOPEN, reason, 0};
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(copy.path().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(raw);  // the last connection folds the log into the copy
+    return judgeFile(copy.path(), path);
 }
 
 // Makes a new, empty profile at the missing path in one step: it is built beside it under
@@ -495,32 +561,15 @@ void fsyncFile(const std::string& path) {
 }
 
 DbHandle readThroughCopy(const std::string& path, std::string& reason) {
-    std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / "zombie-defence-read-XXXXXX").string();
-    if (ec || !::mkdtemp(pattern.data())) {
-        reason = "cannot make a temporary folder to read the profile in";
+    TempCopy copy;
+    if (!copy.make(path, reason)) return nullptr;
+    OpenResult opened = openStore(copy.path(), Access::ReadWrite);
+    if (!opened.db) {
+        reason = opened.reason;
         return nullptr;
     }
-    const fs::path folder = pattern;
-    const std::string copy = (folder / "profile.db").string();
-    DbHandle memory;
-    bool copied = true;
-    for (const char* suffix : {"", "-journal", "-wal"}) {
-        if (!fs::exists(path + suffix, ec)) continue;
-        copied = fs::copy_file(path + suffix, copy + suffix, ec) && copied;
-    }
-    if (!copied) {
-        reason = "cannot copy the profile to read it: " + ec.message();
-    } else {
-        OpenResult opened = openStore(copy, Access::ReadWrite);
-        if (opened.db) {
-            memory = openStore(MEMORY, Access::ReadWrite).db;
-            copyRows(opened.db.get(), memory.get());
-        } else {
-            reason = opened.reason;
-        }
-    }
-    fs::remove_all(folder, ec);
+    DbHandle memory = openStore(MEMORY, Access::ReadWrite).db;
+    copyRows(opened.db.get(), memory.get());
     return memory;
 }
 

@@ -416,6 +416,32 @@ TEST_F(SettingsTest, AProfileWrittenBeforeTheIdIsOursAndGetsTheId) {
     sqlite3_close(db);
 }
 
+// A profile from before the id whose launch was killed before the first checkpoint: its table
+// and rows are only in the log beside it. It is still ours, for reading and for playing on.
+TEST_F(SettingsTest, AProfileFromBeforeTheIdWithItsTableOnlyInTheLogIsOurs) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; "
+                         "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value); "
+                         "INSERT INTO settings VALUES('gold_score', 'int', 2500)",
+                     nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+    }
+    waitpid(child, nullptr, 0);
+    ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+    {
+        Settings reader;
+        ASSERT_TRUE(reader.openForReading(path)) << reader.problem();
+        EXPECT_EQ(reader.getIntegerForKey("gold_score"), 2500);
+    }
+    Settings store;
+    ASSERT_TRUE(store.open(path)) << store.problem();
+    EXPECT_EQ(store.getIntegerForKey("gold_score"), 2500);
+}
+
 // A launch killed while the profile is in the middle of a write in rollback mode (as when the
 // first launch turns it to WAL) leaves a journal to roll back: a reader reads the profile as the
 // next launch will find it, and leaves the files as they are.
