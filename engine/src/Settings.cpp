@@ -405,7 +405,7 @@ Verdict judgeDatabase(const std::string& path) {
 // another name and linked into place, so that a kill in the middle never leaves an empty or
 // half-made file at the path (which would not be ours on the next launch).
 int createFresh(const std::string& path, std::string& reason) {
-    const std::string building = path + ".new";
+    const std::string building = path + ".creating";
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
         std::error_code ignored;
         fs::remove(building + suffix, ignored);
@@ -432,15 +432,20 @@ int createFresh(const std::string& path, std::string& reason) {
         ::fsync(fd);
         ::close(fd);
     }
-#ifdef __EMSCRIPTEN__
-    // One page, one program: nothing else can appear at the path meanwhile.
-    int placed = std::rename(building.c_str(), path.c_str());
-#else
     // link() refuses when something appeared at the path meanwhile, where rename() would
-    // replace it.
+    // replace it. A file system without hard links (and the browser's) gets a rename, if the
+    // path is still free.
     int placed = ::link(building.c_str(), path.c_str());
-#endif
     int error = errno;
+    if (placed != 0 && error != EEXIST) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(path, ec))) {
+            error = EEXIST;
+        } else {
+            placed = std::rename(building.c_str(), path.c_str());
+            error = errno;
+        }
+    }
     std::error_code ignored;
     fs::remove(building, ignored);
     if (placed != 0) {
