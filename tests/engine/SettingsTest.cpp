@@ -196,6 +196,20 @@ void runSql(const std::string& path, const char* sql) {
     sqlite3_close(db);
 }
 
+// Runs the SQL in a child process that is then killed before it closes the file, as a
+// program killed in the middle of its work would leave it.
+void runSqlAndDie(const std::string& path, const char* sql) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+    }
+    waitpid(child, nullptr, 0);
+}
+
 // A good profile of many pages, flushed into the main file and closed.
 void makeProfile(const std::string& path, int rows = 300) {
     Settings s;
@@ -419,18 +433,9 @@ TEST_F(SettingsTest, AProfileWrittenBeforeTheIdIsOursAndGetsTheId) {
 // A profile from before the id whose launch was killed before the first checkpoint: its table
 // and rows are only in the log beside it. It is still ours, for reading and for playing on.
 TEST_F(SettingsTest, AProfileFromBeforeTheIdWithItsTableOnlyInTheLogIsOurs) {
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; "
-                         "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value); "
-                         "INSERT INTO settings VALUES('gold_score', 'int', 2500)",
-                     nullptr, nullptr, nullptr);
-        raise(SIGKILL);
-    }
-    waitpid(child, nullptr, 0);
+    runSqlAndDie(path, "PRAGMA journal_mode=WAL; "
+                       "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value); "
+                       "INSERT INTO settings VALUES('gold_score', 'int', 2500)");
     ASSERT_GT(fs::file_size(path + "-wal"), 0u);
     {
         Settings reader;
@@ -449,17 +454,8 @@ TEST_F(SettingsTest, AProfileLeftWithAJournalToRollBackReadsAsTheNextLaunchWillF
     makeProfile(path);
     { Settings s; ASSERT_TRUE(s.open(path)); s.setIntegerForKey("gold_score", 100); }
     runSql(path, "PRAGMA journal_mode=DELETE");
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, "PRAGMA cache_size=1; BEGIN; UPDATE settings SET value = 999 WHERE key = 'gold_score'; "
-                         "UPDATE settings SET value = 'half' WHERE key LIKE 'key_%'",
-                     nullptr, nullptr, nullptr);
-        raise(SIGKILL);
-    }
-    waitpid(child, nullptr, 0);
+    runSqlAndDie(path, "PRAGMA cache_size=1; BEGIN; UPDATE settings SET value = 999 WHERE key = 'gold_score'; "
+                       "UPDATE settings SET value = 'half' WHERE key LIKE 'key_%'");
     ASSERT_TRUE(fs::exists(path + "-journal"));
     const std::string before = snapshot(folder.path());
 
