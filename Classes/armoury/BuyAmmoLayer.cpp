@@ -328,7 +328,7 @@ void BuyAmmoLayer::buyPack(CustomMenuItemImage* button) {
     // Our store keeps every write, so no flush.
     // Gold and ammunition in one write: a kill between them gives neither.
     profile().transaction([&] {
-        profile().setIntegerForKey(ProfileKeys::GOLD_SCORE, gold - pack.price);
+        Common::addToIntegerKeySaturating(ProfileKeys::GOLD_SCORE, -int64_t{pack.price});
         Common::addToIntegerKeySaturating(ProfileKeys::weaponAmmoCount(weaponId), pack.quantity);
     });
     button->setSelected(false);

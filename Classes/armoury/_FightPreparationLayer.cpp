@@ -660,7 +660,7 @@ void _FightPreparationLayer::selectDefenceBtnClicked(eng::Ref* sender) {
     int count = 0;
     // Gems and the unit in one write: a kill between them gives neither.
     profile().transaction([&] {
-        profile().setIntegerForKey(ProfileKeys::GEMS_SCORE, gems - item->priceGems);
+        Common::addToIntegerKeySaturating(ProfileKeys::GEMS_SCORE, -int64_t{item->priceGems});
         count = Common::addToIntegerKeySaturating(countKey, 1);
     });
     if (auto* entry = dynamic_cast<DefenceScrollItem*>(findEntry(id))) entry->setCount(count);
