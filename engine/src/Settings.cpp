@@ -283,6 +283,8 @@ struct Verdict {
     int rc = SQLITE_OK;
     std::string reason;
     int32_t id = 0;  // the file's application id, as far as it could be read
+    // The main file shows no schema at all: what the store holds may be in its log.
+    bool emptySchema = false;
 };
 
 // Whether the database at the path is a profile of ours: it carries our application id, or
@@ -325,7 +327,7 @@ Verdict judgeFile(const std::string& path, const std::string& shownPath) {
             return {Owner::NotOurs, SQLITE_MISMATCH, notOurs};
     }
     if (rc != SQLITE_DONE) return failedWith(sqlite3_extended_errcode(db.get()));
-    if (!hasTable) return {Owner::NotOurs, SQLITE_MISMATCH, notOurs};
+    if (!hasTable) return {Owner::NotOurs, SQLITE_MISMATCH, notOurs, 0, true};
     rc = sqlite3_prepare_v2(db.get(), "SELECT name FROM pragma_table_info('settings')", -1, &rawStatement, nullptr);
     StatementHandle columns(rawStatement);
     if (rc != SQLITE_OK) return failedWith(rc);
@@ -389,8 +391,10 @@ bool hasLogBeside(const std::string& path) {
 // table only in the log): then by a copy with the journal rolled back or the log folded in.
 Verdict judgeDatabase(const std::string& path) {
     Verdict verdict = judgeFile(path, path);
-    if (verdict.owner == Owner::Ours || verdict.owner == Owner::Unknown || verdict.id != 0 || !hasLogBeside(path))
-        return verdict;
+    // Another program's tables or id in the main file settle it: its file is not copied.
+    const bool unsettled = verdict.owner == Owner::OursBeforeTheId || verdict.owner == Owner::Damaged ||
+                           (verdict.owner == Owner::NotOurs && verdict.emptySchema);
+    if (!unsettled || verdict.id != 0 || !hasLogBeside(path)) return verdict;
     TempCopy copy;
     std::string reason;
     if (!copy.make(path, reason)) return {Owner::Unknown, SQLITE_CANTOPEN, reason, 0};
