@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev fonts-dejavu-core openjdk-17-jdk-headless xvfb xauth
   python3-matplotlib
+  xdotool dpkg-dev lintian appstream desktop-file-utils
 )
 
 missing=()
