@@ -111,6 +111,10 @@ int Program::run() {
     AppEntry::setFirstSceneName(options_.scene);
     int status = options_.headless ? runHeadless() : runWindow();
     shutDown();
+    if (!recordError_.empty()) {
+        std::cerr << "zombie-defence: " << recordError_ << "\n";
+        return BAD_INPUT;
+    }
     return status;
 }
 
@@ -194,11 +198,14 @@ bool Program::openProfile(std::string& error) {
 }
 
 void Program::printProfile() const {
+    // The store keeps any bytes; text that is not UTF-8 prints with U+FFFD in place of the
+    // bytes that do not fit, so one odd value never stops the listing.
+    auto text = [](const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); };
     for (const eng::Settings::Entry& e : eng::Settings::getInstance().allEntries()) {
         nlohmann::json value;
         std::visit([&value](const auto& v) { value = v; }, e.value);
-        std::cout << "{\"key\": " << nlohmann::json(e.key).dump() << ", \"type\": \"" << typeName(e.type)
-                  << "\", \"value\": " << value.dump() << "}\n";
+        std::cout << "{\"key\": " << text(e.key) << ", \"type\": \"" << typeName(e.type)
+                  << "\", \"value\": " << text(value) << "}\n";
     }
 }
 
@@ -334,7 +341,10 @@ int Program::runWindow() {
 }
 
 void Program::shutDown() {
-    if (autoPlayer_) autoPlayer_->stop();
+    if (autoPlayer_) {
+        autoPlayer_->stop();
+        recordError_ = autoPlayer_->recordError();
+    }
     eng::Director::getInstance().reset();
     autoPlayer_ = nullptr;
     eng::Settings::getInstance().flush();

@@ -45,6 +45,8 @@ private:
     std::ofstream logFile_;
     int commitLogFd_ = -1;
     eng::RefPtr<AutoPlayer> autoPlayer_;
+    // Why the autoplay record could not be written; the run then ends with BAD_INPUT.
+    std::string recordError_;
     eng::InputRecorder recorder_;
     // The clock the session started at (the record's header says it).
     int64_t clockStart_ = 0;

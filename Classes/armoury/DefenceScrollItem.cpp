@@ -85,7 +85,7 @@ void DefenceScrollItem::unlockDefenceButtonClicked(eng::Ref*) {
     }
     // The price and the timer in one write: a kill between them gives neither.
     profile().transaction([&] {
-        profile().setIntegerForKey(ProfileKeys::GOLD_SCORE, gold - item->unlockPriceGold);
+        Common::addToIntegerKeySaturating(ProfileKeys::GOLD_SCORE, -int64_t{item->unlockPriceGold});
         timer->start(UnlockTimer::now());
     });
     unlockButton->getParent()->removeFromParent();

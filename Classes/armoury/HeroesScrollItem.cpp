@@ -115,7 +115,7 @@ void HeroesScrollItem::unlockHeroButtonClicked(eng::Ref*) {
     }
     // The price and the timer in one write: a kill between them gives neither.
     profile().transaction([&] {
-        profile().setIntegerForKey(ProfileKeys::GEMS_SCORE, gems - hero.unlockPriceGems);
+        Common::addToIntegerKeySaturating(ProfileKeys::GEMS_SCORE, -int64_t{hero.unlockPriceGems});
         timer->start(UnlockTimer::now());
     });
     unlockButton->getParent()->removeFromParent();

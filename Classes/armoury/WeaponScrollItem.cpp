@@ -117,7 +117,7 @@ void WeaponScrollItem::unlockWeaponButtonClicked(eng::Ref*) {
     }
     // The price and the timer in one write: a kill between them gives neither.
     profile().transaction([&] {
-        profile().setIntegerForKey(ProfileKeys::GOLD_SCORE, gold - weapon.unlockPriceGold);
+        Common::addToIntegerKeySaturating(ProfileKeys::GOLD_SCORE, -int64_t{weapon.unlockPriceGold});
         timer->start(UnlockTimer::now());
     });
     // The unlock button's menu goes with it.

@@ -106,8 +106,7 @@ bool _FightPreparationLayer::init() {
 void _FightPreparationLayer::onEnter() {
     eng::ColorLayer::onEnter();
     if (Common::hasComeFromLevelToPreparation) {
-        const int visits = profile().getIntegerForKey(ProfileKeys::PREPARATION_SCREEN_VISIT_COUNT);
-        profile().setIntegerForKey(ProfileKeys::PREPARATION_SCREEN_VISIT_COUNT, Common::saturatingAdd(visits, 1));
+        Common::addToIntegerKeySaturating(ProfileKeys::PREPARATION_SCREEN_VISIT_COUNT, 1);
     }
     addVisitHints();
 }
@@ -624,7 +623,7 @@ void _FightPreparationLayer::selectDefenceBtnClicked(eng::Ref* sender) {
     int count = 0;
     // Gems and the unit in one write: a kill between them gives neither.
     profile().transaction([&] {
-        profile().setIntegerForKey(ProfileKeys::GEMS_SCORE, gems - item->priceGems);
+        Common::addToIntegerKeySaturating(ProfileKeys::GEMS_SCORE, -int64_t{item->priceGems});
         count = Common::addToIntegerKeySaturating(countKey, 1);
     });
     if (auto* entry = dynamic_cast<DefenceScrollItem*>(findEntry(id))) entry->setCount(count);

@@ -189,7 +189,12 @@ bool BattleTutorial::onPowerUpPressed(int id) {
     powerUps_.enableOtherPowerUps(true);
     resumeBattle();
     mine_.battleStarted = true;
-    if (repeatingBombStep_) mine_.step = TutorialStep::None;
+    // Offered again in an ordinary battle, the step ends here: nothing waits for a field tap
+    // any more (the armed bomb does not need it), so the back key pauses the battle at once.
+    if (repeatingBombStep_) {
+        mine_.step = TutorialStep::None;
+        mine_.waiting = false;
+    }
     return true;
 }
 

@@ -74,10 +74,11 @@ private:
 
 // The program in the window and headless with the same script; the picture it wrote.
 Picture runScript(const VirtualDisplay& x, TempFolder& dir, const std::string& name, const std::string& lines,
-                  bool window) {
+                  bool window, const std::vector<std::string>& extra = {}) {
     std::string script = dir.write(name + ".txt", lines + "at 1.5 screenshot " + (dir / name) + ".png\nat 1.5 quit\n");
     std::vector<std::string> args = {"--profile", ":memory:", "--window", "480x320", "--seed", "11",
                                      "--clock", "1700000000", "--script", script};
+    args.insert(args.end(), extra.begin(), extra.end());
     if (!window) args.insert(args.begin(), "--headless");
     std::map<std::string, std::string> env;
     if (window) env = {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display()}, {"SDL_RENDER_DRIVER", "software"},
@@ -236,6 +237,24 @@ TEST(WindowAcceptanceTest, ARecordedWindowSessionReplaysHeadlessToTheSameEnd) {
     ASSERT_FALSE(windowEnd.empty());
     EXPECT_NE(windowEnd.find("_LevelLayer"), std::string::npos) << "the session reached the map";
     EXPECT_EQ(readAll(dir / "replayed.json"), windowEnd);
+}
+
+// The platform side's stand-in notices ("Ad: ...") go to the log and --platform-log, never
+// over the picture: the map, which shows the cross-promotion panel at once, looks in the
+// window exactly as headless, its theme list uncovered.
+TEST(WindowAcceptanceTest, PlatformNoticesAreNotDrawnOverTheGame) {
+    VirtualDisplay x;
+    if (x.display().empty()) GTEST_SKIP() << "no X server for the window test: " << x.problem();
+    TempFolder dir;
+    const std::string log = dir / "platform.jsonl";
+    Picture window = runScript(x, dir, "window", "", true, {"--scene", "map", "--platform-log", log});
+    Picture headless = runScript(x, dir, "headless", "", false, {"--scene", "map"});
+    ASSERT_FALSE(window.empty());
+    ASSERT_FALSE(headless.empty());
+    EXPECT_LE(window.maxDifference(headless), TOLERANCE) << window.differingPixels(headless) << " pixels differ";
+    std::ifstream in(log);
+    std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(lines.find("showBrightwallAds"), std::string::npos) << lines;
 }
 
 }  // namespace

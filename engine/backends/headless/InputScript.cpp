@@ -12,11 +12,54 @@ namespace eng {
 
 namespace {
 
-// The words of a line, without its comment.
-std::vector<std::string> words(const std::string& line) {
+// The words of a line split at spaces, without its comment.
+std::vector<std::string> plainWords(const std::string& line) {
     std::istringstream in(line.substr(0, line.find('#')));
     std::vector<std::string> out;
     for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+// A word of a line and where it starts; a quoted word is given without its quotes.
+struct Word {
+    std::string text;
+    size_t start = 0;
+    bool quoted = false;
+};
+
+// The words of a line, without its comment: words are split at spaces, "a quoted word" may
+// hold spaces and '#', and '#' outside quotes starts the comment. `rest` is the line up to
+// the comment. An unclosed quote is an error.
+std::vector<Word> words(const std::string& line, std::string& rest, std::string& error) {
+    std::vector<Word> out;
+    size_t i = 0;
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    rest = line;
+    while (i < line.size()) {
+        if (space(line[i])) {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#') {
+            rest = line.substr(0, i);
+            break;
+        }
+        Word w;
+        w.start = i;
+        if (line[i] == '"') {
+            const size_t close = line.find('"', i + 1);
+            if (close == std::string::npos) {
+                error = "a quote that is not closed";
+                return {};
+            }
+            w.text = line.substr(i + 1, close - i - 1);
+            w.quoted = true;
+            i = close + 1;
+        } else {
+            while (i < line.size() && !space(line[i]) && line[i] != '#') w.text += line[i++];
+        }
+        out.push_back(std::move(w));
+    }
     return out;
 }
 
@@ -79,6 +122,20 @@ size_t argumentCount(InputScript::Kind kind) {
     }
 }
 
+// A file argument is the rest of the line (so a path may hold spaces), or one quoted word
+// (for a path with '#' or with spaces at its ends).
+std::vector<std::string> withFileArgument(const std::vector<Word>& words, const std::string& rest) {
+    std::vector<std::string> w;
+    for (const Word& word : words) w.push_back(word.text);
+    if (words.size() > 4 && !words[3].quoted) {
+        std::string file = rest.substr(words[3].start);
+        file.erase(file.find_last_not_of(" \t\r") + 1);
+        w.resize(3);
+        w.push_back(file);
+    }
+    return w;
+}
+
 // Fills the command from the words of one line; returns the reason when the line is bad.
 std::string parseCommand(const std::vector<std::string>& w, InputScript::Command& cmd) {
     if (w[0] != "at") return "expected 'at T COMMAND', found '" + w[0] + "'";
@@ -120,6 +177,7 @@ std::string parseCommand(const std::vector<std::string>& w, InputScript::Command
         cmd.clock = *clock;
     } else if (wanted == 1) {
         cmd.file = w[3];
+        if (cmd.file.empty()) return "'" + w[2] + "' needs a file name";
         if (cmd.kind == InputScript::Kind::Screenshot && !endsWith(cmd.file, ".png")) {
             return "screenshot file '" + cmd.file + "' must end in .png";
         }
@@ -191,17 +249,30 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
             error = name + ":" + std::to_string(lineNumber) + ": a zero byte in the line (the script must be text)";
             return std::nullopt;
         }
-        std::vector<std::string> w = words(line);
-        if (w.empty()) continue;
-        std::optional<std::string> headerProblem = parseHeaderLine(line, w, script.header_);
+        // A header line is told by its first word (its value, JSON for a profile entry, is
+        // taken as written).
+        const std::vector<std::string> plain = plainWords(line);
+        if (plain.empty()) continue;
+        std::optional<std::string> headerProblem = parseHeaderLine(line, plain, script.header_);
         if (headerProblem && !headerProblem->empty()) {
             error = name + ":" + std::to_string(lineNumber) + ": " + *headerProblem;
             return std::nullopt;
         }
         if (headerProblem) continue;
+        std::string rest, why;
+        std::vector<Word> parts = words(line, rest, why);
+        if (parts.empty() && why.empty()) continue;
         Command cmd;
         cmd.line = lineNumber;
-        std::string why = parseCommand(w, cmd);
+        if (why.empty()) {
+            const auto kind = parts.size() >= 3 ? kinds().find(parts[2].text) : kinds().end();
+            const bool takesFile = kind != kinds().end() && (kind->second == InputScript::Kind::Screenshot ||
+                                                              kind->second == InputScript::Kind::Dump);
+            std::vector<std::string> w;
+            if (takesFile) w = withFileArgument(parts, rest);
+            else for (const Word& word : parts) w.push_back(word.text);
+            why = parseCommand(w, cmd);
+        }
         if (!why.empty()) {
             error = name + ":" + std::to_string(lineNumber) + ": " + why;
             return std::nullopt;

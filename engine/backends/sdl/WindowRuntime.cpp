@@ -14,7 +14,6 @@
 #include "eng/Log.h"
 #include "eng/MessageBox.h"
 #include "eng/Notice.h"
-#include "eng/NoticeToast.h"
 #include "eng/Renderer.h"
 #include "eng/SdlRenderBackend.h"
 #include "eng/Touch.h"
@@ -46,7 +45,6 @@ struct WindowRuntime::Impl {
     SDL_Renderer* sdl = nullptr;
     std::unique_ptr<Renderer> renderer;
     ModalMessageBox modal;
-    NoticeToast toast;
     // The launch size stays the game's screen; the window shows it letterboxed at any size.
     Letterbox letterbox;
     bool mouseDown = false;
@@ -80,9 +78,10 @@ std::unique_ptr<WindowRuntime> WindowRuntime::create(int width, int height, std:
     if (std::unique_ptr<MixerAudioBackend> mixer = MixerAudioBackend::create()) Audio::getInstance().setBackend(std::move(mixer));
     else Audio::getInstance().setBackend(std::make_unique<RecordingAudioBackend>());
     ModalMessageBox* modal = &impl.modal;
-    NoticeToast* toast = &impl.toast;
     MessageBox::getInstance().setPresenter([modal](const std::string& title, const std::string& text) { modal->push(title, text); });
-    Notice::getInstance().setPresenter([toast](const std::string& text) { toast->push(text); });
+    // The platform side's stand-in notices ("Ad: ...") are no part of the game a player sees:
+    // on the desktop they go to the log and --platform-log only, never over a button.
+    Notice::getInstance().setPresenter(nullptr);
     return rt;
 }
 
@@ -129,14 +128,12 @@ void WindowRuntime::fitPicture() {
     impl_->renderer->setSurfaceClip(impl_->letterbox.clip());
 }
 
-void WindowRuntime::frame(double dt, double realSeconds) {
+void WindowRuntime::frame(double dt, double /*realSeconds*/) {
     Director& director = Director::getInstance();
     fitPicture();
     bool animating = director.isAnimating();
     director.mainLoop(static_cast<float>(dt), impl_->renderer.get());
     if (!animating) director.drawScene(*impl_->renderer);
-    impl_->toast.update(realSeconds);
-    impl_->toast.draw(*impl_->renderer);
     impl_->modal.draw(*impl_->renderer);
     countFrame(dt, true);
     catchUpWithWallClock();
@@ -156,7 +153,6 @@ void WindowRuntime::drawFrame() {
     Director& director = Director::getInstance();
     fitPicture();
     director.drawScene(*impl_->renderer);
-    impl_->toast.draw(*impl_->renderer);
     impl_->modal.draw(*impl_->renderer);
 }
 
