@@ -4,51 +4,23 @@
 #include <AL/alc.h>
 
 #include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "eng/Log.h"
+#include "web/SoundSamples.h"
 
 namespace eng {
 
 namespace {
 
-uint32_t le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t{p[3]} << 24); }
-uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-// Reads a PCM WAV file (8 or 16 bits, mono or stereo) into a new OpenAL buffer; 0 when the
-// file is not one.
-ALuint loadWav(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (f.size() < 12 || std::memcmp(f.data(), "RIFF", 4) != 0 || std::memcmp(f.data() + 8, "WAVE", 4) != 0) return 0;
-    int channels = 0, bits = 0;
-    uint32_t rate = 0;
-    const unsigned char* samples = nullptr;
-    uint32_t bytes = 0;
-    for (size_t at = 12; at + 8 <= f.size();) {
-        uint32_t size = le32(f.data() + at + 4);
-        const unsigned char* body = f.data() + at + 8;
-        if (size > f.size() - at - 8) size = static_cast<uint32_t>(f.size() - at - 8);
-        if (std::memcmp(f.data() + at, "fmt ", 4) == 0 && size >= 16) {
-            if (le16(body) != 1) return 0;  // PCM only
-            channels = le16(body + 2);
-            rate = le32(body + 4);
-            bits = le16(body + 14);
-        } else if (std::memcmp(f.data() + at, "data", 4) == 0) {
-            samples = body;
-            bytes = size;
-        }
-        at += 8 + size + (size & 1);
-    }
-    ALenum format = channels == 1 ? (bits == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16)
-                                  : (bits == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16);
-    if (!samples || rate == 0 || (channels != 1 && channels != 2) || (bits != 8 && bits != 16)) return 0;
+// The file's samples in a new OpenAL buffer; 0 when it cannot be read.
+ALuint loadBuffer(const std::string& path) {
+    const SoundSamples s = SoundSamples::readFile(path);
+    if (s.empty()) return 0;
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, format, samples, static_cast<ALsizei>(bytes), static_cast<ALsizei>(rate));
+    alBufferData(buffer, s.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, s.interleaved.data(),
+                 static_cast<ALsizei>(s.interleaved.size() * sizeof(int16_t)), static_cast<ALsizei>(s.rate));
     return buffer;
 }
 
@@ -70,7 +42,7 @@ OpenAlAudioBackend::~OpenAlAudioBackend() {
     stopAllEffects();
     stopMusic(true);
     for (auto& entry : buffers_) {
-        if (entry.second) alDeleteBuffers(1, &entry.second);
+        if (entry.second.buffer) alDeleteBuffers(1, &entry.second.buffer);
     }
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(static_cast<ALCcontext*>(context_));
@@ -78,11 +50,12 @@ OpenAlAudioBackend::~OpenAlAudioBackend() {
 }
 
 unsigned OpenAlAudioBackend::buffer(const std::string& name, const std::string& path) {
-    auto found = buffers_.find(name);
-    if (found != buffers_.end()) return found->second;
-    ALuint b = path.empty() ? 0 : loadWav(path);
-    if (!b && !path.empty()) logWarning("Audio: cannot read '%s'", path.c_str());
-    buffers_[name] = b;
+    if (path.empty()) return 0;
+    auto found = buffers_.find(path);
+    if (found != buffers_.end()) return found->second.buffer;
+    ALuint b = loadBuffer(path);
+    if (!b) logWarning("Audio: cannot read '%s'", path.c_str());
+    buffers_[path] = {name, b};
     return b;
 }
 
@@ -129,10 +102,14 @@ void OpenAlAudioBackend::unloadEffect(const std::string& name) {
         if (entry.second.name == name) ids.push_back(entry.first);
     }
     for (unsigned id : ids) freeSource(id);
-    auto found = buffers_.find(name);
-    if (found == buffers_.end()) return;
-    if (found->second && found->second != musicBuffer_) alDeleteBuffers(1, &found->second);
-    buffers_.erase(found);
+    for (auto found = buffers_.begin(); found != buffers_.end();) {
+        if (found->second.name != name || found->second.buffer == musicBuffer_) {
+            ++found;
+            continue;
+        }
+        if (found->second.buffer) alDeleteBuffers(1, &found->second.buffer);
+        found = buffers_.erase(found);
+    }
 }
 
 void OpenAlAudioBackend::stopAllEffects() {
@@ -143,6 +120,7 @@ void OpenAlAudioBackend::playMusic(const std::string& name, const std::string& p
     stopMusic(false);
     musicBuffer_ = buffer(name, path);
     musicName_ = name;
+    musicPath_ = path;
     if (!musicBuffer_) return;
     if (!musicSource_) alGenSources(1, &musicSource_);
     alSourcei(musicSource_, AL_BUFFER, static_cast<ALint>(musicBuffer_));
@@ -169,13 +147,14 @@ void OpenAlAudioBackend::stopMusic(bool releaseData) {
         alSourcei(musicSource_, AL_BUFFER, 0);
     }
     musicOn_ = false;
-    if (releaseData && !musicName_.empty()) {
-        auto found = buffers_.find(musicName_);
+    if (releaseData && !musicPath_.empty()) {
+        auto found = buffers_.find(musicPath_);
         if (found != buffers_.end()) {
-            if (found->second) alDeleteBuffers(1, &found->second);
+            if (found->second.buffer) alDeleteBuffers(1, &found->second.buffer);
             buffers_.erase(found);
         }
         musicBuffer_ = 0;
+        musicPath_.clear();
     }
     if (releaseData && musicSource_) {
         alDeleteSources(1, &musicSource_);

@@ -1,7 +1,7 @@
 #pragma once
 // Sound in the browser through OpenAL, which emscripten plays on Web Audio: effects on their
-// own sources, one music source. The generated sounds are PCM WAV files; a file that cannot
-// be read plays as silence.
+// own sources, one music source. The sounds are OGG Vorbis files, decoded whole when first
+// played (SoundSamples); a file that cannot be read plays as silence.
 #include <map>
 #include <memory>
 #include <string>
@@ -39,11 +39,13 @@ private:
 
     void* device_;
     void* context_;
-    std::map<std::string, unsigned> buffers_;
+    // By file (a sound's takes are files of their own), with the name that loaded it.
+    struct Loaded { std::string name; unsigned buffer; };
+    std::map<std::string, Loaded> buffers_;
     struct Playing { unsigned source; std::string name; };
     std::map<unsigned, Playing> playing_;  // effect id -> its source
     unsigned musicSource_ = 0, musicBuffer_ = 0;
-    std::string musicName_;
+    std::string musicName_, musicPath_;
     bool musicOn_ = false;
 };
 
