@@ -9,7 +9,8 @@ TAIKO, MELODIC_TOM, SYNTH_DRUM, WOODBLOCK = 116, 117, 118, 115
 TIMPANI, CELESTA, GLOCKENSPIEL, MUSIC_BOX, TINKLE = 47, 8, 9, 10, 112
 CRYSTAL, VOICE_OOHS, SYNTH_VOICE, CHOIR, REVERSE_CYMBAL = 98, 53, 54, 52, 119
 KICK, SNARE, SIDE_STICK, CRASH, HAT, CLAVES, HIGH_WOOD, LOW_WOOD = 36, 38, 37, 49, 42, 75, 76, 77
-LOW_TOM, SPLASH, CHINA, TRIANGLE = 41, 55, 52, 81
+LOW_TOM, SPLASH, CHINA, TRIANGLE, COWBELL = 41, 55, 52, 81, 56
+OVERDRIVE, AGOGO = 29, 113
 
 
 def _shot(s, variant, note, body, crack=SIDE_STICK, reverb=20, extra=None):
@@ -127,26 +128,107 @@ def freeze(s, v):
     s.note(DRUMS, 0.0, TRIANGLE, 1.0, 70)
 
 
+def _coin(s, v, at, channel=7):
+    # The pay for a kill: two bright glockenspiel notes a fourth apart.
+    s.program(channel, GLOCKENSPIEL, reverb=40)
+    base = (83, 81, 84)[v % 3]
+    s.note(channel, at, base, 0.12, 112)
+    s.note(channel, at + 0.08, base + 5, 0.4, 118)
+
+
+def _growl(s, v, note, length, bend_to, channel=2):
+    # An overdriven guitar low down, bent as it sounds: the rasp under a zombie's voice.
+    s.program(channel, OVERDRIVE, reverb=15, volume=90)
+    s.note(channel, 0.0, note, length, 105)
+    s.sweep(channel, 0.0, length, 0, bend_to, 12)
+
+
 def enemy_attack(s, v):
-    # A zombie's bite or claw: a low groan bent down, with a dull thud.
+    # A walker's bite or claw: a low groan bent down over a rasp, with a dull thud.
     s.program(0, VOICE_OOHS, reverb=20)
     growl = (40, 43, 38, 45)[v % 4]
     s.note(0, 0.0, growl, 0.35, 120)
     s.sweep(0, 0.0, 0.35, 2, -5, 12)
     s.program(1, SYNTH_VOICE, reverb=20)
     s.note(1, 0.0, growl - 12, 0.3, 100)
+    _growl(s, v, growl - 12, 0.25, -3)
     s.note(DRUMS, 0.02, (LOW_TOM, KICK, LOW_TOM, SNARE)[v % 4], 0.2, 105)
 
 
-def enemy_die_gold_coin(s, v):
-    # A zombie falls and pays: a short dying moan, then two bright coin notes.
+def beast_attack(s, v):
+    # The scorpion's sting, the bear's swipe: a quick snarl and a sharp hit.
+    _growl(s, v, 45 + 2 * v, 0.22, -6, channel=0)
+    s.program(1, BREATH, reverb=15)
+    s.note(1, 0.0, 74 + v, 0.25, 115)
+    s.sweep(1, 0.0, 0.25, 3, -4, 10)
+    s.note(DRUMS, 0.05, SNARE, 0.15, 110)
+    s.note(DRUMS, 0.05, CLAVES, 0.1, 70)
+
+
+def brute_attack(s, v):
+    # The giants, the bandit, the golem, the demon: a deep roar and a blow that lands heavy.
     s.program(0, VOICE_OOHS, reverb=30)
-    s.note(0, 0.0, (45, 41, 47)[v % 3], 0.3, 95)
+    s.note(0, 0.0, 33 + v, 0.5, 125)
+    s.sweep(0, 0.0, 0.5, 3, -4, 14)
+    s.program(1, SYNTH_VOICE, reverb=30)
+    s.note(1, 0.0, 28 + v, 0.45, 110)
+    _growl(s, v, 28 + v, 0.4, -5)
+    s.program(3, TAIKO, reverb=40)
+    s.note(3, 0.12, 38, 0.5, 127)
+    s.note(DRUMS, 0.12, KICK, 0.3, 127)
+
+
+def machine_attack(s, v):
+    # The robot, the bulldozer, the jet: a hard mechanical shot with a clank of metal.
+    s.program(0, GUNSHOT, reverb=20)
+    s.note(0, 0.0, 70 + 2 * v, 0.3, 120)
+    s.program(1, AGOGO, reverb=20)
+    s.note(1, 0.0, 60 + v, 0.15, 110)
+    s.note(DRUMS, 0.0, COWBELL, 0.1, 90)
+    s.note(DRUMS, 0.06, HAT, 0.05, 100)
+
+
+def enemy_die_gold_coin(s, v):
+    # A walker falls and pays: a short dying moan, then the coin.
+    s.program(0, VOICE_OOHS, reverb=30)
+    s.note(0, 0.0, (45, 41, 47)[v % 3], 0.3, 100)
     s.sweep(0, 0.0, 0.3, 0, -7, 12)
-    s.program(1, GLOCKENSPIEL, reverb=40)
-    base = (83, 81, 84)[v % 3]
-    s.note(1, 0.10, base, 0.12, 115)
-    s.note(1, 0.18, base + 5, 0.4, 120)
+    _growl(s, v, 33 + v, 0.25, -6)
+    _coin(s, v, 0.12)
+
+
+def beast_die(s, v):
+    # A beast's yelp that drops away, then the coin.
+    s.program(0, VOICE_OOHS, reverb=30)
+    s.note(0, 0.0, 57 + v, 0.3, 110)
+    s.sweep(0, 0.0, 0.3, 4, -10, 12)
+    s.program(1, BREATH, reverb=20)
+    s.note(1, 0.0, 80, 0.2, 100)
+    _coin(s, v, 0.14)
+
+
+def brute_die(s, v):
+    # A giant's long groan and the thud of it hitting the ground, then the coin.
+    s.program(0, VOICE_OOHS, reverb=40)
+    s.note(0, 0.0, 31 + v, 0.55, 122)
+    s.sweep(0, 0.0, 0.55, 0, -6, 14)
+    _growl(s, v, 26 + v, 0.5, -6)
+    s.program(3, TAIKO, reverb=50)
+    s.note(3, 0.35, 33, 0.5, 127)
+    s.note(DRUMS, 0.35, KICK, 0.4, 127)
+    _coin(s, v, 0.3)
+
+
+def machine_die(s, v):
+    # A machine breaks up: a small blast, scrap rattling down, then the coin.
+    s.program(0, GUNSHOT, reverb=50)
+    s.note(0, 0.0, 38 + 2 * v, 0.6, 127)
+    s.note(DRUMS, 0.0, KICK, 0.3, 120)
+    s.note(DRUMS, 0.02, CHINA, 0.6, 90)
+    s.program(1, AGOGO, reverb=40)
+    for i in range(3):
+        s.note(1, 0.12 + 0.07 * i, 64 - 5 * i + v, 0.1, 100 - 10 * i)
+    _coin(s, v, 0.2)
 
 
 def zombie_hit(number):
@@ -182,6 +264,12 @@ RECIPES = {
     "freeze": freeze,
     "Enemy_Attack": enemy_attack,
     "Enemy_die_Gold_Coin": enemy_die_gold_coin,
+    "beast_attack": beast_attack,
+    "beast_die": beast_die,
+    "brute_attack": brute_attack,
+    "brute_die": brute_die,
+    "machine_attack": machine_attack,
+    "machine_die": machine_die,
     "zombie_hit_1": zombie_hit(1),
     "zombie_hit_2": zombie_hit(2),
     "zombie_hit_3": zombie_hit(3),

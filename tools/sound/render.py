@@ -107,6 +107,16 @@ def crossfade_loop(x, start, loop_samples, fade_samples):
     return out
 
 
+def beat_period(x, shortest, longest):
+    """The strongest repeat of a steady texture's loudness (a rotor's beat), in samples."""
+    hop = 64
+    env = np.sqrt(np.convolve(x ** 2, np.ones(hop) / hop, mode="valid")[::hop])
+    env = env - env.mean()
+    corr = np.correlate(env, env, mode="full")[len(env) - 1:]
+    lo, hi = int(shortest * RATE / hop), int(longest * RATE / hop)
+    return (lo + int(np.argmax(corr[lo:hi]))) * hop
+
+
 def set_level(x, target_db, window):
     gain_db = target_db - level_db(x, window)
     peak = np.abs(x).max()
@@ -135,13 +145,18 @@ def render_one(job):
                 x = wrap_loop(raw, int(round(score.seconds(loop_beats) * RATE)))
             else:
                 x = raw[:int(round(score.seconds(score.end + tail) * RATE))].copy()
-                fade = int(0.5 * RATE)
+                # Played once: it ends where it has died away 60 dB, with a short fade.
+                level = np.abs(x).max(axis=1)
+                x = x[:int(np.nonzero(level > level.max() * 1e-3)[0][-1]) + 1]
+                fade = min(len(x) // 4, int(0.5 * RATE))
                 x[-fade:] *= np.linspace(1.0, 0.0, fade).reshape(-1, 1)
             x = set_level(x, target, None)
         elif kind == "loop":
             raw = render_midi(effects.score(stem, variant), 0.5, work, file_stem).mean(axis=1)
-            seconds = float(entry.get("seconds", 2.0))
-            x = crossfade_loop(raw, int(1.0 * RATE), int(seconds * RATE), int(0.25 * RATE))
+            # A whole number of the rotor's beats, so the crossfade lays beat on beat.
+            period = beat_period(raw[RATE:5 * RATE], 0.04, 0.5)
+            beats = max(1, round(float(entry.get("seconds", 2.0)) * RATE / period))
+            x = crossfade_loop(raw, int(1.0 * RATE), beats * period, int(0.25 * RATE))
             x = set_level(x, target, None)
         else:
             raw = render_midi(effects.score(stem, variant), 1.5, work, file_stem)
