@@ -8,6 +8,7 @@
 find_program(ZD_SOUND_PYTHON NAMES python3 HINTS /usr/bin REQUIRED)
 find_program(ZD_FLUIDSYNTH fluidsynth REQUIRED)
 find_program(ZD_OGGENC oggenc REQUIRED)
+find_program(ZD_OGGDEC oggdec REQUIRED)
 execute_process(COMMAND "${ZD_SOUND_PYTHON}" -c "import numpy, mido" RESULT_VARIABLE zd_sound_modules
                 OUTPUT_QUIET ERROR_QUIET)
 if(NOT zd_sound_modules EQUAL 0 OR NOT EXISTS "/usr/share/sounds/sf2/FluidR3_GM.sf2")
@@ -30,11 +31,8 @@ add_custom_target(zd_sounds DEPENDS "${ZD_SOUND_STAMP}")
 add_dependencies(zd_assets zd_sounds)
 
 # The table of every sound (length, level, peak, loop seams); fails on a clip or a bad seam.
-find_program(ZD_OGGDEC oggdec)
-if(ZD_OGGDEC)
-  add_custom_target(zd_sound_table
-    COMMAND "${ZD_SOUND_PYTHON}" "${CMAKE_SOURCE_DIR}/tools/sound/measure.py"
-            --manifest "${ZD_ASSET_MANIFEST}" --assets "${ZD_ASSET_DIR}"
-    DEPENDS zd_sounds
-    VERBATIM)
-endif()
+add_custom_target(zd_sound_table
+  COMMAND "${ZD_SOUND_PYTHON}" "${CMAKE_SOURCE_DIR}/tools/sound/measure.py"
+          --manifest "${ZD_ASSET_MANIFEST}" --assets "${ZD_ASSET_DIR}"
+  DEPENDS zd_sounds
+  VERBATIM)

@@ -59,3 +59,9 @@ foreach(suite IN ITEMS zd_engine_tests_TESTS zd_game_tests_TESTS zd_e2e_tests_TE
 endforeach()
 ")
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${ZD_TEST_ENV_FILE}")
+
+# What a player hears of every rendered sound: each file there, none clipping, every loop's
+# seam no larger than a step the track takes anyway (tools/sound/measure.py prints the table).
+add_test(NAME RenderedSounds.NoneClipsAndEveryLoopSeamIsClean
+         COMMAND "${ZD_SOUND_PYTHON}" "${CMAKE_SOURCE_DIR}/tools/sound/measure.py"
+                 --manifest "${ZD_ASSET_MANIFEST}" --assets "${ZD_ASSET_DIR}")

@@ -46,12 +46,9 @@ def hammer(s, v):
 
 def barruda(s, v):
     # The lobbed bomb leaves the tube with a hollow thump.
-    s.program(0, TAIKO, reverb=25)
-    s.note(0, 0.0, 45 + v * 2, 0.4, 120)
-    s.program(1, GUNSHOT, reverb=25)
-    s.note(1, 0.0, 40 + v, 0.3, 90)
-    s.program(2, BREATH, reverb=25)
-    s.note(2, 0.02, 72, 0.25, 90)
+    s.layer(0, TAIKO, 0.0, 45 + v * 2, 0.4, 120, reverb=25)
+    s.layer(1, GUNSHOT, 0.0, 40 + v, 0.3, 90, reverb=25)
+    s.layer(2, BREATH, 0.02, 72, 0.25, 90, reverb=25)
     s.sweep(2, 0.02, 0.25, 0, 7, 10)
 
 
@@ -69,10 +66,8 @@ def eagle_eyes(s, v):
 
 def bazooka(s, v):
     # A rocket: a rushing whoosh and a deep launch.
-    s.program(0, REVERSE_CYMBAL, reverb=30)
-    s.note(0, 0.0, 84 + v, 0.35, 110)
-    s.program(1, GUNSHOT, reverb=50)
-    s.note(1, 0.0, 44 + v, 0.6, 127)
+    s.layer(0, REVERSE_CYMBAL, 0.0, 84 + v, 0.35, 110, reverb=30)
+    s.layer(1, GUNSHOT, 0.0, 44 + v, 0.6, 127, reverb=50)
     s.note(DRUMS, 0.0, KICK, 0.3, 127)
     s.program(2, BREATH, reverb=40)
     s.note(2, 0.0, 60, 0.5, 120)
@@ -97,24 +92,18 @@ def helicopter_fire(s, v):
 
 def helicopter_coming(s, v):
     # The rotor held for a while; the renderer cuts a steady stretch of it into a loop.
-    s.program(0, HELICOPTER, reverb=20)
-    s.note(0, 0.0, 60, 7.0, 110)
-    s.program(1, SEASHORE, reverb=0, volume=50)
-    s.note(1, 0.0, 48, 7.0, 60)
+    s.layer(0, HELICOPTER, 0.0, 60, 7.0, 110, reverb=20)
+    s.layer(1, SEASHORE, 0.0, 48, 7.0, 60, reverb=0, volume=50)
 
 
 def blast(s, v):
     # An explosion: the lowest shot, a taiko, a timpani and a crash for the debris.
-    s.program(0, GUNSHOT, reverb=70)
-    s.note(0, 0.0, 30 + v * 2, 1.2, 127)
-    s.program(1, TAIKO, reverb=70)
-    s.note(1, 0.0, 36 + v, 0.8, 127)
-    s.program(2, TIMPANI, reverb=70)
-    s.note(2, 0.0, 33, 1.2, 120)
+    s.layer(0, GUNSHOT, 0.0, 30 + v * 2, 1.2, 127, reverb=70)
+    s.layer(1, TAIKO, 0.0, 36 + v, 0.8, 127, reverb=70)
+    s.layer(2, TIMPANI, 0.0, 33, 1.2, 120, reverb=70)
     s.note(DRUMS, 0.0, KICK, 0.5, 127)
     s.note(DRUMS, 0.03, (CRASH, CHINA, CRASH)[v % 3], 1.2, 100)
-    s.program(3, SEASHORE, reverb=60)
-    s.note(3, 0.05, 40, 1.0, 110)
+    s.layer(3, SEASHORE, 0.05, 40, 1.0, 110, reverb=60)
 
 
 def freeze(s, v):
@@ -173,17 +162,14 @@ def brute_attack(s, v):
     s.program(1, SYNTH_VOICE, reverb=30)
     s.note(1, 0.0, 28 + v, 0.45, 110)
     _growl(s, v, 28 + v, 0.4, -5)
-    s.program(3, TAIKO, reverb=40)
-    s.note(3, 0.12, 38, 0.5, 127)
+    s.layer(3, TAIKO, 0.12, 38, 0.5, 127, reverb=40)
     s.note(DRUMS, 0.12, KICK, 0.3, 127)
 
 
 def machine_attack(s, v):
     # The robot, the bulldozer, the jet: a hard mechanical shot with a clank of metal.
-    s.program(0, GUNSHOT, reverb=20)
-    s.note(0, 0.0, 70 + 2 * v, 0.3, 120)
-    s.program(1, AGOGO, reverb=20)
-    s.note(1, 0.0, 60 + v, 0.15, 110)
+    s.layer(0, GUNSHOT, 0.0, 70 + 2 * v, 0.3, 120, reverb=20)
+    s.layer(1, AGOGO, 0.0, 60 + v, 0.15, 110, reverb=20)
     s.note(DRUMS, 0.0, COWBELL, 0.1, 90)
     s.note(DRUMS, 0.06, HAT, 0.05, 100)
 
@@ -213,16 +199,14 @@ def brute_die(s, v):
     s.note(0, 0.0, 31 + v, 0.55, 122)
     s.sweep(0, 0.0, 0.55, 0, -6, 14)
     _growl(s, v, 26 + v, 0.5, -6)
-    s.program(3, TAIKO, reverb=50)
-    s.note(3, 0.35, 33, 0.5, 127)
+    s.layer(3, TAIKO, 0.35, 33, 0.5, 127, reverb=50)
     s.note(DRUMS, 0.35, KICK, 0.4, 127)
     _coin(s, v, 0.3)
 
 
 def machine_die(s, v):
     # A machine breaks up: a small blast, scrap rattling down, then the coin.
-    s.program(0, GUNSHOT, reverb=50)
-    s.note(0, 0.0, 38 + 2 * v, 0.6, 127)
+    s.layer(0, GUNSHOT, 0.0, 38 + 2 * v, 0.6, 127, reverb=50)
     s.note(DRUMS, 0.0, KICK, 0.3, 120)
     s.note(DRUMS, 0.02, CHINA, 0.6, 90)
     s.program(1, AGOGO, reverb=40)

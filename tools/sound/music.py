@@ -82,12 +82,9 @@ def home():
     s = Score(bpm=100)
     rng = random.Random("gamelaunch")
     CLARINET, CELESTA, PIZZ, TUBA, STRINGS, VIBES = 0, 1, 2, 3, 4, 5
-    s.program(CLARINET, 71, volume=100, pan=54, reverb=50)
-    s.program(CELESTA, 8, volume=90, pan=80, reverb=60)
-    s.program(PIZZ, 45, volume=105, pan=40, reverb=45)
-    s.program(TUBA, 58, volume=95, pan=64, reverb=35)
-    s.program(STRINGS, 49, volume=70, pan=70, reverb=70)
-    s.program(VIBES, 11, volume=85, pan=90, reverb=60)
+    # program, volume, pan, reverb
+    s.orchestra([(71, 100, 54, 50), (8, 90, 80, 60), (45, 105, 40, 45), (58, 95, 64, 35), (49, 70, 70, 70),
+                 (11, 85, 90, 60)])
     s.program(DRUMS, 0, volume=80, reverb=30)
 
     # Intro 4, A 8, A' 8, B 8, A'' 8, turn 4.
@@ -166,12 +163,9 @@ def battle():
     s = Score(bpm=140)
     rng = random.Random("gameplay")
     GUITAR, BASS, STRINGS, BRASS, LEAD, CHOIR = 0, 1, 2, 3, 4, 5
-    s.program(GUITAR, 29, volume=78, pan=44, reverb=25)
-    s.program(BASS, 33, volume=110, pan=64, reverb=10)
-    s.program(STRINGS, 48, volume=82, pan=84, reverb=50)
-    s.program(BRASS, 61, volume=100, pan=70, reverb=45)
-    s.program(LEAD, 81, volume=72, pan=58, reverb=40, chorus=30)
-    s.program(CHOIR, 52, volume=75, pan=64, reverb=70)
+    # program, volume, pan, reverb, chorus
+    s.orchestra([(29, 78, 44, 25), (33, 110, 64, 10), (48, 82, 84, 50), (61, 100, 70, 45), (81, 72, 58, 40, 30),
+                 (52, 75, 64, 70)])
     s.program(DRUMS, 0, volume=110, reverb=25)
 
     sections = [("intro", ["Dm"] * 4), ("A", BATTLE_A), ("A2", BATTLE_A), ("B", BATTLE_B),
@@ -261,11 +255,8 @@ def victory():
     s = Score(bpm=120)
     rng = random.Random("game_win")
     TRUMPET, HORNS, STRINGS, TIMPANI, GLOCK = 0, 1, 2, 3, 4
-    s.program(TRUMPET, 56, volume=100, pan=60, reverb=55)
-    s.program(HORNS, 60, volume=88, pan=76, reverb=60)
-    s.program(STRINGS, 48, volume=84, pan=50, reverb=65)
-    s.program(TIMPANI, 47, volume=100, pan=64, reverb=50)
-    s.program(GLOCK, 9, volume=70, pan=90, reverb=60)
+    # program, volume, pan, reverb
+    s.orchestra([(56, 100, 60, 55), (60, 88, 76, 60), (48, 84, 50, 65), (47, 100, 64, 50), (9, 70, 90, 60)])
     s.program(DRUMS, 0, volume=90, reverb=45)
     for bar, symbol in enumerate(WIN_CHART):
         b = bar * 4
@@ -288,10 +279,8 @@ def victory():
 def defeat():
     s = Score(bpm=72)
     TROMBONE, STRINGS, TIMPANI, CHOIR = 0, 1, 2, 3
-    s.program(TROMBONE, 57, volume=105, reverb=60)
-    s.program(STRINGS, 48, volume=80, reverb=70)
-    s.program(TIMPANI, 47, volume=95, reverb=60)
-    s.program(CHOIR, 52, volume=70, reverb=80)
+    # program, volume, pan, reverb
+    s.orchestra([(57, 105, 64, 60), (48, 80, 64, 70), (47, 95, 64, 60), (52, 70, 64, 80)])
     # Down by semitones, the last note sagging further.
     melody(s, TROMBONE, 0, [("D4", 1), ("C#4", 1), ("C4", 1), ("B3", 3)], 100, legato=0.9)
     s.sweep(TROMBONE, 3.2, 2.6, 0, -1.2, 20)

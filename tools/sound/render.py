@@ -128,7 +128,9 @@ def set_level(x, target_db, window):
 def encode(x, path_ogg, work, name):
     wav = os.path.join(work, name + ".wav")
     wavio.write16(wav, x, RATE)
-    subprocess.run(["oggenc", "-Q", "-q", OGG_QUALITY, "-o", path_ogg, wav], check=True)
+    # A serial number from the name, not a random one, so the same inputs give the same bytes.
+    serial = int.from_bytes(hashlib.sha256(name.encode()).digest()[:4], "little") & 0x7FFFFFFF
+    subprocess.run(["oggenc", "-Q", "-q", OGG_QUALITY, "-s", str(serial), "-o", path_ogg, wav], check=True)
 
 
 def render_one(job):

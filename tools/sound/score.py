@@ -44,6 +44,17 @@ class Score:
         for control, value in ((101, 0), (100, 0), (6, 12), (38, 0)):
             self.control(channel, control, value, beat)
 
+    def layer(self, channel, program, beat, note, length, velocity=100, reverb=40, volume=100):
+        """One patch on its own channel sounding one note: a layer of an effect."""
+        self.program(channel, program, volume=volume, reverb=reverb)
+        self.note(channel, beat, note, length, velocity)
+
+    def orchestra(self, players):
+        """Programs channels 0, 1, ... from (program, volume, pan, reverb[, chorus]) rows."""
+        for channel, row in enumerate(players):
+            program, volume, pan, reverb = row[:4]
+            self.program(channel, program, volume=volume, pan=pan, reverb=reverb, chorus=row[4] if len(row) > 4 else 0)
+
     def control(self, channel, control, value, beat):
         self._add(beat, 1, mido.Message("control_change", channel=channel, control=control,
                                         value=max(0, min(127, int(value)))))
