@@ -40,9 +40,10 @@ zd_test_suite(zd_engine_tests tests/engine)
 # The software blend's test switches between its eight- and four-pixel paths, which only the
 # backend's own header offers.
 target_include_directories(zd_engine_tests PRIVATE engine/backends)
-# The browser's sound decoder is plain C++ over stb_vorbis, so it is tested here on the
+# The browser's sound decoders are plain C++ over stb_vorbis, so they are tested here on the
 # generated files too.
-target_sources(zd_engine_tests PRIVATE ${CMAKE_SOURCE_DIR}/engine/backends/web/SoundSamples.cpp)
+target_sources(zd_engine_tests PRIVATE ${CMAKE_SOURCE_DIR}/engine/backends/web/SoundSamples.cpp
+               ${CMAKE_SOURCE_DIR}/engine/backends/web/VorbisStream.cpp)
 zd_test_suite(zd_game_tests tests/game)
 zd_test_suite(zd_e2e_tests tests/e2e)
 include(cmake/Gallery.cmake)

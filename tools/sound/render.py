@@ -218,13 +218,17 @@ def main():
         order = sorted(files, key=lambda j: j[0].get("kind") != "music")
         done = list(pool.map(render_one, order))
     if cached:
-        staging = cached + ".part"
-        shutil.rmtree(staging, ignore_errors=True)
+        # Staged under a name of this process and moved in whole, so a tree building at the
+        # same time never copies half a set; if another got there first, its set stays.
+        staging = f"{cached}.part{os.getpid()}"
         for r in relative:
             os.makedirs(os.path.dirname(os.path.join(staging, r)), exist_ok=True)
             shutil.copyfile(os.path.join(args.out, r), os.path.join(staging, r))
         shutil.rmtree(cached, ignore_errors=True)
-        os.replace(staging, cached)
+        try:
+            os.rename(staging, cached)
+        except OSError:
+            shutil.rmtree(staging, ignore_errors=True)
     print(f"sound: {len(done)} files rendered into {args.out}")
     return 0
 

@@ -2,12 +2,14 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <emscripten/eventloop.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "eng/Log.h"
 #include "web/SoundSamples.h"
+#include "web/VorbisStream.h"
 
 namespace eng {
 
@@ -39,6 +41,7 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::create() {
 }
 
 OpenAlAudioBackend::~OpenAlAudioBackend() {
+    if (pumpTimer_) emscripten_clear_interval(pumpTimer_);
     stopAllEffects();
     stopMusic(true);
     for (auto& entry : buffers_) {
@@ -94,7 +97,15 @@ void OpenAlAudioBackend::playEffect(unsigned id, const std::string& name, const 
 
 void OpenAlAudioBackend::stopEffect(unsigned id) { freeSource(id); }
 
-void OpenAlAudioBackend::preloadEffect(const std::string& name, const std::string& path) { buffer(name, path); }
+void OpenAlAudioBackend::preloadEffect(const std::string& name, const std::string& path) {
+    // The battle preloads its music under the effect's name; music streams when it plays, so
+    // a file that long is not decoded whole here.
+    if (!path.empty()) {
+        const std::unique_ptr<VorbisStream> s = VorbisStream::open(path, false);
+        if (s && s->seconds() > LONGEST_PRELOAD_SECONDS) return;
+    }
+    buffer(name, path);
+}
 
 void OpenAlAudioBackend::unloadEffect(const std::string& name) {
     std::vector<unsigned> ids;
@@ -116,13 +127,60 @@ void OpenAlAudioBackend::stopAllEffects() {
     while (!playing_.empty()) freeSource(playing_.begin()->first);
 }
 
+void OpenAlAudioBackend::pumpThunk(void* self) { static_cast<OpenAlAudioBackend*>(self)->pump(); }
+
+bool OpenAlAudioBackend::queuePiece(unsigned buffer) {
+    const auto frames = static_cast<size_t>(stream_->rate() * STREAM_PIECE_SECONDS);
+    scratch_.resize(frames * static_cast<size_t>(stream_->channels()));
+    const size_t got = stream_->read(scratch_.data(), frames);
+    if (got == 0) return false;
+    alBufferData(buffer, stream_->channels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, scratch_.data(),
+                 static_cast<ALsizei>(got * static_cast<size_t>(stream_->channels()) * sizeof(int16_t)),
+                 static_cast<ALsizei>(stream_->rate()));
+    ALuint b = buffer;
+    alSourceQueueBuffers(musicSource_, 1, &b);
+    return true;
+}
+
+void OpenAlAudioBackend::pump() {
+    if (!stream_ || !musicSource_) return;
+    ALint processed = 0;
+    alGetSourcei(musicSource_, AL_BUFFERS_PROCESSED, &processed);
+    for (; processed > 0; --processed) {
+        ALuint b = 0;
+        alSourceUnqueueBuffers(musicSource_, 1, &b);
+        queuePiece(b);
+    }
+    if (!musicOn_) return;
+    ALint state = AL_STOPPED, queued = 0;
+    alGetSourcei(musicSource_, AL_SOURCE_STATE, &state);
+    alGetSourcei(musicSource_, AL_BUFFERS_QUEUED, &queued);
+    // Starved (a browser slows timers in a tab behind others): go on from what is queued.
+    if (state != AL_PLAYING && queued > 0) alSourcePlay(musicSource_);
+}
+
 void OpenAlAudioBackend::playMusic(const std::string& name, const std::string& path, bool loop) {
     stopMusic(false);
-    musicBuffer_ = buffer(name, path);
     musicName_ = name;
     musicPath_ = path;
+    stream_ = path.empty() ? nullptr : VorbisStream::open(path, loop);
+    if (!musicSource_ && (stream_ || !path.empty())) alGenSources(1, &musicSource_);
+    if (stream_) {
+        // A few pieces queued ahead; the timer refills each one as it is played.
+        alSourcei(musicSource_, AL_LOOPING, AL_FALSE);
+        streamBuffers_.resize(STREAM_BUFFERS);
+        alGenBuffers(STREAM_BUFFERS, streamBuffers_.data());
+        for (unsigned b : streamBuffers_) {
+            if (!queuePiece(b)) break;
+        }
+        alSourcePlay(musicSource_);
+        musicOn_ = true;
+        if (!pumpTimer_) pumpTimer_ = emscripten_set_interval(&pumpThunk, PUMP_MILLISECONDS, this);
+        return;
+    }
+    // Not OGG Vorbis (a WAV): the whole file in one buffer.
+    musicBuffer_ = buffer(name, path);
     if (!musicBuffer_) return;
-    if (!musicSource_) alGenSources(1, &musicSource_);
     alSourcei(musicSource_, AL_BUFFER, static_cast<ALint>(musicBuffer_));
     alSourcei(musicSource_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcePlay(musicSource_);
@@ -136,7 +194,7 @@ void OpenAlAudioBackend::pauseMusic() {
 }
 
 void OpenAlAudioBackend::resumeMusic() {
-    if (musicOn_ || !musicSource_ || !musicBuffer_) return;
+    if (musicOn_ || !musicSource_ || (!musicBuffer_ && !stream_)) return;
     alSourcePlay(musicSource_);
     musicOn_ = true;
 }
@@ -144,8 +202,20 @@ void OpenAlAudioBackend::resumeMusic() {
 void OpenAlAudioBackend::stopMusic(bool releaseData) {
     if (musicSource_) {
         alSourceStop(musicSource_);
+        // Stopped, every queued piece counts as played and can be taken off.
+        ALint queued = 0;
+        alGetSourcei(musicSource_, AL_BUFFERS_QUEUED, &queued);
+        for (; queued > 0 && !streamBuffers_.empty(); --queued) {
+            ALuint b = 0;
+            alSourceUnqueueBuffers(musicSource_, 1, &b);
+        }
         alSourcei(musicSource_, AL_BUFFER, 0);
     }
+    if (!streamBuffers_.empty()) {
+        alDeleteBuffers(static_cast<ALsizei>(streamBuffers_.size()), streamBuffers_.data());
+        streamBuffers_.clear();
+    }
+    stream_.reset();
     musicOn_ = false;
     if (releaseData && !musicPath_.empty()) {
         auto found = buffers_.find(musicPath_);
