@@ -47,6 +47,8 @@ const json ART = {
     {"arrow.png", {{"size", {40, 40}}, {"points", 0.0}, {"pointer", true}}},
     {"next.png", {{"size", {40, 40}}, {"points", 0.0}}},
     {"board.png", {{"size", {400, 300}}, {"opaque", true}}},
+    {"patch.png", {{"size", {120, 50}}, {"opaque", true}}},
+    {"badge.png", {{"size", {40, 40}}}},
 };
 
 std::set<std::string> rules(const json& dump, const Picture& frame = Picture()) {
@@ -67,10 +69,22 @@ json wrapped(double oneLine, bool wordBroken) {
                              {"wordBroken", wordBroken}, {"color", {255, 255, 255}}}}});
 }
 
-json aimed(double rotationDegrees) {
+json aimed(double rotationDegrees, const std::string& image = "arrow.png") {
     double r = rotationDegrees * 3.14159265358979 / 180.0;
     return node("Sprite", {50, 130, 40, 40},
-                {{"image", "arrow.png"}, {"notes", {{"aims", "coin"}}}, {"world", {std::cos(r), std::sin(r), -std::sin(r), std::cos(r)}}});
+                {{"image", image}, {"notes", {{"aims", "coin"}}}, {"world", {std::cos(r), std::sin(r), -std::sin(r), std::cos(r)}}});
+}
+
+// Two labels over each other, for the cases that hide them or not.
+json clash() { return json::array({label("GOLD", {10, 10, 60, 20}), label("GEMS", {30, 12, 60, 20})}); }
+json withClash(json before, json after) {
+    json all = before;
+    for (const auto& l : clash()) all.push_back(l);
+    for (const auto& a : after) all.push_back(a);
+    return screen(all);
+}
+json coin(std::vector<double> box) {
+    return node("MenuItem", box, {{"enabled", true}, {"notes", {{"touchGroup", "coins"}}}});
 }
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
@@ -123,21 +137,71 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a pointer whose target is gone", screen({aimed(0)}), {"pointer-miss"}},
         Case{"a pointer that does not say what it aims at", screen({picture("arrow.png", {50, 130, 40, 40})}),
              {"pointer-miss"}},
-        Case{"a paging arrow points but aims at nothing", screen({picture("next.png", {50, 130, 40, 40})}), {}}));
+        Case{"a paging arrow points but aims at nothing", screen({picture("next.png", {50, 130, 40, 40})}), {}},
+        // Pictures that hide text: only an opaque one, drawn later, fully at opacity, over all of it.
+        Case{"an opaque patch drawn over both labels hides them", withClash({}, {picture("patch.png", {0, 0, 120, 50})}), {}},
+        Case{"an opaque patch over half a label leaves it seen", withClash({}, {picture("patch.png", {0, 0, 40, 50})}),
+             {"text-overlap"}},
+        Case{"a see-through picture over the labels hides nothing", withClash({}, {picture("badge.png", {0, 0, 120, 50})}),
+             {"text-overlap"}},
+        Case{"an opaque patch faded to half hides nothing",
+             withClash({}, {node("Sprite", {0, 0, 120, 50}, {{"image", "patch.png"}, {"opacity", 128}})}), {"text-overlap"}},
+        Case{"an opaque patch drawn before the labels is under them",
+             withClash({picture("patch.png", {0, 0, 120, 50})}, {}), {"text-overlap"}},
+        Case{"a filled colour layer over the labels hides them",
+             withClash({}, {node("ColorLayer", {0, 0, 120, 50}, {{"fill", {0, 0, 0}}})}), {}},
+        // Pointers at the limit of their aim.
+        Case{"a pointer 19 degrees off still points", screen({aimed(19), node("Sprite", {250, 130, 40, 40}, {{"name", "coin"}})}),
+             {}},
+        Case{"a pointer 21 degrees off misses", screen({aimed(21), node("Sprite", {250, 130, 40, 40}, {{"name", "coin"}})}),
+             {"pointer-miss"}},
+        Case{"a pointer whose picture records no direction",
+             screen({aimed(0, "badge.png"), node("Sprite", {250, 130, 40, 40}, {{"name", "coin"}})}), {"pointer-miss"}},
+        // Touch areas that may meet: coins of one group, a button that takes no touch.
+        Case{"coins lying on each other", screen({coin({10, 10, 100, 40}), coin({90, 10, 100, 40})}), {}},
+        Case{"a disabled button under another",
+             screen({button({10, 10, 100, 40}), node("MenuItemImage", {90, 10, 100, 40}, {{"enabled", false}})}), {}},
+        // Frames named by notes.
+        Case{"a label running out of the card its note names",
+             screen({node("Sprite", {100, 100, 80, 60}, {{"name", "card"}}),
+                     label("TNT BOMB", {120, 120, 90, 20}, {{"notes", {{"frame", "card"}}}})}),
+             {"text-cut"}},
+        Case{"a label inside the card its note names",
+             screen({node("Sprite", {100, 100, 80, 60}, {{"name", "card"}}),
+                     label("TNT", {120, 120, 40, 20}, {{"notes", {{"frame", "card"}}}})}),
+             {}}));
 
-TEST(LayoutContrast, GreyTextOnGreyFailsAndWhiteOnDarkReads) {
+// A screen of one grey, and a grey label that does not read on it.
+class LayoutContrast : public testing::Test {
+protected:
+    void SetUp() override {
+        const std::string path = dir / "frame.png";
+        ASSERT_TRUE(Picture::writeTestImage(path, 400, 300, Rgb{90, 90, 110}, Rgb{90, 90, 110}));
+        frame = Picture::load(path);
+        grey["label"]["color"] = {110, 110, 130};
+    }
     TempFolder dir;
-    const std::string path = dir / "frame.png";
-    ASSERT_TRUE(Picture::writeTestImage(path, 400, 300, Rgb{90, 90, 110}, Rgb{90, 90, 110}));
-    const Picture frame = Picture::load(path);
+    Picture frame;
     json grey = label("NIGHT", {100, 100, 100, 30});
-    grey["label"]["color"] = {110, 110, 130};
+};
+
+TEST_F(LayoutContrast, GreyTextOnGreyFailsAndWhiteOnDarkReads) {
     EXPECT_EQ(rules(screen({grey}), frame), std::set<std::string>{"contrast"});
     EXPECT_EQ(rules(screen({label("NIGHT", {100, 100, 100, 30})}), frame), std::set<std::string>{});
     // A dark outline round the letters makes them read on any ground.
     grey["label"]["stroke"] = {0, 0, 0, 2};
     grey["label"]["color"] = {255, 255, 255};
     EXPECT_EQ(rules(screen({grey}), frame), std::set<std::string>{});
+}
+
+// Grey on grey is not for reading while it fades or while a dimming cover lies over it.
+TEST_F(LayoutContrast, FadingTextAndTextUnderACoverAreNotJudged) {
+    json fading = grey;
+    fading["opacity"] = 100;
+    EXPECT_EQ(rules(screen({fading}), frame), std::set<std::string>{});
+    json dim = node("ColorLayer", {0, 0, 400, 300}, {{"fill", {0, 0, 0}}, {"opacity", 150}});
+    EXPECT_EQ(rules(screen({grey, dim}), frame), std::set<std::string>{});
+    EXPECT_EQ(rules(screen({dim, grey}), frame), std::set<std::string>{"contrast"});
 }
 
 }  // namespace

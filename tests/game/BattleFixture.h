@@ -32,8 +32,10 @@ protected:
         scripts_ = std::filesystem::temp_directory_path() /
                    ("zd_battle_" + std::to_string(::getpid()) + "_" + testName());
         std::filesystem::create_directories(scripts_ / "levels" / ("theme_" + std::to_string(TEST_THEME)));
-        eng::Files::getInstance().setSearchPaths(
-            {scripts_.string(), "fonts", "audios", "skeleton", "commando_images", "levels_bg"});
+        // The level scripts written here come before the game's own.
+        std::vector<std::string> paths = AppDelegate::assetSearchPaths();
+        paths.insert(paths.begin(), scripts_.string());
+        eng::Files::getInstance().setSearchPaths(paths);
         AppDelegate::createUserDefaultValues();
         AppDelegate::resetProcessState();
         AnalyticsSink::getInstance().reset();
@@ -134,6 +136,21 @@ protected:
         zombie->setPositionX(fx * grid()->getContentSize().width);
         battle()->addZombieToZombiesArray();
         return zombie;
+    }
+
+    // The last hit on a zombie, as a shot would deal it.
+    void kill(ZombieLayer* z) {
+        z->health = 1;
+        battle()->decreaseZombieHealth(z, 0, false, nullptr);
+    }
+    int gold() { return profile().getIntegerForKey(ProfileKeys::GOLD_SCORE); }
+    int gems() { return profile().getIntegerForKey(ProfileKeys::GEMS_SCORE); }
+    // The bonus coins on the field.
+    std::vector<eng::MenuItem*> coins() const {
+        std::vector<eng::MenuItem*> out;
+        for (eng::Node* n : harness_->findAllByClass("MenuItem"))
+            if (n->getTag() == _GamePlayLayer::BONUS_COIN_TAG) out.push_back(static_cast<eng::MenuItem*>(n));
+        return out;
     }
 
     // A hero projectile of the given damage placed in the field at a point, in the list.

@@ -12,18 +12,6 @@ protected:
         writeScript(script, level);
         return startPlaying();
     }
-    void kill(ZombieLayer* z) {
-        z->health = 1;
-        battle()->decreaseZombieHealth(z, 0, false, nullptr);
-    }
-    int gold() { return profile().getIntegerForKey(ProfileKeys::GOLD_SCORE); }
-    int gems() { return profile().getIntegerForKey(ProfileKeys::GEMS_SCORE); }
-    std::vector<eng::MenuItem*> coins() const {
-        std::vector<eng::MenuItem*> out;
-        for (eng::Node* n : harness().findAllByClass("MenuItem"))
-            if (n->getTag() == _GamePlayLayer::BONUS_COIN_TAG) out.push_back(static_cast<eng::MenuItem*>(n));
-        return out;
-    }
     CustomMenuItemImage* bag() const {
         for (eng::Node* n : harness().findAllByClass("CustomMenuItemImage"))
             if (n->describeImage() == "potli.png") return static_cast<CustomMenuItemImage*>(n);
@@ -98,8 +86,11 @@ TEST_F(BattleLootTest, BonusCoinsFallThreeColumnsTowardsTheMiddle) {
 }
 
 TEST_F(BattleLootTest, TrainingCoinsFallOnTheMarkedSpot) {
-    _GamePlayLayer* b = play();
+    // The battle reads the flag when it starts.
+    finishTutorial();
     profile().setBoolForKey(ProfileKeys::IS_COLLECT_GOLD_COIN, false);
+    writeScript("banditZombie_0_500\nbanditZombie_0_500\n");
+    _GamePlayLayer* b = startPlaying();
     b->goldCoinAnimation(eng::Vec2(0.7f * W(), 0.5f * H()), 0);
     harness().advance(1.05);
     ASSERT_EQ(coins().size(), 1u);

@@ -13,10 +13,6 @@ protected:
         writeScript(script, level);
         return startPlaying();
     }
-    void kill(ZombieLayer* z) {
-        z->health = 1;
-        battle()->decreaseZombieHealth(z, 0, false, nullptr);
-    }
     void loseNow() { battle()->decreaseCommandoHealth(battle()->getHero()->health + 10); }
     void winNow() { kill(placeActive("banditZombie", 2, 0.5f)); }
     // Lands the bag, taps it and waits for the white flash to bring the popup.

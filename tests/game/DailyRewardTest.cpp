@@ -108,4 +108,43 @@ TEST_F(DailyRewardTest, TheMapDoesNotOfferItAgainTheSameDay) {
     EXPECT_EQ(gold(), 3500);
 }
 
+// The next day comes round 1440 whole minutes after a collection, not a minute sooner: the
+// popup moves its mark and the map offers it only from then on.
+struct RewardEdge {
+    const char* name;
+    double secondsAgo;  // since the last collection
+    bool due;
+};
+
+class DailyRewardEdge : public DailyRewardTest, public ::testing::WithParamInterface<RewardEdge> {};
+
+TEST_P(DailyRewardEdge, ThePopupMovesToTheNextDayOnlyAfterAWholeDay) {
+    profile().setIntegerForKey(ProfileKeys::CLAIM_REWARD_ID, 2);
+    profile().setBoolForKey(ProfileKeys::IS_REWARD_CLAIM, true);
+    profile().setDoubleForKey(ProfileKeys::LAST_REWARD_TIME, now() - GetParam().secondsAgo);
+    _RewardLayer* reward = openReward();
+    EXPECT_EQ(markedDay(reward), GetParam().due ? 3 : 2);
+    EXPECT_EQ(profile().getIntegerForKey(ProfileKeys::CLAIM_REWARD_ID), GetParam().due ? 3 : 2);
+    EXPECT_EQ(profile().getBoolForKey(ProfileKeys::IS_REWARD_CLAIM), !GetParam().due);
+    press(reward->getCollectButton());
+    EXPECT_EQ(gold(), GetParam().due ? 3000 + 2000 : 3000);
+}
+
+TEST_P(DailyRewardEdge, TheMapOffersItOnlyAfterAWholeDay) {
+    profile().setIntegerForKey(ProfileKeys::CLAIM_REWARD_ID, 2);
+    profile().setBoolForKey(ProfileKeys::IS_REWARD_CLAIM, true);
+    open("map");
+    // The map looks once a second: set so that its first look comes at the case's time.
+    profile().setDoubleForKey(ProfileKeys::LAST_REWARD_TIME, now() + 1.0 - GetParam().secondsAgo);
+    harness->advance(1.2);
+    EXPECT_EQ(find<_RewardLayer>() != nullptr, GetParam().due);
+}
+
+INSTANTIATE_TEST_SUITE_P(Minutes, DailyRewardEdge,
+                         ::testing::Values(RewardEdge{"OneHourAgo", 3600, false},
+                                           RewardEdge{"LastSecondOfMinute1439", 1439 * 60 + 59, false},
+                                           RewardEdge{"Minute1440", 1440 * 60, true},
+                                           RewardEdge{"Minute1441", 1441 * 60, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

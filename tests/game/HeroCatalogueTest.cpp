@@ -1,5 +1,6 @@
 // Commandos: unlocking for gems on the timer and what their entries show.
 #include "FrontScreenFixture.h"
+#include "common/HeroTable.h"
 #include "armoury/HeroesScrollItem.h"
 #include "armoury/_FightPreparationLayer.h"
 #include "eng/Label.h"
@@ -62,5 +63,33 @@ TEST_F(HeroCatalogueTest, SimonUnlocksTwoMinutesAfterPayingThreeHundredGems) {
     EXPECT_TRUE(hero(102)->getSelectButton()->isVisible());
     EXPECT_EQ(profile().getIntegerForKey(ProfileKeys::SELECTED_HERO), 101);
 }
+
+// Each commando's price in gems, exactly and one short.
+struct HeroPriceCase {
+    int id;
+    int gems;
+    bool bought;
+};
+
+class HeroPriceTest : public HeroCatalogueTest, public ::testing::WithParamInterface<HeroPriceCase> {};
+
+TEST_P(HeroPriceTest, ACommandoCostsItsGemPriceToTheGem) {
+    const HeroPriceCase& c = GetParam();
+    profile().setIntegerForKey(ProfileKeys::GEMS_SCORE, c.gems);
+    openCommandos();
+    press(hero(c.id)->getUnlockButton());
+    const int price = HeroTable::get(c.id).unlockPriceGems;
+    EXPECT_EQ(gems(), c.bought ? c.gems - price : c.gems);
+    EXPECT_EQ(profile().getBoolForKey("is_hero" + std::to_string(c.id) + "_unlock_process_started"), c.bought);
+    EXPECT_EQ(hero(c.id)->getTimerLabel() != nullptr, c.bought);
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, HeroPriceTest,
+                         ::testing::Values(HeroPriceCase{102, 300, true}, HeroPriceCase{102, 299, false},
+                                           HeroPriceCase{103, 500, true}, HeroPriceCase{103, 499, false},
+                                           HeroPriceCase{104, 1000, true}, HeroPriceCase{104, 999, false}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.id) + "With" + std::to_string(info.param.gems);
+                         });
 
 }  // namespace

@@ -52,6 +52,31 @@ TEST_F(DayNightClockTest, LaterStartsFollowTheNightFromEightToSix) {
     }
 }
 
+// The edges of the night, to the minute, each from the same first start: the first whole
+// minute after 20:01 is night, and the 600th after it (06:01) is day again.
+struct NightEdge {
+    const char* name;
+    int64_t at;
+    bool day;
+};
+
+class DayNightEdgeTest : public DayNightClockTest, public ::testing::WithParamInterface<NightEdge> {};
+
+TEST_P(DayNightEdgeTest, TheNightRunsFromMinuteOneToMinute599) {
+    ASSERT_TRUE(startAt(DAY + 14 * HOUR + 30 * MINUTE));
+    EXPECT_EQ(startAt(GetParam().at), GetParam().day);
+    EXPECT_DOUBLE_EQ(preNight(), GetParam().day && GetParam().at > NEXT_20_01 + MINUTE ? NEXT_20_01 + 86400 : NEXT_20_01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Minutes, DayNightEdgeTest,
+                         ::testing::Values(NightEdge{"At2001", DAY + 20 * HOUR + 1 * MINUTE, true},
+                                           NightEdge{"At2001And59Seconds", DAY + 20 * HOUR + 1 * MINUTE + 59, true},
+                                           NightEdge{"At2002", DAY + 20 * HOUR + 2 * MINUTE, false},
+                                           NightEdge{"At0600", DAY + 24 * HOUR + 6 * HOUR, false},
+                                           NightEdge{"At0600And59Seconds", DAY + 24 * HOUR + 6 * HOUR + 59, false},
+                                           NightEdge{"At0601", DAY + 24 * HOUR + 6 * HOUR + 1 * MINUTE, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DayNightClockTest, AFirstStartAtNightFightsByDayAndAnchorsAtTomorrowNight) {
     EXPECT_TRUE(startAt(DAY + 21 * HOUR + 15 * MINUTE));
     EXPECT_DOUBLE_EQ(preNight(), NEXT_20_01 + 86400);

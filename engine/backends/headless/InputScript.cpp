@@ -33,6 +33,14 @@ std::optional<double> number(const std::string& text) {
 // step to single precision.
 constexpr double LARGEST_COORDINATE = 1e6;
 
+// From 1970 to the end of year 9999, as the command line's --clock.
+constexpr int64_t LAST_CLOCK = 253402300799;
+
+bool takesPoint(InputScript::Kind kind) {
+    return kind == InputScript::Kind::Tap || kind == InputScript::Kind::TouchDown ||
+           kind == InputScript::Kind::TouchMove || kind == InputScript::Kind::TouchUp;
+}
+
 bool endsWith(const std::string& s, const std::string& suffix) {
     return s.size() > suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -48,6 +56,10 @@ const std::map<std::string, InputScript::Kind>& kinds() {
         {"quit", InputScript::Kind::Quit},
         {"resize", InputScript::Kind::Resize},
         {"fullscreen", InputScript::Kind::FullScreen},
+        {"down", InputScript::Kind::TouchDown},
+        {"move", InputScript::Kind::TouchMove},
+        {"up", InputScript::Kind::TouchUp},
+        {"clock", InputScript::Kind::SetClock},
     };
     return table;
 }
@@ -56,9 +68,13 @@ const std::map<std::string, InputScript::Kind>& kinds() {
 size_t argumentCount(InputScript::Kind kind) {
     switch (kind) {
         case InputScript::Kind::Tap:
+        case InputScript::Kind::TouchDown:
+        case InputScript::Kind::TouchMove:
+        case InputScript::Kind::TouchUp:
         case InputScript::Kind::Resize: return 2;
         case InputScript::Kind::Screenshot:
-        case InputScript::Kind::Dump: return 1;
+        case InputScript::Kind::Dump:
+        case InputScript::Kind::SetClock: return 1;
         default: return 0;
     }
 }
@@ -72,7 +88,7 @@ std::string parseCommand(const std::vector<std::string>& w, InputScript::Command
     auto kind = kinds().find(w[2]);
     if (kind == kinds().end()) {
         return "unknown command '" + w[2] + "' (known: tap, back, background, foreground, screenshot, dump, quit, resize, "
-               "fullscreen)";
+               "fullscreen, down, move, up, clock)";
     }
     cmd.time = *time;
     cmd.kind = kind->second;
@@ -81,11 +97,11 @@ std::string parseCommand(const std::vector<std::string>& w, InputScript::Command
         return "'" + w[2] + "' takes " + std::to_string(wanted) + " argument" + (wanted == 1 ? "" : "s") + ", found " +
                std::to_string(w.size() - 3);
     }
-    if (cmd.kind == InputScript::Kind::Tap) {
+    if (takesPoint(cmd.kind)) {
         std::optional<double> x = number(w[3]), y = number(w[4]);
-        if (!x || !y) return "tap needs two numbers X Y, found '" + w[3] + " " + w[4] + "'";
+        if (!x || !y) return w[2] + " needs two numbers X Y, found '" + w[3] + " " + w[4] + "'";
         if (std::abs(*x) > LARGEST_COORDINATE || std::abs(*y) > LARGEST_COORDINATE)
-            return "tap at '" + w[3] + " " + w[4] + "' is off any screen (coordinates up to 1000000)";
+            return w[2] + " at '" + w[3] + " " + w[4] + "' is off any screen (coordinates up to 1000000)";
         cmd.x = static_cast<float>(*x);
         cmd.y = static_cast<float>(*y);
     } else if (cmd.kind == InputScript::Kind::Resize) {
@@ -96,6 +112,12 @@ std::string parseCommand(const std::vector<std::string>& w, InputScript::Command
         }
         cmd.x = static_cast<float>(*width);
         cmd.y = static_cast<float>(*height);
+    } else if (cmd.kind == InputScript::Kind::SetClock) {
+        std::optional<double> clock = number(w[3]);
+        if (!clock || *clock < 0.0 || *clock > LAST_CLOCK) {
+            return "clock needs Unix seconds from 0 to " + std::to_string(LAST_CLOCK) + ", found '" + w[3] + "'";
+        }
+        cmd.clock = *clock;
     } else if (wanted == 1) {
         cmd.file = w[3];
         if (cmd.kind == InputScript::Kind::Screenshot && !endsWith(cmd.file, ".png")) {
@@ -103,6 +125,58 @@ std::string parseCommand(const std::vector<std::string>& w, InputScript::Command
         }
     }
     return {};
+}
+
+bool wholeNumber(const std::string& text, uint64_t& out) {
+    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoull(text);
+    return true;
+}
+
+// A header line of a recorded session ("seed 5", "window 1136x640", "profile {...}"); the
+// reason when the line is one and is bad, nullopt when it is no header line at all.
+std::optional<std::string> parseHeaderLine(const std::string& line, const std::vector<std::string>& w,
+                                           InputScript::Header& header) {
+    if (w[0] == "profile") {
+        header.hasProfile = true;
+        // The rest of the line is JSON and may hold a '#', so it is taken as written.
+        const size_t start = line.find_first_not_of(" \t", line.find("profile") + 7);
+        if (start == std::string::npos) return std::string();
+        std::string entry = line.substr(start);
+        while (!entry.empty() && (entry.back() == '\r' || entry.back() == ' ')) entry.pop_back();
+        if (entry.front() != '{' || entry.back() != '}') return "profile needs one JSON object, found '" + entry + "'";
+        header.profile.push_back(entry);
+        return std::string();
+    }
+    if (w[0] != "seed" && w[0] != "clock" && w[0] != "window" && w[0] != "zone" && w[0] != "scene" && w[0] != "version")
+        return std::nullopt;
+    if (w.size() != 2) return w[0] + " takes 1 argument, found " + std::to_string(w.size() - 1);
+    const std::string& value = w[1];
+    uint64_t n = 0;
+    if (w[0] == "seed") {
+        if (!wholeNumber(value, n)) return "seed needs a whole number of 0 or more, found '" + value + "'";
+        header.seed = n;
+    } else if (w[0] == "clock") {
+        if (!wholeNumber(value, n) || n > static_cast<uint64_t>(LAST_CLOCK))
+            return "clock needs Unix seconds from 0 to " + std::to_string(LAST_CLOCK) + ", found '" + value + "'";
+        header.clock = static_cast<int64_t>(n);
+    } else if (w[0] == "window") {
+        const size_t x = value.find('x');
+        uint64_t width = 0, height = 0;
+        if (x == std::string::npos || !wholeNumber(value.substr(0, x), width) || !wholeNumber(value.substr(x + 1), height) ||
+            width < 1 || height < 1 || width > 16384 || height > 16384) {
+            return "window needs a size WxH in pixels, found '" + value + "'";
+        }
+        header.width = static_cast<int>(width);
+        header.height = static_cast<int>(height);
+    } else if (w[0] == "zone") {
+        header.zone = value;
+    } else if (w[0] == "scene") {
+        header.scene = value;
+    } else {
+        header.version = value;
+    }
+    return std::string();
 }
 
 }  // namespace
@@ -119,6 +193,12 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
         }
         std::vector<std::string> w = words(line);
         if (w.empty()) continue;
+        std::optional<std::string> headerProblem = parseHeaderLine(line, w, script.header_);
+        if (headerProblem && !headerProblem->empty()) {
+            error = name + ":" + std::to_string(lineNumber) + ": " + *headerProblem;
+            return std::nullopt;
+        }
+        if (headerProblem) continue;
         Command cmd;
         cmd.line = lineNumber;
         std::string why = parseCommand(w, cmd);

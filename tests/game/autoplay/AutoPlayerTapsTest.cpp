@@ -1,0 +1,79 @@
+// The built-in player's taps as the screen receives them: a power-up thrown by a press on its
+// button and then a tap on the field, the second waiting for the first to act, so the bomb
+// lands where the player aimed and no shot goes off in its place.
+#include "../BattleFixture.h"
+
+#include "autoplay/AutoPlaySkill.h"
+#include "autoplay/AutoPlayer.h"
+#include "battle/BattleTables.h"
+#include "common/CustomMenuItemImage.h"
+#include "eng/Touch.h"
+
+namespace {
+
+// Sees every touch before anyone else and claims none.
+class TapRecorder : public eng::TargetedTouchHandler {
+public:
+    struct Tap {
+        int frame;
+        eng::Vec2 at;
+    };
+    explicit TapRecorder(const int& frame) : frame_(frame) {
+        eng::Director::getInstance().getTouchDispatcher().addTargetedHandler(
+            this, eng::TouchDispatcher::HIGHEST_PRIORITY, false);
+    }
+    ~TapRecorder() override { eng::Director::getInstance().getTouchDispatcher().removeHandler(this); }
+    bool onTouchBegan(eng::Touch* touch) override {
+        taps.push_back({frame_, touch->getLocation()});
+        return false;
+    }
+    std::vector<Tap> taps;
+
+private:
+    const int& frame_;
+};
+
+class AutoPlayerTapsTest : public BattleFixture {};
+
+TEST_F(AutoPlayerTapsTest, TheFieldTapOfABombWaitsForItsButtonToAct) {
+    finishTutorial();
+    // The bomb is the only power-up owned, so a crowd is what the player answers with it.
+    for (int item : {BattleTables::LIQUID_NITRO, BattleTables::AIR_STRIKE, BattleTables::HEALTH_PACK})
+        profile().setIntegerForKey(ProfileKeys::defenceCount(item), 0);
+    profile().setIntegerForKey(ProfileKeys::defenceCount(BattleTables::BOMB), 2);
+    writeScript("banditZombie_0_500\nbanditZombie_0_500\nbanditZombie_0_500\nbanditZombie_0_500\n");
+    _GamePlayLayer* b = startPlaying();
+    // Three standing close together, far from the hero.
+    for (float fx : {0.6f, 0.63f, 0.66f}) placeActive("banditZombie", 4, fx);
+    eng::Node* bombButton = nullptr;
+    for (eng::Node* n : harness().findAllByClass("PowerUpMenuItem"))
+        if (n->getTag() == BattleTables::BOMB) bombButton = n;
+    ASSERT_NE(bombButton, nullptr);
+    const eng::Rect buttonBox = worldBox(bombButton);
+
+    int frame = 0;
+    TapRecorder recorder(frame);
+    eng::RefPtr<AutoPlayer> player = AutoPlayer::start(*AutoPlaySkills::find("skilled"), 7, "", false);
+    int armedFrame = -1;
+    for (; frame < 120 && recorder.taps.size() < 2; ++frame) {
+        harness().step();
+        if (armedFrame < 0 && b->getArmedPowerUp() == BattleTables::BOMB) armedFrame = frame;
+    }
+    harness().step();
+    player->stop();
+    ASSERT_EQ(recorder.taps.size(), 2u);
+    const auto& press = recorder.taps[0];
+    const auto& aim = recorder.taps[1];
+    EXPECT_TRUE(buttonBox.containsPoint(press.at)) << "the first tap is on the bomb's button";
+    EXPECT_FALSE(buttonBox.containsPoint(aim.at));
+    // The button acts after its press animation; the field tap comes after that.
+    const double settle = CustomMenuItemImage::SCALE_ANIM_DURATION + 0.05;
+    EXPECT_GE(aim.frame - press.frame, static_cast<int>(settle * 60.0) - 1);
+    ASSERT_GE(armedFrame, 0) << "the press armed the bomb";
+    EXPECT_LE(armedFrame, aim.frame);
+    // The field tap threw it: one bomb left, nothing armed any more.
+    EXPECT_EQ(b->getArmedPowerUp(), 0);
+    EXPECT_EQ(profile().getIntegerForKey(ProfileKeys::defenceCount(BattleTables::BOMB)), 1);
+}
+
+}  // namespace
