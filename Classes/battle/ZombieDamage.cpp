@@ -156,6 +156,8 @@ eng::Rect ZombieDamage::areaAround(const eng::Vec2& centre, float columns, float
 
 void ZombieDamage::playExplosionAnimation(eng::Node* parent, const eng::Vec2& point) {
     if (!parent) return;
+    // Every blast that shows is heard: bombs, missiles, the barruda's shell, shells on the hero.
+    Common::playEffectSound("blast.mp3");
     auto blast = Common::getSkeletonAnimationObject("explosion_1.json", "explosion_1.atlas", "blast", 1.f, point,
                                                     eng::Size(301.f, 84.f), false);
     if (!blast) return;
@@ -215,6 +217,7 @@ void ZombieDamage::zombiesAreaFreeze(eng::Node* nitro) {
     if (!nitro || !grid) return;
     const eng::Vec2 centre = grid->convertToNodeSpace(stage_.layer->convertToWorldSpace(nitro->getPosition()));
     const eng::Rect area = areaAround(centre, 2.f, 4.f);
+    Common::playEffectSound("freeze.mp3");
     for (ZombieLayer* zombie : snapshot(state_.horde.active)) {
         if (ZombieKindTable::get(zombie->kind).freezeProof) continue;
         if (zombie->getBoundingBox().intersectsRect(area))

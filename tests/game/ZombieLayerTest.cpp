@@ -252,10 +252,10 @@ TEST_F(ZombieLayerTest, RangedAttackCreatesAHiddenMirroredProjectileAndThrowsItA
 
     advance(0.28);
     EXPECT_FALSE(shot->isVisible());
-    EXPECT_EQ(countSound("Enemy_Attack.mp3"), 0);
+    EXPECT_EQ(countSound("machine_attack.mp3"), 0);
     advance(0.04);
     EXPECT_TRUE(shot->isVisible());
-    EXPECT_EQ(countSound("Enemy_Attack.mp3"), 1);
+    EXPECT_EQ(countSound("machine_attack.mp3"), 1);
     EXPECT_FLOAT_EQ(robot->bodySkeleton->getTimeScale(), robot->walkTimeScale);
 }
 
