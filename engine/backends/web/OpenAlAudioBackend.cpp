@@ -9,6 +9,7 @@
 #include <iterator>
 #include <vector>
 
+#include "eng/Files.h"
 #include "eng/Log.h"
 
 namespace eng {
@@ -143,6 +144,9 @@ void OpenAlAudioBackend::playMusic(const std::string& name, const std::string& p
     stopMusic(false);
     musicBuffer_ = buffer(name, path);
     musicName_ = name;
+    musicWanted_ = true;
+    musicLoops_ = loop;
+    musicPaused_ = false;
     if (!musicBuffer_) return;
     if (!musicSource_) alGenSources(1, &musicSource_);
     alSourcei(musicSource_, AL_BUFFER, static_cast<ALint>(musicBuffer_));
@@ -152,18 +156,21 @@ void OpenAlAudioBackend::playMusic(const std::string& name, const std::string& p
 }
 
 void OpenAlAudioBackend::pauseMusic() {
+    musicPaused_ = true;
     if (!musicOn_) return;
     alSourcePause(musicSource_);
     musicOn_ = false;
 }
 
 void OpenAlAudioBackend::resumeMusic() {
+    musicPaused_ = false;
     if (musicOn_ || !musicSource_ || !musicBuffer_) return;
     alSourcePlay(musicSource_);
     musicOn_ = true;
 }
 
 void OpenAlAudioBackend::stopMusic(bool releaseData) {
+    musicWanted_ = false;
     if (musicSource_) {
         alSourceStop(musicSource_);
         alSourcei(musicSource_, AL_BUFFER, 0);
@@ -181,6 +188,17 @@ void OpenAlAudioBackend::stopMusic(bool releaseData) {
         alDeleteSources(1, &musicSource_);
         musicSource_ = 0;
     }
+}
+
+void OpenAlAudioBackend::retryMissing() {
+    for (auto it = buffers_.begin(); it != buffers_.end();) {
+        if (it->second) ++it;
+        else it = buffers_.erase(it);
+    }
+    if (!musicWanted_ || musicBuffer_) return;
+    bool paused = musicPaused_;
+    playMusic(musicName_, Files::getInstance().fullPathForFilename(musicName_), musicLoops_);
+    if (paused) pauseMusic();
 }
 
 }  // namespace eng

@@ -1,7 +1,8 @@
 #pragma once
 // Sound in the browser through OpenAL, which emscripten plays on Web Audio: effects on their
 // own sources, one music source. The generated sounds are PCM WAV files; a file that cannot
-// be read plays as silence.
+// be read plays as silence. The page fetches the music after the game starts, so a piece
+// asked for before it arrived starts playing once retryMissing() is called.
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +29,9 @@ public:
     void resumeMusic() override;
     void stopMusic(bool releaseData) override;
     bool isMusicPlaying() const override { return musicOn_; }
+    // Files that were not there now may be: forgets the sounds that could not be read and
+    // starts the music that was asked for and not heard (paused, if it was paused since).
+    void retryMissing();
 
 private:
     OpenAlAudioBackend(void* device, void* context) : device_(device), context_(context) {}
@@ -45,6 +49,8 @@ private:
     unsigned musicSource_ = 0, musicBuffer_ = 0;
     std::string musicName_;
     bool musicOn_ = false;
+    // The music asked for and not stopped since, and whether it is to play (not paused).
+    bool musicWanted_ = false, musicLoops_ = false, musicPaused_ = false;
 };
 
 }  // namespace eng
