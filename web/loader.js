@@ -96,7 +96,13 @@
         b.textContent = BUTTONS[name].label;
         b.dataset.action = name;
         if (BUTTONS[name].go) b.className = 'go';
-        b.addEventListener('click', () => chosen(name), { once: true });
+        b.addEventListener('click', () => {
+          // The player's choice ends the fault: what follows is loading again.
+          run.fault = null;
+          run.error = null;
+          show('loading');
+          chosen(name);
+        }, { once: true });
         buttons.appendChild(b);
       }
     });

@@ -1,4 +1,4 @@
-// The page's server: node serve.mjs ROOT PORT [HOST]. Port 0 picks a free one; the line
+// The page's server: node serve.mjs ROOT PORT [HOST [FILE...]]. Port 0 picks a free one; the line
 // "listening on PORT" tells which. It serves only the files the build lists in
 // ROOT/page-files.json (never the build's other files), each with its type, an ETag, a
 // compressed copy when the browser takes one, and its caching: for good for the files named
@@ -7,7 +7,7 @@
 // cannot read is answered 400, and the server goes on.
 import { createReadStream, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { extname, join, resolve } from 'node:path';
+import { basename, extname, join, resolve } from 'node:path';
 
 const EXTRA_TYPES = { '.txt': 'text/plain; charset=utf-8', '.json': 'application/json', '.png': 'image/png' };
 const FOREVER = 'public, max-age=31536000, immutable';
@@ -118,7 +118,8 @@ export function serve(root, port = 0, host = '127.0.0.1', extras = {}, { onServe
 }
 
 if (process.argv[1] && resolve(process.argv[1]) === resolve(new URL(import.meta.url).pathname)) {
-  const [root, port, host] = process.argv.slice(2);
-  const server = await serve(root || '.', Number(port || 0), host || '127.0.0.1');
+  const [root, port, host, ...files] = process.argv.slice(2);
+  const extras = Object.fromEntries(files.map((f) => ['/' + basename(f), resolve(f)]));
+  const server = await serve(root || '.', Number(port || 0), host || '127.0.0.1', extras);
   console.log(`listening on ${server.address().port}`);
 }
