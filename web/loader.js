@@ -38,7 +38,7 @@
                          advice: 'Allow this site to store data (site settings, cookies and site data) and retry, or play without saving.',
                          buttons: ['retry', 'unsaved'] },
     missing: { title: 'A part of the game is missing',
-               text: 'The server does not have FILE (it answered HTTP STATUS).',
+               text: 'FILE is not on the server (it answered HTTP STATUS).',
                advice: 'The game may be being updated: wait a moment and retry.',
                buttons: ['retry'] },
     damaged: { title: 'A part of the game arrived damaged',
@@ -166,6 +166,15 @@
     return digest === file.sha256 ? null : 'its SHA-256 is not the build\'s';
   }
 
+  // How a fault names a file to the player.
+  const FILE_LABELS = { program: 'The game\'s program', wasm: 'The game\'s program', pack: 'The game\'s pictures and sounds',
+                        packLoader: 'The list of the game\'s pictures and sounds', music: 'The game\'s music',
+                        musicLoader: 'The list of the game\'s music' };
+  function label(file) {
+    const role = Object.keys(build.files).find((r) => build.files[r] === file);
+    return `${FILE_LABELS[role] || 'A file of the game'} (${file.name})`;
+  }
+
   async function fileCache() {
     try {
       return window.caches ? await caches.open(FILE_CACHE) : null;
@@ -193,10 +202,10 @@
     try {
       response = await fetch(file.name, { cache: retrying ? 'reload' : 'default' });
     } catch (e) {
-      throw new Fault('offline', { file: file.name });
+      throw new Fault('offline', { file: label(file) });
     }
     // The body of an error is no part of the file: it is not counted.
-    if (!response.ok) throw new Fault('missing', { file: file.name, status: `${response.status} ${response.statusText}`.trim() });
+    if (!response.ok) throw new Fault('missing', { file: label(file), status: `${response.status} ${response.statusText}`.trim() });
     const parts = [];
     let length = 0;
     try {
@@ -209,7 +218,7 @@
         counted(value.length);
       }
     } catch (e) {
-      throw new Fault('offline', { file: file.name });
+      throw new Fault('offline', { file: label(file) });
     }
     const bytes = new Uint8Array(length);
     let at = 0;
@@ -218,7 +227,7 @@
       at += p.length;
     }
     const why = await damage(bytes, file);
-    if (why) throw new Fault('damaged', { file: file.name, detail: why });
+    if (why) throw new Fault('damaged', { file: label(file), detail: why });
     if (cache) {
       const type = TYPES[file.name.slice(file.name.lastIndexOf('.'))] || 'application/octet-stream';
       cache.put(file.name, new Response(bytes, { headers: { 'Content-Type': type } })).catch(() => {});

@@ -26,7 +26,8 @@ import { serve } from './serve.mjs';
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const WEB = resolve(process.env.ZD_WEB || join(ROOT, 'build/web'));
 const GAME = resolve(process.env.ZD_GAME || join(ROOT, 'build/dev/zombie-defence'));
-const OUT = resolve(process.env.ZD_WEB_TEST_OUT || join(ROOT, 'build/web-test'), 'install');
+// Beside the page test's folder, which that test empties when it starts.
+const OUT = resolve(process.env.ZD_WEB_INSTALL_TEST_OUT || join(ROOT, 'build/web-install-test'));
 const DEMO = join(ROOT, 'assets/demo/first-day.txt');
 const SEED = 5, CLOCK = 1699972200;
 const TIMEOUT_MS = 120000;
