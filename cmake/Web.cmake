@@ -54,26 +54,42 @@ target_include_directories(zd_game PUBLIC Classes)
 target_link_libraries(zd_game PUBLIC zd_engine zd_platform)
 
 # --- the page ------------------------------------------------------------------------------
+# The program (JS and WASM) is linked into program/; the page's tool (web/tools/make-page.mjs)
+# packs the assets into two packs (the music, fetched after the game starts, and the rest),
+# names every file by its content, precompresses it and writes the page, its service worker,
+# its web app manifest, its icons and the list of what the server may serve (page-files.json)
+# into the build's top folder.
+set(ZD_WEB_LATE_SOUND_KINDS "music;fanfare;dirge" CACHE STRING
+    "Kinds of sound (the asset manifest's) fetched after the game starts: the background music")
 zd_sources(WEB_PROGRAM_SOURCES web)
 add_executable(zombie-defence ${WEB_PROGRAM_SOURCES} ${CMAKE_SOURCE_DIR}/desktop/ProgramOptions.cpp
                ${CMAKE_SOURCE_DIR}/desktop/ProfileAssignment.cpp)
 target_include_directories(zombie-defence PRIVATE desktop)
-set_target_properties(zombie-defence PROPERTIES SUFFIX ".js")
+set_target_properties(zombie-defence PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/program")
 # Whole archive: screens register their scene factories from static initialisers (CMake knows
 # no whole-archive feature for this toolchain, so the linker is told directly).
 target_link_libraries(zombie-defence PRIVATE -Wl,--whole-archive zd_game -Wl,--no-whole-archive zd_platform zd_engine)
 target_link_options(zombie-defence PRIVATE
-  -lidbfs.js -lopenal
+  -lopenal
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
-  "-sEXPORTED_FUNCTIONS=['_main','_zd_back','_zd_set_steps_per_frame','_zd_slow_down_at','_zd_resize_surface']"
-  "SHELL:--preload-file ${ZD_HOST_ASSETS}@/assets"
-  "SHELL:--preload-file ${ZD_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf")
-set_property(TARGET zombie-defence APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html")
+  "-sEXPORTED_FUNCTIONS=['_main','_zd_back','_zd_set_steps_per_frame','_zd_slow_down_at','_zd_resize_surface','_zd_hand_over','_zd_late_files_arrived']")
 
-# The page beside the program: index.html and what it needs.
-add_custom_command(TARGET zombie-defence POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html" "$<TARGET_FILE_DIR:zombie-defence>/index.html"
+find_program(ZD_NODE NAMES node nodejs REQUIRED)
+find_program(ZD_PYTHON NAMES python3 REQUIRED)
+file(GLOB_RECURSE ZD_WEB_PAGE_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*.html" "${CMAKE_SOURCE_DIR}/web/*.js"
+     "${CMAKE_SOURCE_DIR}/web/*.mjs" "${CMAKE_SOURCE_DIR}/web/*.css")
+file(GLOB_RECURSE ZD_WEB_ASSET_FILES CONFIGURE_DEPENDS "${ZD_HOST_ASSETS}/*")
+string(REPLACE ";" "," ZD_WEB_LATE_KINDS_ARG "${ZD_WEB_LATE_SOUND_KINDS}")
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/page-files.json"
+  COMMAND "${ZD_NODE}" "${CMAKE_SOURCE_DIR}/web/tools/make-page.mjs"
+          --program "${CMAKE_BINARY_DIR}/program" --assets "${ZD_HOST_ASSETS}" --font "${ZD_WEB_FONT}"
+          --sounds "${CMAKE_SOURCE_DIR}/assets/manifest.json" --late-kinds "${ZD_WEB_LATE_KINDS_ARG}"
+          --packager "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py" --python "${ZD_PYTHON}"
+          --source "${CMAKE_SOURCE_DIR}/web" --out "${CMAKE_BINARY_DIR}"
+  DEPENDS zombie-defence ${ZD_WEB_PAGE_SOURCES} ${ZD_WEB_ASSET_FILES} "${ZD_WEB_FONT}" "${CMAKE_SOURCE_DIR}/assets/manifest.json"
+  COMMENT "Making the page: packs, hashed names, compressed copies, icons, service worker"
   VERBATIM)
+add_custom_target(zd_page ALL DEPENDS "${CMAKE_BINARY_DIR}/page-files.json")

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds the web page and plays it in headless Chromium against the desktop program:
+# Builds the web page and plays it in headless Chromium against the desktop program, then
+# tries what a player installs (the server, installing, offline play, each fault's screen, the
+# profile across reloads and tabs):
 #   scripts/web-test.sh
 # The desktop side is the sanitized dev tree (scripts/test.sh builds it); its generated
 # assets go into the page too, so both runs see the same pictures. ZD_HOST_TREE names another
@@ -16,4 +18,5 @@ fi
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 cmake --preset web -DZD_HOST_ASSETS="$PWD/$host/assets" >/dev/null
 cmake --build --preset web
-ZD_GAME="$PWD/$host/zombie-defence" node --test tests/web/page.test.mjs
+# One file at a time: each drives browsers of its own.
+ZD_GAME="$PWD/$host/zombie-defence" node --test --test-concurrency=1 tests/web/page.test.mjs tests/web/install.test.mjs

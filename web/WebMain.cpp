@@ -1,7 +1,8 @@
-// zombie-defence in a browser page. The page (index.html) mounts the browser's storage at
-// /profile, writes a script it was given to /input/script.txt and passes the options of its
-// address as the command line: the same --seed, --clock, --script and --window as the desktop
-// program, so a scripted page run replays the headless run.
+// zombie-defence in a browser page. The page (index.html and its loader) reads the profile
+// from the browser's storage into /profile, writes a script it was given to /input/script.txt
+// and passes the options of its address as the command line: the same --seed, --clock,
+// --script and --window as the desktop program, so a scripted page run replays the headless
+// run. The page stores the profile back after each commit the game makes.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -52,10 +53,21 @@ int stepsPerFrame(int& argc, char** argv) {
     return steps;
 }
 
-int fail(const std::string& message) {
+// kind names the page's screen for the fault: "webgl" when the browser cannot draw the
+// game, "start" for anything else.
+int fail(const std::string& message, const char* kind = "start") {
     std::cerr << "zombie-defence: " << message << "\n";
-    EM_ASM({ if (Module.zdFailed) Module.zdFailed(UTF8ToString($0)); }, message.c_str());
+    EM_ASM({ if (Module.zdFailed) Module.zdFailed(UTF8ToString($0), UTF8ToString($1)); }, message.c_str(), kind);
     return BAD_INPUT;
+}
+
+// Each commit the profile makes is stored by the page before the frame that shows it is on
+// the screen, so that a reload at any moment after keeps it.
+void storeEachCommit() {
+    eng::Settings::getInstance().setCommitLog([](const std::string& line) {
+        if (line.find("\"commit\"") == std::string::npos) return;
+        EM_ASM({ if (Module.zdProfileCommitted) Module.zdProfileCommitted(); });
+    });
 }
 
 }  // namespace
@@ -79,6 +91,16 @@ EMSCRIPTEN_KEEPALIVE void zd_set_steps_per_frame(int steps) {
 EMSCRIPTEN_KEEPALIVE void zd_slow_down_at(double seconds) {
     if (runtime) runtime->slowDownAt(seconds);
 }
+// Another tab takes the profile over: the game stops here with everything written to the
+// profile's file, which the page then stores.
+EMSCRIPTEN_KEEPALIVE void zd_hand_over() {
+    if (runtime) runtime->handOver();
+    eng::Settings::getInstance().flush();
+}
+// The music the page fetched after the start is in /assets now.
+EMSCRIPTEN_KEEPALIVE void zd_late_files_arrived() {
+    if (runtime) runtime->lateFilesArrived();
+}
 }
 
 int main(int argc, char** argv) {
@@ -94,6 +116,7 @@ int main(int argc, char** argv) {
     if (!options->scene.empty() && !eng::SceneRegistry::has(options->scene)) return fail("unknown scene '" + options->scene + "'");
     std::string profile = options->profile.empty() ? PROFILE : options->profile;
     if (!eng::Settings::getInstance().open(profile)) return fail("cannot open the profile '" + profile + "'");
+    storeEachCommit();
     for (const ProfileAssignment& a : options->sets) a.applyTo(eng::Settings::getInstance());
     if (!options->sets.empty()) eng::Settings::getInstance().flush();
     eng::Files::getInstance().setAssetRoot(options->assets);
@@ -102,11 +125,10 @@ int main(int argc, char** argv) {
     AppEntry::setFirstSceneName(options->scene);
 
     runtime = eng::WebRuntime::create(options->width, options->height, error);
-    if (!runtime) return fail(error);
+    if (!runtime) return fail(error, "webgl");
     if (script) runtime->setScript(*script);
     if (options->maxSeconds) runtime->setMaxSeconds(*options->maxSeconds);
     runtime->setStepsPerFrame(steps);
-    runtime->setProfilePath(profile);
     // As the desktop program ends: the profile flushed and closed, so it is whole on disk.
     runtime->setOnFinished([] {
         eng::Settings::getInstance().flush();

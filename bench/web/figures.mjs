@@ -1,15 +1,19 @@
 // Figures of the web page on this machine's headless Chromium (software WebGL):
 //   node bench/web/figures.mjs [build/web]
-// - the download: every file of the page, as built and gzip-compressed (-9);
+// - the download: the page's files (page-files.json) as built and as served compressed, the
+//   part before the first screen and the music that follows it;
 // - time to the first frame: from the start of navigation to the first frame the game drew,
-//   a fresh browser profile each time (median and p90 of 5 loads);
+//   a fresh browser profile each time (median and p90 of 5 loads), on this machine's loopback
+//   and over a throttled link (6.4 Mbit/s each way, 150 ms latency, as the DevTools protocol
+//   emulates it);
+// - a second visit: the bytes the server sends (bodies) when the page is opened again in the
+//   same browser, and its time to the first frame over the throttled link;
 // - frames per second of the level 1 battle: the first-day demo replayed fast up to the
 //   battle, then played frame by frame at the browser's pace for 10 s (frames drawn per second,
 //   the game's own time per frame and the draw calls per frame).
-import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { gzipSync } from 'node:zlib';
 
 import { launch } from '../../tests/web/browser.mjs';
 import { serve } from '../../tests/web/serve.mjs';
@@ -24,28 +28,64 @@ function quantile(values, q) {
   return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 }
 
+// The link of a phone on a middling mobile network.
+const THROTTLED = { offline: false, latency: 150, downloadThroughput: 6.4e6 / 8, uploadThroughput: 6.4e6 / 8 };
+
 function download() {
-  let raw = 0, packed = 0;
-  for (const name of readdirSync(WEB)) {
-    const file = join(WEB, name);
-    if (!statSync(file).isFile() || !/\.(html|js|wasm|data)$/.test(name)) continue;
-    const bytes = readFileSync(file);
-    raw += bytes.length;
-    packed += gzipSync(bytes, { level: 9 }).length;
+  const files = JSON.parse(readFileSync(join(WEB, 'page-files.json'), 'utf8')).files;
+  const sizes = { raw: 0, served: 0, music: 0, icons: 0 };
+  for (const [path, entry] of Object.entries(files)) {
+    const served = (entry.encodings.br || entry.encodings.gzip || entry).size;
+    if (/^\/icon-/.test(path)) {
+      sizes.icons += served;  // fetched by the browser for an installed page, not by the page
+      continue;
+    }
+    sizes.raw += entry.size;
+    sizes.served += served;
+    if (/^\/music\./.test(path)) sizes.music += served;
   }
-  return { raw, packed };
+  return sizes;
 }
 
-async function firstFrame(port) {
+async function firstFrame(context, page, port, link) {
+  if (link) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', link);
+  }
+  await page.goto(`http://127.0.0.1:${port}/?window=1136x640&seed=${SEED}&clock=${CLOCK}`);
+  await page.waitForFunction(() => window.zdRun && window.zdRun.firstFrame !== null, null, { timeout: 120000 });
+  return page.evaluate(() => window.zdRun.firstFrame);
+}
+
+async function freshFirstFrame(port, link) {
   const browser = await launch();
   try {
-    const page = await browser.context.newPage();
-    await page.goto(`http://127.0.0.1:${port}/?window=1136x640&seed=${SEED}&clock=${CLOCK}`);
-    await page.waitForFunction(() => window.zdRun && window.zdRun.firstFrame !== null, null, { timeout: 60000 });
-    return await page.evaluate(() => window.zdRun.firstFrame);
+    return await firstFrame(browser.context, await browser.context.newPage(), port, link);
   } finally {
     await browser.close();
   }
+}
+
+// One visit that installs the page, then a second one: its bytes and time to the first frame.
+async function secondVisit(port, served, link) {
+  const browser = await launch();
+  try {
+    const first = await browser.context.newPage();
+    await firstFrame(browser.context, first, port, null);
+    await first.waitForFunction(() => window.zdRun.lateFiles && navigator.serviceWorker.controller !== null, null, { timeout: 120000 });
+    await first.close();
+    served.length = 0;
+    const at = await firstFrame(browser.context, await browser.context.newPage(), port, link);
+    return { at, bytes: served.reduce((n, e) => n + e.bytes, 0), requests: served.length };
+  } finally {
+    await browser.close();
+  }
+}
+
+function spread(times) {
+  return `median ${quantile(times, 0.5).toFixed(0)} ms, p90 ${quantile(times, 0.9).toFixed(0)} ms ` +
+         `(${times.map((t) => t.toFixed(0)).join(', ')})`;
 }
 
 async function battleRate(port) {
@@ -69,14 +109,22 @@ async function battleRate(port) {
   }
 }
 
-const server = await serve(WEB, 0, '127.0.0.1', { '/demo.txt': DEMO });
+const served = [];
+const server = await serve(WEB, 0, '127.0.0.1', { '/demo.txt': DEMO }, { onServed: (e) => served.push(e) });
 const port = server.address().port;
 const size = download();
-console.log(`download: ${(size.raw / 1e6).toFixed(2)} MB as built, ${(size.packed / 1e6).toFixed(2)} MB gzip -9`);
-const times = [];
-for (let i = 0; i < 5; ++i) times.push(await firstFrame(port));
-console.log(`first frame: median ${quantile(times, 0.5).toFixed(0)} ms, p90 ${quantile(times, 0.9).toFixed(0)} ms ` +
-            `(${times.map((t) => t.toFixed(0)).join(', ')})`);
+console.log(`download: ${(size.raw / 1e6).toFixed(2)} MB as built, ${(size.served / 1e6).toFixed(2)} MB served compressed ` +
+            `(${((size.served - size.music) / 1e6).toFixed(2)} MB before the first screen, ${(size.music / 1e6).toFixed(2)} MB ` +
+            `of music after it; icons ${(size.icons / 1e3).toFixed(0)} kB, fetched only for an installed page)`);
+for (const [name, link] of [['loopback', null], ['6.4 Mbit/s, 150 ms', THROTTLED]]) {
+  const times = [];
+  for (let i = 0; i < 5; ++i) times.push(await freshFirstFrame(port, link));
+  console.log(`first frame, first visit, ${name}: ${spread(times)}`);
+}
+const visits = [];
+for (let i = 0; i < 3; ++i) visits.push(await secondVisit(port, served, THROTTLED));
+console.log(`second visit: ${visits.map((v) => `${v.bytes} bytes in ${v.requests} answers`).join(', ')}; ` +
+            `first frame over 6.4 Mbit/s, 150 ms: ${spread(visits.map((v) => v.at))}`);
 const rate = await battleRate(port);
 console.log(`level 1 battle: ${rate.fps.toFixed(1)} frames/s drawn, ${rate.msPerFrame.toFixed(2)} ms of the game's ` +
             `work per frame, ${rate.callsPerFrame.toFixed(0)} WebGL draw calls per frame (run time ${rate.runTime.toFixed(1)} s at the end)`);

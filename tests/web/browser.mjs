@@ -17,13 +17,14 @@ export function findChromium() {
 }
 
 // A desktop-sized window by default; a phone is { viewport: { width: 740, height: 360 },
-// deviceScaleFactor: 2, isMobile: true }.
-export async function launch(device = {}) {
+// deviceScaleFactor: 2, isMobile: true }. extraArgs go to Chromium (--disable-webgl).
+export async function launch(device = {}, extraArgs = []) {
   const userData = mkdtempSync(join(tmpdir(), 'zd-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync'];
   // Chromium's sandbox refuses to start as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  args.push(...extraArgs);
   const context = await chromium.launchPersistentContext(userData, {
     executablePath: findChromium(), headless: true, args, viewport: { width: 1136, height: 640 }, hasTouch: true, ...device,
     // Local time of day matters to the game; the desktop runs beside it use the same zone.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "eng/Files.h"
 #include "eng/Log.h"
 #include "web/SoundSamples.h"
 #include "web/VorbisStream.h"
@@ -163,6 +164,9 @@ void OpenAlAudioBackend::playMusic(const std::string& name, const std::string& p
     stopMusic(false);
     musicName_ = name;
     musicPath_ = path;
+    musicWanted_ = true;
+    musicLoops_ = loop;
+    musicPaused_ = false;
     stream_ = path.empty() ? nullptr : VorbisStream::open(path, loop);
     if (!musicSource_ && (stream_ || !path.empty())) alGenSources(1, &musicSource_);
     if (stream_) {
@@ -188,18 +192,21 @@ void OpenAlAudioBackend::playMusic(const std::string& name, const std::string& p
 }
 
 void OpenAlAudioBackend::pauseMusic() {
+    musicPaused_ = true;
     if (!musicOn_) return;
     alSourcePause(musicSource_);
     musicOn_ = false;
 }
 
 void OpenAlAudioBackend::resumeMusic() {
+    musicPaused_ = false;
     if (musicOn_ || !musicSource_ || (!musicBuffer_ && !stream_)) return;
     alSourcePlay(musicSource_);
     musicOn_ = true;
 }
 
 void OpenAlAudioBackend::stopMusic(bool releaseData) {
+    musicWanted_ = false;
     if (musicSource_) {
         alSourceStop(musicSource_);
         // Stopped, every queued piece counts as played and can be taken off.
@@ -230,6 +237,17 @@ void OpenAlAudioBackend::stopMusic(bool releaseData) {
         alDeleteSources(1, &musicSource_);
         musicSource_ = 0;
     }
+}
+
+void OpenAlAudioBackend::retryMissing() {
+    for (auto it = buffers_.begin(); it != buffers_.end();) {
+        if (it->second.buffer) ++it;
+        else it = buffers_.erase(it);
+    }
+    if (!musicWanted_ || musicBuffer_ || stream_) return;
+    bool paused = musicPaused_;
+    playMusic(musicName_, Files::getInstance().fullPathForFilename(musicName_), musicLoops_);
+    if (paused) pauseMusic();
 }
 
 }  // namespace eng

@@ -2,7 +2,8 @@
 // Sound in the browser through OpenAL, which emscripten plays on Web Audio: effects on their
 // own sources, decoded whole when first played (SoundSamples); one music source, streamed from
 // its OGG Vorbis file in half-second pieces that a timer refills (VorbisStream). A file that
-// cannot be read plays as silence.
+// cannot be read plays as silence. The page fetches the music after the game starts, so a
+// piece asked for before it arrived starts playing once retryMissing() is called.
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,9 @@ public:
     void resumeMusic() override;
     void stopMusic(bool releaseData) override;
     bool isMusicPlaying() const override { return musicOn_; }
+    // Files that were not there now may be: forgets the sounds that could not be read and
+    // starts the music that was asked for and not heard (paused, if it was paused since).
+    void retryMissing();
 
 private:
     OpenAlAudioBackend(void* device, void* context) : device_(device), context_(context) {}
@@ -64,6 +68,8 @@ private:
     std::vector<int16_t> scratch_;
     long pumpTimer_ = 0;
     bool musicOn_ = false;
+    // The music asked for and not stopped since, and whether it is to play (not paused).
+    bool musicWanted_ = false, musicLoops_ = false, musicPaused_ = false;
 };
 
 }  // namespace eng

@@ -4,8 +4,6 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "eng/Audio.h"
@@ -28,15 +26,8 @@ namespace {
 // frame passed, as in the desktop window.
 constexpr double MAX_FRAME_SECONDS = 0.1;
 constexpr int MOUSE_TOUCH_ID = 0;
-// How often the profile file is looked at for changes to store, in seconds of real time.
-constexpr double PROFILE_CHECK_SECONDS = 0.5;
 const char* const CANVAS = "#canvas";
 enum FingerKind { FINGER_DOWN, FINGER_MOVE, FINGER_UP, FINGER_CANCEL };
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 }  // namespace
 
 struct WebRuntime::Impl {
@@ -45,6 +36,7 @@ struct WebRuntime::Impl {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
     std::unique_ptr<Renderer> renderer;
     WebGLRenderBackend* backend = nullptr;  // owned by the renderer
+    OpenAlAudioBackend* audio = nullptr;    // owned by Audio; null when the page has no sound
     Letterbox letterbox;
     ModalMessageBox modal;
     NoticeToast toast;
@@ -52,8 +44,6 @@ struct WebRuntime::Impl {
     int stepsPerFrame = 1;
     double slowDownAt = -1.0;  // none
     double lastFrame = -1.0;
-    double lastProfileCheck = 0.0;
-    std::size_t profileHash = 0;
     bool finished = false;
 };
 
@@ -124,8 +114,10 @@ std::unique_ptr<WebRuntime> WebRuntime::create(int width, int height, std::strin
         error = "WebGL cannot draw the game";
         return nullptr;
     }
-    if (std::unique_ptr<OpenAlAudioBackend> al = OpenAlAudioBackend::create()) Audio::getInstance().setBackend(std::move(al));
-    else Audio::getInstance().setBackend(std::make_unique<RecordingAudioBackend>());
+    if (std::unique_ptr<OpenAlAudioBackend> al = OpenAlAudioBackend::create()) {
+        impl.audio = al.get();
+        Audio::getInstance().setBackend(std::move(al));
+    } else Audio::getInstance().setBackend(std::make_unique<RecordingAudioBackend>());
     ModalMessageBox* modal = &impl.modal;
     NoticeToast* toast = &impl.toast;
     MessageBox::getInstance().setPresenter([modal](const std::string& title, const std::string& text) { modal->push(title, text); });
@@ -160,7 +152,6 @@ void WebRuntime::slowDownAt(double seconds) { impl_->slowDownAt = seconds; }
 
 void WebRuntime::start() {
     runDueCommands();
-    impl_->profileHash = std::hash<std::string>{}(fileBytes(profilePath_));
     // 0 frames per second: the browser's animation frames pace the loop.
     emscripten_set_main_loop_arg(frameCallback, this, 0, 0);
 }
@@ -190,10 +181,6 @@ void WebRuntime::animationFrame() {
     // WebGL draw calls of the picture shown.
     EM_ASM({ if (Module.zdFrame) Module.zdFrame($0, $1, $2); }, emscripten_get_now() - now * 1000.0, runTime(),
            impl_->renderer->stats().drawCalls);
-    if (now - impl_->lastProfileCheck >= PROFILE_CHECK_SECONDS) {
-        impl_->lastProfileCheck = now;
-        storeProfileIfChanged(false);
-    }
     if (isFinished()) finish();
 }
 
@@ -251,13 +238,20 @@ void WebRuntime::backKey() {
 }
 
 void WebRuntime::pageHidden(bool hidden) {
-    if (hidden) {
-        background();
-        // A hidden page may be closed without another word: store the profile now.
-        storeProfileIfChanged(true);
-    } else {
-        foreground();
-    }
+    if (impl_->finished) return;
+    if (hidden) background();
+    else foreground();
+}
+
+void WebRuntime::handOver() {
+    if (impl_->finished) return;
+    background();
+    impl_->finished = true;
+    emscripten_cancel_main_loop();
+}
+
+void WebRuntime::lateFilesArrived() {
+    if (impl_->audio) impl_->audio->retryMissing();
 }
 
 void WebRuntime::finger(int kind, int id, double cssX, double cssY) {
@@ -299,19 +293,10 @@ void WebRuntime::finger(int kind, int id, double cssX, double cssY) {
     }
 }
 
-void WebRuntime::storeProfileIfChanged(bool force) {
-    if (profilePath_.empty()) return;
-    std::size_t hash = std::hash<std::string>{}(fileBytes(profilePath_));
-    if (!force && hash == impl_->profileHash) return;
-    impl_->profileHash = hash;
-    EM_ASM({ if (Module.zdStoreProfile) Module.zdStoreProfile(false); });
-}
-
 void WebRuntime::finish() {
     impl_->finished = true;
     emscripten_cancel_main_loop();
     if (onFinished_) onFinished_();
-    impl_->profileHash = std::hash<std::string>{}(fileBytes(profilePath_));
     // The page hears that the run is over once the profile is in the browser's storage.
     EM_ASM({ if (Module.zdStoreProfile) Module.zdStoreProfile(true); });
 }

@@ -4,8 +4,8 @@
 // in the window and headless), touches and the mouse as fingers, Esc, Backspace and the
 // browser's back as the back key, a hidden page as the background, sound through OpenAL on
 // Web Audio, and the message box and notices drawn over the game, letterboxed into the
-// canvas as the desktop window letterboxes. The profile lives in the
-// browser's storage and is written back whenever its file changes.
+// canvas as the desktop window letterboxes. The page keeps the profile in the browser's
+// storage (it is told of each commit by the program).
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,9 +29,7 @@ public:
     // A scripted run that reaches this run time goes on one fixed frame per animation frame,
     // so whatever the page is told next lands within a frame of that moment.
     void slowDownAt(double seconds);
-    // The profile's file, copied to the browser's storage whenever it changes.
-    void setProfilePath(const std::string& path) { profilePath_ = path; }
-    // Called once when the run is over, after the profile is stored.
+    // Called once when the run is over, before the page stores the profile.
     void setOnFinished(std::function<void()> done) { onFinished_ = std::move(done); }
     // Starts the page's frame loop; returns at once, the browser calls the frames.
     void start();
@@ -43,6 +41,11 @@ public:
     void resizeSurface(int width, int height);
     void backKey();
     void pageHidden(bool hidden);
+    // Another tab takes the profile over: the game goes to the background and stands still for
+    // good (the page stores the profile and shows why).
+    void handOver();
+    // The files the page fetched after the start (the music) are there now.
+    void lateFilesArrived();
     // A finger (or the mouse) in canvas CSS pixels; kind 0 begins, 1 moves, 2 ends, 3 cancels.
     void finger(int kind, int id, double cssX, double cssY);
 
@@ -52,13 +55,11 @@ private:
     void step(double dt, bool draw);
     void fitPicture();
     void drawOverlays();
-    void storeProfileIfChanged(bool force);
     void finish();
     static void frameCallback(void* self);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    std::string profilePath_;
     std::function<void()> onFinished_;
 };
 
