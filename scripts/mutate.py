@@ -362,7 +362,9 @@ def main():
                     print(f"{label}  noticed (timed out after {seconds:.0f} s)", flush=True)
                 elif rc != 0:
                     noticed += 1
-                    failed = re.findall(r"\d+ - (\S+) \(", output)
+                    # The summary lists the tests that failed; those stopped by the first failure say
+                    # "Not Run".
+                    failed = re.findall(r"\d+ - (\S+) \((?!Not Run)", output)
                     print(f"{label}  noticed by {failed[0] if failed else 'a failing test'} "
                           f"(build {built:.0f} s, tests {seconds:.1f} s)", flush=True)
                 else:
