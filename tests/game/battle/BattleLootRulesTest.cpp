@@ -118,8 +118,11 @@ TEST_P(BattleBagByLevel, TheBagPaysThreeCoinsOfItsLevelOnce) {
     eng::Node* bag = findWithImage("CustomMenuItemImage", "potli.png");
     ASSERT_NE(bag, nullptr);
     const int before = gold();
+    ASSERT_TRUE(static_cast<eng::MenuItem*>(bag)->isEnabled());
     tapNode(bag);
+    // It acts once its press animation is over.
     harness().advance(0.2);
+    EXPECT_FALSE(static_cast<eng::MenuItem*>(bag)->isEnabled()) << "an opened bag takes no more taps";
     bool said = false;
     for (eng::Node* n : harness().findAllByClass("Label")) said |= static_cast<eng::Label*>(n)->getString() == std::to_string(3 * coin);
     EXPECT_TRUE(said) << "the bag says " << 3 * coin;
