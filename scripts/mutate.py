@@ -333,8 +333,13 @@ def main():
         test += ["-R", args.tests_regex]
 
     restorer = Restorer()
-    # A kill of the script (not only Ctrl-C) still puts the files back.
-    signal.signal(signal.SIGTERM, lambda *_: (_ for _ in ()).throw(KeyboardInterrupt()))
+    # Ctrl-C and a kill of the script still put the files back. SIGINT is set explicitly: a
+    # shell starting the script in the background would have it ignored.
+    def interrupted(*_):
+        raise KeyboardInterrupt()
+
+    signal.signal(signal.SIGINT, interrupted)
+    signal.signal(signal.SIGTERM, interrupted)
     survivors, noticed, unbuilt, timed_out = [], 0, 0, 0
     try:
         rc, seconds, output = run(build, None)
