@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AppDelegate.h"
 #include "eng/Engine.h"
 
 inline void bootBenchEngine(uint64_t seed) {
@@ -18,7 +19,7 @@ inline void bootBenchEngine(uint64_t seed) {
     view->setDesignResolutionSize(1136.f, 640.f, eng::ResolutionPolicy::NoBorder);
     director.setOpenGLView(std::move(view));
     eng::Files::getInstance().setAssetRoot(ZD_DEFAULT_ASSET_DIR);
-    eng::Files::getInstance().setSearchPaths({"fonts", "audios", "skeleton", "commando_images", "levels_bg"});
+    eng::Files::getInstance().setSearchPaths(AppDelegate::assetSearchPaths());
     eng::Random::getInstance().seed(seed);
     eng::Clock::getInstance().useFixedStart(1700000000);
     eng::Settings::getInstance().open(":memory:");

@@ -1,4 +1,4 @@
-# The placeholder art: a generator program paints every picture, skeleton and sound the
+# The placeholder art: a generator program paints every picture and skeleton the
 # manifest lists into the build tree; the committed level scripts are copied beside them.
 
 file(GLOB ZD_ASSETGEN_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/assetgen/*.cpp")
@@ -20,6 +20,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/assets/levels" "${ZD_ASSET_DIR}/levels"
   COMMAND ${CMAKE_COMMAND} -E touch "${ZD_ASSET_STAMP}"
   DEPENDS zd_assetgen "${ZD_ASSET_MANIFEST}" ${ZD_LEVEL_SCRIPTS}
-  COMMENT "Generating placeholder art and sounds into ${ZD_ASSET_DIR}"
+  COMMENT "Generating placeholder art into ${ZD_ASSET_DIR}"
   VERBATIM)
 add_custom_target(zd_assets ALL DEPENDS "${ZD_ASSET_STAMP}")
+include(cmake/Sound.cmake)

@@ -11,3 +11,10 @@ endforeach()
 if(TARGET bench_window_frame)
   target_link_libraries(bench_window_frame PRIVATE PkgConfig::SDL2)
 endif()
+# The browser's sound decoders are plain C++; measured natively on the generated files.
+if(TARGET bench_music_decode)
+  target_sources(bench_music_decode PRIVATE ${CMAKE_SOURCE_DIR}/engine/backends/web/SoundSamples.cpp
+                 ${CMAKE_SOURCE_DIR}/engine/backends/web/VorbisStream.cpp)
+  target_include_directories(bench_music_decode PRIVATE engine/backends)
+  add_dependencies(bench_music_decode zd_assets)
+endif()

@@ -40,6 +40,10 @@ zd_test_suite(zd_engine_tests tests/engine)
 # The software blend's test switches between its eight- and four-pixel paths, which only the
 # backend's own header offers.
 target_include_directories(zd_engine_tests PRIVATE engine/backends)
+# The browser's sound decoders are plain C++ over stb_vorbis, so they are tested here on the
+# generated files too.
+target_sources(zd_engine_tests PRIVATE ${CMAKE_SOURCE_DIR}/engine/backends/web/SoundSamples.cpp
+               ${CMAKE_SOURCE_DIR}/engine/backends/web/VorbisStream.cpp)
 zd_test_suite(zd_game_tests tests/game)
 zd_test_suite(zd_e2e_tests tests/e2e)
 include(cmake/Gallery.cmake)
@@ -56,3 +60,9 @@ foreach(suite IN ITEMS zd_engine_tests_TESTS zd_game_tests_TESTS zd_e2e_tests_TE
 endforeach()
 ")
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${ZD_TEST_ENV_FILE}")
+
+# What a player hears of every rendered sound: each file there, none clipping, every loop's
+# seam no larger than a step the track takes anyway (tools/sound/measure.py prints the table).
+add_test(NAME RenderedSounds.NoneClipsAndEveryLoopSeamIsClean
+         COMMAND "${ZD_SOUND_PYTHON}" "${CMAKE_SOURCE_DIR}/tools/sound/measure.py"
+                 --manifest "${ZD_ASSET_MANIFEST}" --assets "${ZD_ASSET_DIR}")

@@ -34,6 +34,7 @@ zd_sources(ENGINE_SOURCES engine/src engine/backends/web)
 list(APPEND ENGINE_SOURCES
   ${CMAKE_SOURCE_DIR}/engine/backends/headless/Runtime.cpp
   ${CMAKE_SOURCE_DIR}/engine/backends/headless/InputScript.cpp
+  ${CMAKE_SOURCE_DIR}/engine/backends/headless/InputRecorder.cpp
   ${CMAKE_SOURCE_DIR}/engine/backends/headless/SceneDump.cpp
   ${CMAKE_SOURCE_DIR}/engine/backends/sdl/ModalMessageBox.cpp)
 add_library(zd_engine STATIC ${ENGINE_SOURCES})

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 bool parseInt(const std::string& text, int32_t& out) {
@@ -15,6 +17,16 @@ bool parseInt(const std::string& text, int32_t& out) {
     if (*end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
     out = static_cast<int32_t>(v);
     return true;
+}
+
+// The profile's text is what the game writes and --print-profile shows as JSON: UTF-8.
+bool isUtf8(const std::string& text) {
+    try {
+        (void)nlohmann::json(text).dump();
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
 }
 
 bool parseDouble(const std::string& text, double& out) {
@@ -31,6 +43,10 @@ std::optional<ProfileAssignment> ProfileAssignment::parse(const std::string& tex
     size_t colon = eq == std::string::npos ? std::string::npos : text.find(':', eq);
     if (eq == 0 || eq == std::string::npos || colon == std::string::npos) {
         error = "--set expects KEY=TYPE:VALUE (TYPE is int, bool, double or string), found '" + text + "'";
+        return std::nullopt;
+    }
+    if (!isUtf8(text)) {
+        error = "--set: the key and the value must be UTF-8 text";
         return std::nullopt;
     }
     ProfileAssignment a;

@@ -4,11 +4,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
 
+#include "InstalledAssets.h"
+#include "SessionRecord.h"
 #include "app/AppDelegate.h"
 #include "app/AppEntry.h"
 #include "eng/Audio.h"
@@ -72,6 +77,9 @@ int Program::run() {
         std::cerr << "zombie-defence: " << error << "\n";
         return BAD_INPUT;
     }
+    if (profileFromRecord_) {
+        for (const ProfileAssignment& a : recordedProfile_) a.applyTo(eng::Settings::getInstance());
+    }
     if (!options_.sets.empty()) {
         // A new profile gets its first-run values before the --set ones, or the launch would
         // write its defaults over them.
@@ -90,6 +98,7 @@ int Program::run() {
         return 0;
     }
     eng::Files::getInstance().setAssetRoot(options_.assets);
+    eng::log("Assets: %s", options_.assets.c_str());
     setUpClockAndSeed();
     if (!startAutoPlayer(error)) {
         shutDown();
@@ -102,6 +111,10 @@ int Program::run() {
     AppEntry::setFirstSceneName(options_.scene);
     int status = options_.headless ? runHeadless() : runWindow();
     shutDown();
+    if (!recordError_.empty()) {
+        std::cerr << "zombie-defence: " << recordError_ << "\n";
+        return BAD_INPUT;
+    }
     return status;
 }
 
@@ -109,9 +122,17 @@ int Program::run() {
 bool Program::validate(std::string& error) {
     if (!options_.script.empty()) {
         script_ = eng::InputScript::load(options_.script, error);
-        if (!script_) return false;
+        if (!script_ || !takeScriptHeader(error)) return false;
+    }
+    // Created now, so that a record that cannot be written stops the run before it starts.
+    if (!options_.record.empty() && !std::ofstream(options_.record, std::ios::app)) {
+        error = "cannot write --record '" + options_.record + "'";
+        return false;
     }
     if (!options_.printProfile) {
+        if (!options_.assetsGiven) {
+            if (std::optional<std::string> installed = InstalledAssets::find()) options_.assets = *installed;
+        }
         std::error_code ec;
         if (!std::filesystem::is_directory(options_.assets, ec)) {
             error = "asset root '" + options_.assets + "' is not a folder (give one with --assets DIR)";
@@ -177,19 +198,60 @@ bool Program::openProfile(std::string& error) {
 }
 
 void Program::printProfile() const {
+    // The store keeps any bytes; text that is not UTF-8 prints with U+FFFD in place of the
+    // bytes that do not fit, so one odd value never stops the listing.
+    auto text = [](const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); };
     for (const eng::Settings::Entry& e : eng::Settings::getInstance().allEntries()) {
         nlohmann::json value;
         std::visit([&value](const auto& v) { value = v; }, e.value);
-        std::cout << "{\"key\": " << nlohmann::json(e.key).dump() << ", \"type\": \"" << typeName(e.type)
-                  << "\", \"value\": " << value.dump() << "}\n";
+        std::cout << "{\"key\": " << text(e.key) << ", \"type\": \"" << typeName(e.type)
+                  << "\", \"value\": " << text(value) << "}\n";
     }
+}
+
+bool Program::takeScriptHeader(std::string& error) {
+    const eng::InputScript::Header& header = script_->header();
+    std::optional<std::vector<ProfileAssignment>> recorded = SessionRecord::recordedProfile(header, error);
+    if (!recorded) {
+        error = options_.script + ": " + error;
+        return false;
+    }
+    recordedProfile_ = std::move(*recorded);
+    if (!options_.seed) options_.seed = header.seed;
+    if (!options_.clock) options_.clock = header.clock;
+    if (!options_.windowGiven && header.width && header.height) {
+        options_.width = *header.width;
+        options_.height = *header.height;
+    }
+    if (options_.scene.empty()) options_.scene = header.scene;
+    if (!header.zone.empty()) {
+        // Day and night follow the local time of day where the session was played.
+        ::setenv("TZ", header.zone.c_str(), 1);
+        ::tzset();
+    }
+    if (!header.version.empty() && header.version != SessionRecord::version()) {
+        eng::logWarning("%s was recorded by version %s, this is %s: it may play differently", options_.script.c_str(),
+                        header.version.c_str(), SessionRecord::version().c_str());
+    }
+    if (header.hasProfile) {
+        // A replay never plays on the player's own profile unless told to.
+        profileFromRecord_ = options_.profile.empty();
+        if (profileFromRecord_) options_.profile = IN_MEMORY;
+        else eng::logWarning("%s: playing on --profile %s, not on the recorded profile", options_.script.c_str(),
+                             options_.profile.c_str());
+    }
+    return true;
 }
 
 void Program::setUpClockAndSeed() {
     eng::Clock& clock = eng::Clock::getInstance();
-    if (options_.clock) clock.useFixedStart(*options_.clock);
-    else clock.useRealTime();
-    uint64_t seed = options_.seed ? *options_.seed : static_cast<uint64_t>(clock.now() * 1000.0);
+    // Every run keeps a clock that runs with its frames, so that what it records replays with
+    // the same times; a window sets it to the wall clock again whenever they drift apart.
+    clockStart_ = options_.clock ? *options_.clock : static_cast<int64_t>(std::time(nullptr));
+    clock.useFixedStart(clockStart_);
+    uint64_t seed = options_.seed ? *options_.seed
+                                  : static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::system_clock::now().time_since_epoch()).count());
     eng::Random::getInstance().seed(seed);
     if (!options_.seed) eng::log("Random seed: %llu (repeat the run with --seed %llu)",
                                  static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
@@ -205,14 +267,38 @@ bool Program::startAutoPlayer(std::string& error) {
     return autoPlayer_ != nullptr;
 }
 
+bool Program::startRecording(eng::Runtime& runtime, const std::string& path, std::string& error) {
+    eng::InputScript::Header header =
+        SessionRecord::headerNow(eng::Random::getInstance().getSeed(), clockStart_, options_.width, options_.height,
+                                 eng::Settings::getInstance());
+    header.scene = options_.scene;
+    if (!recorder_.open(path, header, error)) return false;
+    runtime.setRecorder(&recorder_);
+    return true;
+}
+
+bool Program::finishRecording(eng::Runtime& runtime, std::string& error) {
+    if (!recorder_.isOpen()) return true;
+    runtime.recordEnd();
+    runtime.setRecorder(nullptr);
+    return recorder_.close(error);
+}
+
 int Program::runHeadless() {
     eng::Audio::getInstance().setBackend(std::make_unique<eng::RecordingAudioBackend>());
     eng::HeadlessRuntime runtime(options_.width, options_.height);
     if (script_) runtime.setScript(*script_);
     runtime.setMaxSeconds(options_.maxSeconds.value_or(DEFAULT_HEADLESS_SECONDS));
+    std::string error;
+    if (!options_.record.empty() && !startRecording(runtime, options_.record, error)) {
+        std::cerr << "zombie-defence: " << error << "\n";
+        return 1;
+    }
     AppEntry::rendererInit(options_.width, options_.height);
     runtime.run();
-    return runtime.hadOutputFailure() ? 1 : 0;
+    bool recorded = finishRecording(runtime, error);
+    if (!recorded) std::cerr << "zombie-defence: " << error << "\n";
+    return runtime.hadOutputFailure() || !recorded ? 1 : 0;
 }
 
 int Program::runWindow() {
@@ -224,9 +310,30 @@ int Program::runWindow() {
     }
     if (script_) runtime->setScript(*script_);
     if (options_.maxSeconds) runtime->setMaxSeconds(*options_.maxSeconds);
+    runtime->followWallClock(!options_.clock);
+    // The window always keeps the last session, so a player can send it after the fact.
+    SessionRecord::startNewLastSession();
+    const std::string recordPath = options_.record.empty() ? SessionRecord::lastSessionPath() : options_.record;
+    if (!startRecording(*runtime, recordPath, error)) {
+        if (!options_.record.empty()) {
+            std::cerr << "zombie-defence: " << error << "\n";
+            return 1;
+        }
+        eng::logWarning("This session is not recorded: %s", error.c_str());
+    }
     AppEntry::rendererInit(options_.width, options_.height);
     runtime->run();
-    bool failed = runtime->hadOutputFailure();
+    bool recorded = finishRecording(*runtime, error);
+    if (!recorded) {
+        if (!options_.record.empty()) std::cerr << "zombie-defence: " << error << "\n";
+        else eng::logWarning("%s", error.c_str());
+    }
+    if (!options_.record.empty() && recorded) {
+        std::error_code ec;
+        std::filesystem::copy_file(options_.record, SessionRecord::lastSessionPath(),
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+    }
+    bool failed = runtime->hadOutputFailure() || (!options_.record.empty() && !recorded);
     // The scenes go before the window and its textures do.
     eng::Director::getInstance().reset();
     runtime.reset();
@@ -234,7 +341,10 @@ int Program::runWindow() {
 }
 
 void Program::shutDown() {
-    if (autoPlayer_) autoPlayer_->stop();
+    if (autoPlayer_) {
+        autoPlayer_->stop();
+        recordError_ = autoPlayer_->recordError();
+    }
     eng::Director::getInstance().reset();
     autoPlayer_ = nullptr;
     eng::Settings::getInstance().flush();

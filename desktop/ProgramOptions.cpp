@@ -45,10 +45,18 @@ using Setter = std::function<bool(ProgramOptions&, const std::string&, std::stri
 // error means "malformed value".
 const std::map<std::string, Setter>& valueOptions() {
     static const std::map<std::string, Setter> table = {
-        {"--window", [](ProgramOptions& o, const std::string& v, std::string&) { return parseSize(v, o.width, o.height); }},
+        {"--window", [](ProgramOptions& o, const std::string& v, std::string&) {
+             o.windowGiven = true;
+             return parseSize(v, o.width, o.height);
+         }},
         {"--profile", [](ProgramOptions& o, const std::string& v, std::string&) { o.profile = v; return !v.empty(); }},
-        {"--assets", [](ProgramOptions& o, const std::string& v, std::string&) { o.assets = v; return !v.empty(); }},
+        {"--assets", [](ProgramOptions& o, const std::string& v, std::string&) {
+             o.assets = v;
+             o.assetsGiven = true;
+             return !v.empty();
+         }},
         {"--script", [](ProgramOptions& o, const std::string& v, std::string&) { o.script = v; return !v.empty(); }},
+        {"--record", [](ProgramOptions& o, const std::string& v, std::string&) { o.record = v; return !v.empty(); }},
         {"--seed", [](ProgramOptions& o, const std::string& v, std::string&) {
              uint64_t s = 0;
              if (!parseUnsigned(v, s)) return false;
@@ -155,8 +163,12 @@ std::string ProgramOptions::usage() {
            "  --window WxH             window (or offscreen picture) size in pixels, default 1136x640\n"
            "  --profile PATH           player profile database (default under $XDG_DATA_HOME);\n"
            "                           :memory: keeps it in memory only\n"
-           "  --assets DIR             asset root (default: this build's generated assets)\n"
-           "  --script FILE            input script (see docs/script-format.md)\n"
+           "  --assets DIR             asset root (default: the installed assets beside the program,\n"
+           "                           or this build tree's generated ones)\n"
+           "  --script FILE            input script or recorded session (see docs/script-format.md)\n"
+           "  --record FILE            write every input of the session, with its time, as a script\n"
+           "                           that plays it again (a window always keeps the last session\n"
+           "                           in $XDG_STATE_HOME/zombie-defence/last-session.txt)\n"
            "  --seed N                 seed of the random numbers (default: from the clock, logged)\n"
            "  --clock UNIX_SECONDS     start the game clock at this time; it then follows game time\n"
            "  --analytics-log FILE     write analytics events as JSON lines\n"

@@ -11,9 +11,12 @@ struct ProgramOptions {
     bool headless = false;
     int width = 1136;
     int height = 640;
+    bool windowGiven = false;  // --window was on the command line
     std::string profile;  // empty: the default profile path
     std::string assets = ZD_DEFAULT_ASSET_DIR;
+    bool assetsGiven = false;  // --assets was on the command line
     std::string script;
+    std::string record;  // every input of the session as a script that replays it
     std::optional<uint64_t> seed;
     std::optional<int64_t> clock;
     std::string analyticsLog;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AppDelegate.h"
 #include "eng/Engine.h"
 
 namespace fuzz {
@@ -19,7 +20,7 @@ inline void bootEngine() {
     view->setDesignResolutionSize(1136.f, 640.f, eng::ResolutionPolicy::NoBorder);
     director.setOpenGLView(std::move(view));
     eng::Files::getInstance().setAssetRoot(ZD_DEFAULT_ASSET_DIR);
-    eng::Files::getInstance().setSearchPaths({"fonts", "audios", "skeleton", "commando_images", "levels_bg"});
+    eng::Files::getInstance().setSearchPaths(AppDelegate::assetSearchPaths());
     eng::Random::getInstance().seed(1);
     eng::Clock::getInstance().useFixedStart(1700000000);
     eng::Settings::getInstance().open(":memory:");

@@ -22,8 +22,10 @@ const std::filesystem::path& scripts() {
         fuzz::bootEngine();
         auto p = std::filesystem::temp_directory_path() / ("zd-fuzz-levels-" + std::to_string(getpid()));
         std::filesystem::create_directories(p / "levels" / ("theme_" + std::to_string(THEME)));
-        eng::Files::getInstance().setSearchPaths(
-            {p.string(), "fonts", "audios", "skeleton", "commando_images", "levels_bg"});
+        // The level scripts written here come before the game's own.
+        std::vector<std::string> paths = AppDelegate::assetSearchPaths();
+        paths.insert(paths.begin(), p.string());
+        eng::Files::getInstance().setSearchPaths(paths);
         return p;
     }();
     return path;

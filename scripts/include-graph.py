@@ -3,11 +3,12 @@
 
 Reads the quoted #include lines of Classes/ (paths are relative to Classes/, as the build's
 include path has them) and prints:
-  - every circle between files (a header that, through others, includes itself back),
-  - every circle between directories (battle -> actors -> battle), with the include lines
-    that make each step, so a reader sees which one a hook or an interface would cut.
-A .cpp including its own directory's headers is not a circle; only headers can close one,
-but the directory view counts sources too, since they are what ties a directory to another.
+  - every circle between files, with the include lines that close it. A class's header and
+    source count as one file here: a source that includes another class's header depends on
+    that class as much as its header would, so two sources including each other's headers
+    close a circle even though no header includes itself back;
+  - every circle between directories (battle -> actors -> battle), the same way,
+so a reader sees which include a hook or an interface would cut.
 
   scripts/include-graph.py            both views
   scripts/include-graph.py --dot      the directory graph for Graphviz
@@ -40,6 +41,23 @@ def read_graph():
 
 def directory(path):
     return os.path.dirname(path) or "."
+
+
+def unit(path):
+    """A class's header and source are one unit: battle/ZombieHorde.h and .cpp are battle/ZombieHorde."""
+    return os.path.splitext(path)[0]
+
+
+def print_circles(title, circles, edges, why):
+    print(title, "none" if not circles else "")
+    for part in circles:
+        print("  " + " <-> ".join(part))
+        members = set(part)
+        for a in part:
+            for b in sorted(edges[a] & members):
+                print(f"    {a} -> {b}:")
+                for line in sorted(why[(a, b)]):
+                    print(f"      {line}")
 
 
 def strongly_connected(nodes, edges):
@@ -76,19 +94,22 @@ def strongly_connected(nodes, edges):
     return found
 
 
-def main():
-    files, graph = read_graph()
-    headers = {f for f in files if f.endswith(".h")}
-    header_edges = {f: {g for g in graph[f] if g in headers} for f in headers}
-    file_circles = strongly_connected(headers, header_edges)
-
-    dir_edges, why = defaultdict(set), defaultdict(list)
+def edges_between(graph, group):
+    edges, why = defaultdict(set), defaultdict(list)
     for f, targets in graph.items():
         for g in targets:
-            a, b = directory(f), directory(g)
+            a, b = group(f), group(g)
             if a != b:
-                dir_edges[a].add(b)
+                edges[a].add(b)
                 why[(a, b)].append(f"{f} -> {g}")
+    return edges, why
+
+
+def main():
+    files, graph = read_graph()
+    unit_edges, unit_why = edges_between(graph, unit)
+    dir_edges, why = edges_between(graph, directory)
+    units = {unit(f) for f in files}
     dirs = {directory(f) for f in files}
 
     if "--dot" in sys.argv:
@@ -99,20 +120,9 @@ def main():
         print("}")
         return 0
 
-    print("Circles between headers:", "none" if not file_circles else "")
-    for part in file_circles:
-        print("  " + ", ".join(part))
+    print_circles("Circles between files:", strongly_connected(units, unit_edges), unit_edges, unit_why)
     print()
-    dir_circles = strongly_connected(dirs, dir_edges)
-    print("Circles between directories:", "none" if not dir_circles else "")
-    for part in dir_circles:
-        print("  " + " <-> ".join(part))
-        members = set(part)
-        for a in part:
-            for b in sorted(dir_edges[a] & members):
-                print(f"    {a} -> {b}:")
-                for line in sorted(why[(a, b)]):
-                    print(f"      {line}")
+    print_circles("Circles between directories:", strongly_connected(dirs, dir_edges), dir_edges, why)
     return 0
 
 

@@ -9,6 +9,8 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev fonts-dejavu-core openjdk-17-jdk-headless xvfb xauth
   python3-matplotlib
+  xdotool dpkg-dev lintian appstream desktop-file-utils
+  python3-numpy python3-mido fluidsynth fluid-soundfont-gm vorbis-tools
 )
 
 missing=()

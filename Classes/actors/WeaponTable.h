@@ -49,7 +49,7 @@ public:
          1.f, 0.25f, 0.8f, 0.37f, 12, 0.5f, 100, 15, {{{20, 300}, {40, 450}, {60, 600}}}},
         {2, "m15", "M15", 30, 1, false, 4.5f, "m15.mp3", nullptr,
          0.2f, 0.25f, 0.9f, 0.24f, 25, 0.3f, 0, 1, {{{100, 1000}, {320, 3000}, {750, 6000}}}},
-        {3, "hammer", "HAMMER", 20, 3, false, 4.5f, "eagle_eyes.mp3", "shotgun_reload.mp3",
+        {3, "hammer", "HAMMER", 20, 3, false, 4.5f, "hammer.mp3", "shotgun_reload.mp3",
          0.5f, 0.25f, 1.2f, 0.3f, 3, 1.f, 5000, 15, {{{10, 200}, {30, 500}, {50, 800}}}},
         {4, "barruda", "BARRUDA", 35, 1, true, 2.25f, "barruda.mp3", nullptr,
          1.f, 0.25f, 0.8f, 0.36f, 3, 1.f, 10000, 15, {{{5, 500}, {10, 900}, {20, 1600}}}},
@@ -57,7 +57,7 @@ public:
          0.5f, 0.5f, 0.9f, 0.34f, 3, 1.5f, 15000, 15, {{{10, 2000}, {30, 5400}, {50, 7500}}}},
         {6, "eagle_eyes", "EAGLE", 120, 1, false, 4.5f, "eagle_eyes.mp3", "shotgun_reload.mp3",
          0.5f, 0.25f, 1.2f, 0.34f, 1, 1.5f, 20000, 15, {{{5, 1500}, {10, 2500}, {20, 4000}}}},
-        {7, "bazooka", "BAZOOKA", 150, 1, false, 4.5f, "eagle_eyes.mp3", nullptr,
+        {7, "bazooka", "BAZOOKA", 150, 1, false, 4.5f, "bazooka.mp3", nullptr,
          1.f, 0.25f, 0.9f, 0.3f, 7, 2.f, 50000, 15, {{{10, 4000}, {30, 10000}, {50, 15000}}}},
     }};
 

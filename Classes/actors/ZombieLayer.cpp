@@ -23,6 +23,8 @@ constexpr const char* HIT = "hit";
 constexpr const char* DEATH = "death";
 // Seconds after its throw was due that a shot still hidden is taken away.
 constexpr float UNTHROWN_GRACE = 0.1f;
+// On the hidden shot: its timer to be taken away should the throw never come.
+constexpr int UNTHROWN_TIMER_TAG = 213;
 
 // The battle field's measures (the battle grid layer's space).
 struct Field {
@@ -313,15 +315,21 @@ WeaponLayer* ZombieLayer::makeProjectile(eng::Node* parent) {
     projectile->setScaleX(-projectile->getScaleX());
     parent->addChild(projectile.get());
     WeaponLayer::addToFlightList(projectile.get());
-    // Should the throw never come (the zombie stopped, died or was frozen first), the hidden
-    // shot must not stay behind where it could still hit the hero.
-    projectile->runAction(
-        eng::Sequence::create({eng::DelayTime::create(throwDelay / attackTimeScale + UNTHROWN_GRACE).get(),
-                               eng::CallFuncN::create([](eng::Node* node) {
-                                   if (!node->isVisible()) WeaponLayer::land(static_cast<WeaponLayer*>(node));
-                               }).get()})
-            .get());
+    armUnthrownTimer(projectile.get());
+    pendingShot_ = projectile;
     return projectile.get();
+}
+
+void ZombieLayer::armUnthrownTimer(WeaponLayer* projectile) {
+    // Should the throw never come (the zombie stopped or died first), the hidden shot must not
+    // stay behind where it could still hit the hero. A freeze holds this timer with the throw.
+    projectile->stopActionByTag(UNTHROWN_TIMER_TAG);
+    auto timer = eng::Sequence::create({eng::DelayTime::create(throwDelay / attackTimeScale + UNTHROWN_GRACE).get(),
+                                        eng::CallFuncN::create([](eng::Node* node) {
+                                            if (!node->isVisible()) WeaponLayer::land(static_cast<WeaponLayer*>(node));
+                                        }).get()});
+    timer->setTag(UNTHROWN_TIMER_TAG);
+    projectile->runAction(timer.get());
 }
 
 void ZombieLayer::aimProjectile(WeaponLayer* projectile, const eng::Vec2& target) {
@@ -334,6 +342,7 @@ void ZombieLayer::aimProjectile(WeaponLayer* projectile, const eng::Vec2& target
 }
 
 void ZombieLayer::createAndThrowWeapon(const eng::Vec2& target, WeaponLayer* projectile) {
+    if (pendingShot_.get() == projectile) pendingShot_ = nullptr;
     // A projectile that already hit something while it waited has nothing left to throw.
     if (!projectile || !projectile->getParent()) {
         if (bodySkeleton) bodySkeleton->setTimeScale(walkTimeScale);
@@ -362,6 +371,10 @@ void ZombieLayer::rangedWeaponReachedDestination(WeaponLayer* projectile) {
 
 void ZombieLayer::freeze() {
     isFrozen = true;
+    // The throw waits with the zombie (its action is paused below); so does the shot's timer,
+    // or the shot would be taken away before the thaw lets the throw come.
+    if (pendingShot_ && pendingShot_->getParent() && !pendingShot_->isVisible())
+        pendingShot_->stopActionByTag(UNTHROWN_TIMER_TAG);
     if (ZombieKindTable::get(kind).freezesAsPicture) {
         Common::pauseActionAndScheduler(this);
         if (bodySkeleton) bodySkeleton->setOpacity(0);
@@ -388,6 +401,9 @@ void resumeDescendants(eng::Node* node) {
 
 void ZombieLayer::thaw(bool stillFighting) {
     isFrozen = false;
+    // The throw goes on from where the freeze held it; the shot's timer starts again (a whole
+    // wind-up long), so it is still there for the throw, and taken away if none comes.
+    if (pendingShot_ && pendingShot_->getParent() && !pendingShot_->isVisible()) armUnthrownTimer(pendingShot_.get());
     if (ZombieKindTable::get(kind).freezesAsPicture) {
         if (freezeSprite) {
             freezeSprite->removeFromParent();

@@ -121,5 +121,11 @@ private:
     bool mayFireNow() const;
     WeaponLayer* makeProjectile(eng::Node* parent);
     void aimProjectile(WeaponLayer* projectile, const eng::Vec2& target);
+    // The timer that takes the hidden shot away should the throw never come.
+    void armUnthrownTimer(WeaponLayer* projectile);
     void hideTextBubble();
+
+    // The shot being wound up (hidden until the throw), kept so that a freeze pauses its
+    // timer with the throw and the thaw starts it again.
+    eng::RefPtr<WeaponLayer> pendingShot_;
 };

@@ -18,8 +18,6 @@
 #include "platform/AnalyticsSink.h"
 
 namespace {
-// Folders a bare asset name is looked up in, in this order, before the asset root.
-const std::vector<std::string> SEARCH_PATHS = {"fonts", "audios", "skeleton", "commando_images", "levels_bg"};
 constexpr int CURRENT_DATA_VERSION = 3;
 }  // namespace
 
@@ -64,6 +62,11 @@ void AppDelegate::warnWhenNotSaving() {
     });
 }
 
+const std::vector<std::string>& AppDelegate::assetSearchPaths() {
+    static const std::vector<std::string> paths = {"fonts", "audios", "skeleton", "commando_images", "levels_bg"};
+    return paths;
+}
+
 eng::Size AppDelegate::designResolutionForAspectRatio(float ratio) {
     // The float ratio is compared with double constants on purpose: 16:10 (1.6f is a little
     // above 1.6) gets the wide size and 7:5 (1.4f is a little below 1.4) the 4:3 size.
@@ -89,7 +92,7 @@ void AppDelegate::fixDesignResolution() {
     eng::log("Device Width : %f", static_cast<double>(frame.width));
     eng::log("Device Height : %f", static_cast<double>(frame.height));
     const eng::Size design = designResolutionForAspectRatio(ratio);
-    eng::Files::getInstance().setSearchPaths(SEARCH_PATHS);
+    eng::Files::getInstance().setSearchPaths(assetSearchPaths());
     view->setDesignResolutionSize(design.width, design.height, eng::ResolutionPolicy::NoBorder);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The application object: the launch, background and foreground sequences, and the first-run
 // defaults of the player profile.
+#include <string>
+#include <vector>
+
 #include "eng/Application.h"
 #include "eng/Geometry.h"
 
@@ -22,6 +25,9 @@ public:
     // A new analytics session with the key the platform side gives now (never logged).
     static void startFlurrySession();
     static void endFlurrySession();
+    // The folders a bare asset name is looked up in, in this order, before the asset root: the
+    // launch sets them, and so does every harness that starts the game without the launch.
+    static const std::vector<std::string>& assetSearchPaths();
     // The design resolution for a screen ratio (width / height in single precision).
     static eng::Size designResolutionForAspectRatio(float ratio);
     // Every process-wide value of the game back to that of a fresh start: the shared flags and

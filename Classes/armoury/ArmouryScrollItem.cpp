@@ -1,6 +1,6 @@
 #include "armoury/ArmouryScrollItem.h"
 
-#include "armoury/_FightPreparationLayer.h"
+#include "armoury/ArmouryScreenHost.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
 #include "common/CustomProgressTimer.h"
@@ -16,7 +16,7 @@ const eng::Color3B TIMER_COLOUR{255, 255, 255};
 const eng::Color3B TIMER_OUTLINE{20, 20, 20};
 }  // namespace
 
-bool ArmouryScrollItem::initItem(const std::string& picture, _FightPreparationLayer* target, UnlockTimer unlockTimer) {
+bool ArmouryScrollItem::initItem(const std::string& picture, ArmouryScreenHost* target, UnlockTimer unlockTimer) {
     if (!initWithFile(picture)) return false;
     screen = target;
     timer.emplace(unlockTimer);
@@ -45,7 +45,8 @@ eng::Label* ArmouryScrollItem::addLabel(const std::string& text, float size, con
 CustomMenuItemImage* ArmouryScrollItem::addButtonInMenu(const std::string& normal, const std::string& selected,
                                                         bool autoSelection, eng::MenuCallback callback,
                                                         const eng::Vec2& position) {
-    auto button = CustomMenuItemImage::create(normal, selected, autoSelection, screen, std::move(callback));
+    auto button = CustomMenuItemImage::create(normal, selected, autoSelection, screen ? screen->screenNode() : nullptr,
+                                              std::move(callback));
     if (!button) return nullptr;
     button->setPosition(position);
     eng::RefPtr<ScrollItemMenu> menu = ScrollItemMenu::create({button.get()});

@@ -11,7 +11,7 @@
 
 class CustomMenuItemImage;
 class CustomProgressTimer;
-class _FightPreparationLayer;
+class ArmouryScreenHost;
 
 class ArmouryScrollItem : public eng::Sprite {
 public:
@@ -34,7 +34,7 @@ public:
     void updateUnlockProgress();
 
 protected:
-    bool initItem(const std::string& picture, _FightPreparationLayer* target, UnlockTimer unlockTimer);
+    bool initItem(const std::string& picture, ArmouryScreenHost* target, UnlockTimer unlockTimer);
     // The kind's own completion (list, flag, buttons); the bar is already gone.
     virtual void completeUnlock() = 0;
     virtual eng::Vec2 progressBarPosition() const;
@@ -61,7 +61,7 @@ protected:
     // Point sizes written as visible height / 700 x n.
     static float fontSize(float n);
 
-    _FightPreparationLayer* screen = nullptr;  // the owning screen, which outlives its entries
+    ArmouryScreenHost* screen = nullptr;  // the owning screen, which outlives its entries
     CustomProgressTimer* progressBar = nullptr;
     eng::Label* timerLabel = nullptr;
     std::optional<UnlockTimer> timer;

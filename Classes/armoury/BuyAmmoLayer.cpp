@@ -1,6 +1,7 @@
 #include "armoury/BuyAmmoLayer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "actors/WeaponTable.h"
 #include "common/Common.h"
@@ -8,6 +9,7 @@
 #include "common/HeroTable.h"
 #include "common/ProfileKeys.h"
 #include "eng/Actions.h"
+#include "eng/Log.h"
 #include "eng/Director.h"
 #include "eng/Label.h"
 #include "eng/Menu.h"
@@ -316,10 +318,17 @@ void BuyAmmoLayer::buyPack(CustomMenuItemImage* button) {
         showBlinkAnimation(itemsPanel->getChildByTag(tag + 200), 0.1f, 6);
         return;
     }
-    // Ammunition is saturated rather than wrapped; our store keeps every write, so no flush.
+    // A pack that does not fit below the 32-bit limit is not sold: charging its whole price
+    // for the rounds that fit would take gold for nothing (the power-ups refuse alike).
+    const int owned = profile().getIntegerForKey(ProfileKeys::weaponAmmoCount(weaponId));
+    if (static_cast<int64_t>(owned) + pack.quantity > INT32_MAX) {
+        eng::log("Ammo: %d rounds of weapon %d; a pack of %d does not fit", owned, weaponId, pack.quantity);
+        return;
+    }
+    // Our store keeps every write, so no flush.
     // Gold and ammunition in one write: a kill between them gives neither.
     profile().transaction([&] {
-        profile().setIntegerForKey(ProfileKeys::GOLD_SCORE, gold - pack.price);
+        Common::addToIntegerKeySaturating(ProfileKeys::GOLD_SCORE, -int64_t{pack.price});
         Common::addToIntegerKeySaturating(ProfileKeys::weaponAmmoCount(weaponId), pack.quantity);
     });
     button->setSelected(false);

@@ -1,7 +1,7 @@
 #include "armoury/DefenceScrollItem.h"
 
 #include "armoury/PowerUpCatalogue.h"
-#include "armoury/_FightPreparationLayer.h"
+#include "armoury/ArmouryScreenHost.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
 #include "common/ProfileKeys.h"
@@ -16,12 +16,12 @@ eng::Settings& profile() { return eng::Settings::getInstance(); }
 }  // namespace
 
 eng::RefPtr<DefenceScrollItem> DefenceScrollItem::create(int id, const std::string& picture,
-                                                         _FightPreparationLayer* target,
+                                                         ArmouryScreenHost* target,
                                                          eng::MenuCallback selectHandler) {
     return eng::makeInit<DefenceScrollItem>(id, picture, target, std::move(selectHandler));
 }
 
-bool DefenceScrollItem::init(int id, const std::string& picture, _FightPreparationLayer* target,
+bool DefenceScrollItem::init(int id, const std::string& picture, ArmouryScreenHost* target,
                              eng::MenuCallback selectHandler) {
     const PowerUpInfo* item = PowerUpCatalogue::find(id);
     if (!item) return false;
@@ -85,7 +85,7 @@ void DefenceScrollItem::unlockDefenceButtonClicked(eng::Ref*) {
     }
     // The price and the timer in one write: a kill between them gives neither.
     profile().transaction([&] {
-        profile().setIntegerForKey(ProfileKeys::GOLD_SCORE, gold - item->unlockPriceGold);
+        Common::addToIntegerKeySaturating(ProfileKeys::GOLD_SCORE, -int64_t{item->unlockPriceGold});
         timer->start(UnlockTimer::now());
     });
     unlockButton->getParent()->removeFromParent();

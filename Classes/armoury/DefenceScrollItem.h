@@ -5,9 +5,9 @@
 
 class DefenceScrollItem : public ArmouryScrollItem {
 public:
-    static eng::RefPtr<DefenceScrollItem> create(int id, const std::string& picture, _FightPreparationLayer* target,
+    static eng::RefPtr<DefenceScrollItem> create(int id, const std::string& picture, ArmouryScreenHost* target,
                                                  eng::MenuCallback selectHandler);
-    virtual bool init(int id, const std::string& picture, _FightPreparationLayer* target,
+    virtual bool init(int id, const std::string& picture, ArmouryScreenHost* target,
                       eng::MenuCallback selectHandler);
 
     void unlockDefenceButtonClicked(eng::Ref* sender);

@@ -1,6 +1,6 @@
 #include "armoury/HeroesScrollItem.h"
 
-#include "armoury/_FightPreparationLayer.h"
+#include "armoury/ArmouryScreenHost.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
 #include "common/HeroTable.h"
@@ -19,11 +19,11 @@ eng::Settings& profile() { return eng::Settings::getInstance(); }
 }  // namespace
 
 eng::RefPtr<HeroesScrollItem> HeroesScrollItem::create(int id, const std::string& picture,
-                                                       _FightPreparationLayer* target, eng::MenuCallback selectHandler) {
+                                                       ArmouryScreenHost* target, eng::MenuCallback selectHandler) {
     return eng::makeInit<HeroesScrollItem>(id, picture, target, std::move(selectHandler));
 }
 
-bool HeroesScrollItem::init(int id, const std::string& picture, _FightPreparationLayer* target,
+bool HeroesScrollItem::init(int id, const std::string& picture, ArmouryScreenHost* target,
                             eng::MenuCallback selectHandler) {
     const HeroInfo* hero = HeroTable::find(id);
     if (!hero) return false;
@@ -115,7 +115,7 @@ void HeroesScrollItem::unlockHeroButtonClicked(eng::Ref*) {
     }
     // The price and the timer in one write: a kill between them gives neither.
     profile().transaction([&] {
-        profile().setIntegerForKey(ProfileKeys::GEMS_SCORE, gems - hero.unlockPriceGems);
+        Common::addToIntegerKeySaturating(ProfileKeys::GEMS_SCORE, -int64_t{hero.unlockPriceGems});
         timer->start(UnlockTimer::now());
     });
     unlockButton->getParent()->removeFromParent();

@@ -10,9 +10,9 @@ class SkeletonAnimation;
 
 class HeroesScrollItem : public ArmouryScrollItem {
 public:
-    static eng::RefPtr<HeroesScrollItem> create(int id, const std::string& picture, _FightPreparationLayer* target,
+    static eng::RefPtr<HeroesScrollItem> create(int id, const std::string& picture, ArmouryScreenHost* target,
                                                 eng::MenuCallback selectHandler);
-    virtual bool init(int id, const std::string& picture, _FightPreparationLayer* target,
+    virtual bool init(int id, const std::string& picture, ArmouryScreenHost* target,
                       eng::MenuCallback selectHandler);
 
     void unlockHeroButtonClicked(eng::Ref* sender);

@@ -1,7 +1,8 @@
 #include "armoury/WeaponScrollItem.h"
 
 #include "actors/WeaponTable.h"
-#include "armoury/_FightPreparationLayer.h"
+#include "armoury/ArmouryScreenHost.h"
+#include "armoury/ArmouryTutorial.h"
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
 #include "common/ProfileKeys.h"
@@ -13,20 +14,18 @@
 
 namespace {
 constexpr int BUTTON_MENU_Z = 20;
-constexpr int TUTORIAL_WEAPON = 2;
-constexpr int TUTORIAL_WEAPON_AMMO = 200;
 const eng::Color3B AMMO_COLOUR{250, 180, 0};
 
 eng::Settings& profile() { return eng::Settings::getInstance(); }
 }  // namespace
 
 eng::RefPtr<WeaponScrollItem> WeaponScrollItem::create(int id, const std::string& picture,
-                                                       _FightPreparationLayer* target, eng::MenuCallback selectHandler,
+                                                       ArmouryScreenHost* target, eng::MenuCallback selectHandler,
                                                        eng::MenuCallback ammoHandler) {
     return eng::makeInit<WeaponScrollItem>(id, picture, target, std::move(selectHandler), std::move(ammoHandler));
 }
 
-bool WeaponScrollItem::init(int id, const std::string& picture, _FightPreparationLayer* target,
+bool WeaponScrollItem::init(int id, const std::string& picture, ArmouryScreenHost* target,
                             eng::MenuCallback selectHandler, eng::MenuCallback ammoHandler) {
     const WeaponInfo& weapon = WeaponTable::get(id);
     if (!initItem(picture, target, UnlockTimer(UnlockTimer::Kind::Weapon, id, weapon.unlockTimeSeconds))) return false;
@@ -64,11 +63,11 @@ bool WeaponScrollItem::init(int id, const std::string& picture, _FightPreparatio
 
 void WeaponScrollItem::buildButtons(bool unlocked, bool selected, eng::MenuCallback selectHandler,
                                     eng::MenuCallback ammoHandler) {
-    auto ammo = CustomMenuItemImage::create("buy_ammo_button.png", "buy_ammo_button.png", true, screen,
+    auto ammo = CustomMenuItemImage::create("buy_ammo_button.png", "buy_ammo_button.png", true, screen ? screen->screenNode() : nullptr,
                                             std::move(ammoHandler));
     ammo->setPosition(at(0.42f, 0.14f));
     ammo->setTag(weaponId);
-    auto select = CustomMenuItemImage::create("select_button.png", "unselect.png", false, screen,
+    auto select = CustomMenuItemImage::create("select_button.png", "unselect.png", false, screen ? screen->screenNode() : nullptr,
                                               std::move(selectHandler));
     select->setPosition(at(0.17f, 0.14f));
     select->setTag(weaponId);
@@ -104,18 +103,11 @@ void WeaponScrollItem::setSelectedLook(bool selected) {
 void WeaponScrollItem::unlockWeaponButtonClicked(eng::Ref*) {
     if (!unlockButton) return;
     const WeaponInfo& weapon = WeaponTable::get(weaponId);
-    if (!profile().getBoolForKey(ProfileKeys::IS_WEAPON_UNLOCK_SHOWN)) {
-        // The first visit's tutorial lets only the second weapon be unlocked.
-        if (weaponId != TUTORIAL_WEAPON) return;
-        if (screen->isDemoLocked) {
-            Common::logFlurryEventWithParameters("unlock_weapon", "unlock_m15", "DEMO_GUN_UNLOCK");
-            screen->removeDemoSprite();
-        }
-    }
+    if (!screen->getTutorial().onUnlockTapped(weaponId)) return;
     screen->clickOnScrollItem(this);
     const int gold = profile().getIntegerForKey(ProfileKeys::GOLD_SCORE);
     if (gold < weapon.unlockPriceGold) {
-        if (screen->isDemoLocked) return;
+        if (screen->getTutorial().isLocked()) return;
         const eng::Rect box = unlockButton->getBoundingBox();
         screen->showInsufficientBalanceMessage(
             eng::Vec2(unlockButton->getPositionX() + 0.55f * box.size.width, unlockButton->getPositionY()), this);
@@ -125,7 +117,7 @@ void WeaponScrollItem::unlockWeaponButtonClicked(eng::Ref*) {
     }
     // The price and the timer in one write: a kill between them gives neither.
     profile().transaction([&] {
-        profile().setIntegerForKey(ProfileKeys::GOLD_SCORE, gold - weapon.unlockPriceGold);
+        Common::addToIntegerKeySaturating(ProfileKeys::GOLD_SCORE, -int64_t{weapon.unlockPriceGold});
         timer->start(UnlockTimer::now());
     });
     // The unlock button's menu goes with it.
@@ -141,39 +133,10 @@ void WeaponScrollItem::completeUnlock() { unlockWeapon(this); }
 void WeaponScrollItem::unlockWeapon(eng::Node*) {
     buyAmmoButton->setVisible(true);
     if (weaponId != WeaponTable::DEFAULT_WEAPON) selectButton->setVisible(true);
-    if (!profile().getBoolForKey(ProfileKeys::IS_WEAPON_UNLOCK_SHOWN)) runFirstUnlockTutorialStep();
+    screen->onWeaponUnlocked();
     const std::string selected = profile().getStringForKey(ProfileKeys::SELECTED_WEAPONS);
     if (ProfileKeys::listContains(selected, weaponId)) return;
     size_t count = 0;
     for (const std::string& piece : Common::splitString(selected, ',')) count += piece.empty() ? 0 : 1;
-    if (count < static_cast<size_t>(_FightPreparationLayer::MAX_SELECTED_WEAPONS)) screen->addWeaponToSelection(weaponId);
-}
-
-void WeaponScrollItem::runFirstUnlockTutorialStep() {
-    profile().setBoolForKey(ProfileKeys::IS_WEAPON_UNLOCK_SHOWN, true);
-    profile().setIntegerForKey(ProfileKeys::weaponAmmoCount(TUTORIAL_WEAPON), TUTORIAL_WEAPON_AMMO);
-    screen->removeDemoSprite();
-    screen->isDemoLocked = true;
-    screen->isStartAllowedInDemo = true;
-    const eng::Size visible = screen->getVisibleSize();
-    screen->demoPopUp = Common::getDemoPopUp(screen, eng::Vec2(0.6f * visible.width, 0.32f * visible.height),
-                                             "All set ! Lets shoot some zombies !");
-    screen->demoHand = Common::animationStartHere(screen, eng::Vec2(0.85f * visible.width, 0.32f * visible.height), 90.f);
-
-    eng::Sprite* board = screen->getItemsBoard();
-    screen->boardCover = Common::addBlackCoverForDemo(board, 0);
-    screen->reorderChild(board, 10000);
-    if (eng::ScrollView* list = screen->getScrollView()) {
-        screen->listCover = Common::addBlackCoverForDemo(list, 0);
-        if (screen->listCover) {
-            screen->listCover->setScaleX(100.f);
-            list->reorderChild(screen->listCover, 1200);
-        }
-    }
-    board->reorderChild(screen->getStartBackMenu(), 12000);
-    CustomMenuItemImage* start = screen->getStartButton();
-    screen->pointDemoHandAt(start);
-    screen->itemCover = Common::addBlackCoverForDemo(start, 0);
-    screen->getStartBackMenu()->reorderChild(start, 12005);
-    if (screen->boardCover) board->reorderChild(screen->boardCover, 10);
+    if (count < static_cast<size_t>(ArmouryScreenHost::MAX_SELECTED_WEAPONS)) screen->addWeaponToSelection(weaponId);
 }

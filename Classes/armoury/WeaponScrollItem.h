@@ -5,9 +5,9 @@
 
 class WeaponScrollItem : public ArmouryScrollItem {
 public:
-    static eng::RefPtr<WeaponScrollItem> create(int id, const std::string& picture, _FightPreparationLayer* target,
+    static eng::RefPtr<WeaponScrollItem> create(int id, const std::string& picture, ArmouryScreenHost* target,
                                                 eng::MenuCallback selectHandler, eng::MenuCallback ammoHandler);
-    virtual bool init(int id, const std::string& picture, _FightPreparationLayer* target,
+    virtual bool init(int id, const std::string& picture, ArmouryScreenHost* target,
                       eng::MenuCallback selectHandler, eng::MenuCallback ammoHandler);
 
     void unlockWeaponButtonClicked(eng::Ref* sender);
@@ -33,7 +33,6 @@ private:
     using eng::Sprite::init;
     void buildButtons(bool unlocked, bool selected, eng::MenuCallback selectHandler, eng::MenuCallback ammoHandler);
     void addUnlockButton();
-    void runFirstUnlockTutorialStep();
 
     eng::Label* ammoLabel = nullptr;
     CustomMenuItemImage* selectButton = nullptr;

@@ -38,7 +38,6 @@ constexpr int ARROW_INDICATOR_Z = 20000;
 constexpr float BALANCE_REFRESH_INTERVAL = 0.5f;
 constexpr float HINT_DURATION = 10.f;
 constexpr int HINT_REMOVAL_ACTION_TAG = 6100;
-constexpr const char* AIM_DEMO_HAND_KEY = "aimDemoHand";
 constexpr float ARROW_ENLARGEMENT = 1.8f;
 // The board's height share is widened on long screens.
 constexpr float LONG_SCREEN_BOARD_FACTOR = 1.1654135f;
@@ -97,10 +96,6 @@ bool _FightPreparationLayer::init() {
     visible = eng::Director::getInstance().getVisibleSize();
     // During the first visit the back key is not handled: the tutorial must be finished.
     if (profile().getBoolForKey(ProfileKeys::IS_WEAPON_UNLOCK_SHOWN)) setKeypadEnabled(true);
-    isDemoLocked = false;
-    isStartAllowedInDemo = false;
-    isAmmoButtonEnabled = true;
-    isWeaponSelectionEnabled = true;
     createComponents();
     createItemsBoard();
     schedule([this](float) { updateGoldGemsAndOtherItemsCount(); }, BALANCE_REFRESH_INTERVAL, "balances");
@@ -111,8 +106,7 @@ bool _FightPreparationLayer::init() {
 void _FightPreparationLayer::onEnter() {
     eng::ColorLayer::onEnter();
     if (Common::hasComeFromLevelToPreparation) {
-        const int visits = profile().getIntegerForKey(ProfileKeys::PREPARATION_SCREEN_VISIT_COUNT);
-        profile().setIntegerForKey(ProfileKeys::PREPARATION_SCREEN_VISIT_COUNT, Common::saturatingAdd(visits, 1));
+        Common::addToIntegerKeySaturating(ProfileKeys::PREPARATION_SCREEN_VISIT_COUNT, 1);
     }
     addVisitHints();
 }
@@ -121,22 +115,18 @@ void _FightPreparationLayer::addVisitHints() {
     const int visits = profile().getIntegerForKey(ProfileKeys::PREPARATION_SCREEN_VISIT_COUNT);
     bool hinted = false;
     if (visits == 3 && !profile().getBoolForKey(ProfileKeys::IS_HERO_ROOM_VISIT)) {
-        demoPopUp = Common::getDemoPopUp(this, eng::Vec2(0.6f * visible.width, 0.6f * visible.height),
-                                         "You can choose form different commandos");
-        demoHand = Common::animationStartHere(this, eng::Vec2(0.3f * visible.width, 0.6f * visible.height), -60.f);
-        pointDemoHandAt(commandosTab);
+        tutorial.showHint(commandosTab, eng::Vec2(0.6f * visible.width, 0.6f * visible.height),
+                          "You can choose form different commandos", eng::Vec2(0.3f * visible.width, 0.6f * visible.height));
         hinted = true;
     }
     if (visits == 2 && !profile().getBoolForKey(ProfileKeys::IS_POWER_UP_SCREEN_VISIT)) {
-        demoPopUp = Common::getDemoPopUp(this, eng::Vec2(0.4f * visible.width, 0.6f * visible.height),
-                                         "Power ups can help a lot in winning levels");
-        demoHand = Common::animationStartHere(this, eng::Vec2(0.7f * visible.width, 0.6f * visible.height), -60.f);
-        pointDemoHandAt(powerUpsTab);
+        tutorial.showHint(powerUpsTab, eng::Vec2(0.4f * visible.width, 0.6f * visible.height),
+                          "Power ups can help a lot in winning levels", eng::Vec2(0.7f * visible.width, 0.6f * visible.height));
         hinted = true;
     }
     if (!hinted) return;
     auto removal = eng::Sequence::create(
-        {eng::DelayTime::create(HINT_DURATION).get(), eng::CallFunc::create([this] { removeDemoSprite(); }).get()});
+        {eng::DelayTime::create(HINT_DURATION).get(), eng::CallFunc::create([this] { tutorial.removeSprites(); }).get()});
     removal->setTag(HINT_REMOVAL_ACTION_TAG);
     runAction(removal);
 }
@@ -317,7 +307,7 @@ void _FightPreparationLayer::showWeaponListInScroll(eng::Ref*) { openTabList(Tab
 void _FightPreparationLayer::showDefenceListInScroll(eng::Ref*) { openTabList(Tab::PowerUps); }
 
 void _FightPreparationLayer::openTabList(Tab tab) {
-    if (isDemoLocked || openTab == tab) return;
+    if (tutorial.isLocked() || openTab == tab) return;
     for (CustomMenuItemImage* button : {commandosTab, weaponsTab, powerUpsTab}) button->setSelected(false);
     if (scrollView) {
         scrollView->removeFromParent();
@@ -402,7 +392,7 @@ void _FightPreparationLayer::afterHeroListBuilt() {
     showSelectedHeroIcon();
     changeDotPointer();
     if (!profile().getBoolForKey(ProfileKeys::IS_HERO_ROOM_VISIT)) {
-        removeDemoSprite();
+        tutorial.removeSprites();
         profile().setBoolForKey(ProfileKeys::IS_HERO_ROOM_VISIT, true);
     }
 }
@@ -410,41 +400,20 @@ void _FightPreparationLayer::afterHeroListBuilt() {
 void _FightPreparationLayer::afterDefenceListBuilt() {
     changeDotPointer();
     if (!profile().getBoolForKey(ProfileKeys::IS_POWER_UP_SCREEN_VISIT)) {
-        removeDemoSprite();
+        tutorial.removeSprites();
         profile().setBoolForKey(ProfileKeys::IS_POWER_UP_SCREEN_VISIT, true);
     }
 }
 
 void _FightPreparationLayer::runFirstVisitTutorial() {
-    isDemoLocked = true;
-    isAmmoButtonEnabled = false;
-    isWeaponSelectionEnabled = false;
-    demoPopUp = Common::getDemoPopUp(this, eng::Vec2(0.4f * visible.width, 0.1f * visible.height),
-                                     "Unlock this weapon. Press here.");
-    demoHand = Common::animationStartHere(this, eng::Vec2(0.1f * visible.width, 0.13f * visible.height), -60.f);
+    tutorial.beginUnlockStep();
     scrollTo(-pageWidth());
+    auto* weaponTwo = dynamic_cast<WeaponScrollItem*>(findEntry(ArmouryTutorial::TUTORIAL_WEAPON));
+    tutorial.coverForUnlockStep(itemsBoard, scrollView, weaponTwo, weaponTwo ? weaponTwo->getUnlockButton() : nullptr);
+}
 
-    boardCover = Common::addBlackCoverForDemo(itemsBoard, 0);
-    if (boardCover) itemsBoard->reorderChild(boardCover, 1200);
-    reorderChild(itemsBoard, 10000);
-    // The list's cover goes into the list's container, beside the entries: only there can
-    // weapon 2's entry (and its buttons, above the entry's own cover) stand above it.
-    eng::Node* entries = scrollView->getContainer();
-    listCover = Common::addBlackCoverForDemo(entries, 0);
-    if (listCover) {
-        listCover->setScaleX(100.f);
-        entries->reorderChild(listCover, 1200);
-    }
-    if (auto* weaponTwo = dynamic_cast<WeaponScrollItem*>(findEntry(2))) {
-        weaponTwo->getParent()->reorderChild(weaponTwo, 1203);
-        itemCover = Common::addBlackCoverForDemo(weaponTwo, 0);
-        if (itemCover) weaponTwo->reorderChild(itemCover, 10);
-        if (CustomMenuItemImage* unlock = weaponTwo->getUnlockButton()) {
-            unlock->setName("tutorialUnlockButton");
-            pointDemoHandAt(unlock);
-        }
-    }
-    scrollView->setTouchEnabled(false);
+void _FightPreparationLayer::onWeaponUnlocked() {
+    tutorial.onWeaponUnlocked(itemsBoard, scrollView, startBackMenu, startButton);
 }
 
 eng::Node* _FightPreparationLayer::findEntry(int identifier) const {
@@ -486,7 +455,7 @@ void _FightPreparationLayer::changeDotPointer() {
 }
 
 void _FightPreparationLayer::leftArrowClicked(eng::Ref*) {
-    if (isDemoLocked || !scrollView) return;
+    if (tutorial.isLocked() || !scrollView) return;
     const float p = pageWidth();
     if (p <= 0.f) return;
     const float off = scrollView->getContentOffset().x;
@@ -495,7 +464,7 @@ void _FightPreparationLayer::leftArrowClicked(eng::Ref*) {
 }
 
 void _FightPreparationLayer::rightArrowClicked(eng::Ref*) {
-    if (isDemoLocked || !scrollView) return;
+    if (tutorial.isLocked() || !scrollView) return;
     const float p = pageWidth();
     if (p <= 0.f) return;
     const float off = scrollView->getContentOffset().x;
@@ -521,7 +490,7 @@ void _FightPreparationLayer::clickOnScrollItem(eng::Node* node) {
 }
 
 void _FightPreparationLayer::scrollViewDidScroll(eng::ScrollView*) {
-    if (!isDemoLocked) changeDotPointer();
+    if (!tutorial.isLocked()) changeDotPointer();
 }
 
 void _FightPreparationLayer::scrollViewDidZoom(eng::ScrollView*) {}
@@ -529,7 +498,7 @@ void _FightPreparationLayer::scrollViewDidZoom(eng::ScrollView*) {}
 // --- weapons ----------------------------------------------------------------------------------------
 
 void _FightPreparationLayer::selectWeaponBtnClicked(eng::Ref* sender) {
-    if (!isWeaponSelectionEnabled) return;
+    if (!tutorial.allowsWeaponSelection()) return;
     if (Common::claimOneTimeFlag(ProfileKeys::IS_WEAPON_SELECT)) {
         Common::logFlurryEventWithParameters("select_gun", "select_gun", "DEMO_SELECT_GUN");
     }
@@ -590,22 +559,15 @@ void _FightPreparationLayer::showSelectedWeapons() {
 }
 
 void _FightPreparationLayer::weaponIconClicked(eng::Ref* sender) {
-    if (!isWeaponSelectionEnabled) return;
+    if (!tutorial.allowsWeaponSelection()) return;
     deselectSelectedWeapon(tagOf(sender));
-    if (Common::claimOneTimeFlag(ProfileKeys::IS_WEAPON_UNSELECT)) {
-        removeDemoSprite();
-        isDemoLocked = false;
-        isAmmoButtonEnabled = true;
-        isWeaponSelectionEnabled = true;
-    }
+    if (Common::claimOneTimeFlag(ProfileKeys::IS_WEAPON_UNSELECT)) tutorial.onFirstWeaponUnselected();
 }
 
 void _FightPreparationLayer::buyWeaponAmmoBtnClicked(eng::Ref* sender) {
-    if (!isAmmoButtonEnabled) return;
+    if (!tutorial.allowsAmmo()) return;
     clickOnScrollItem(dynamic_cast<eng::Node*>(sender));
-    if (Common::claimOneTimeFlag(ProfileKeys::IS_BUY_AMMO_POP_UP_SHOWN)) {
-        removeDemoSprite();
-    }
+    if (Common::claimOneTimeFlag(ProfileKeys::IS_BUY_AMMO_POP_UP_SHOWN)) tutorial.removeSprites();
     // One shop at a time: a second press while one is open would stack them.
     if (getChildByTag(BUY_AMMO_TAG)) return;
     eng::RefPtr<BuyAmmoLayer> popup = BuyAmmoLayer::createLayer(tagOf(sender));
@@ -661,7 +623,7 @@ void _FightPreparationLayer::selectDefenceBtnClicked(eng::Ref* sender) {
     int count = 0;
     // Gems and the unit in one write: a kill between them gives neither.
     profile().transaction([&] {
-        profile().setIntegerForKey(ProfileKeys::GEMS_SCORE, gems - item->priceGems);
+        Common::addToIntegerKeySaturating(ProfileKeys::GEMS_SCORE, -int64_t{item->priceGems});
         count = Common::addToIntegerKeySaturating(countKey, 1);
     });
     if (auto* entry = dynamic_cast<DefenceScrollItem*>(findEntry(id))) entry->setCount(count);
@@ -713,37 +675,10 @@ void _FightPreparationLayer::showArrowIndicatorOn(eng::Label* label) {
                                             eng::RemoveSelf::create().get()}));
 }
 
-void _FightPreparationLayer::removeDemoSprite() {
-    removeAndClear(boardCover);
-    removeAndClear(itemCover);
-    removeAndClear(listCover);
-    removeAndClear(demoPopUp);
-    removeAndClear(demoHand);
-    demoHandTarget = nullptr;
-    unschedule(AIM_DEMO_HAND_KEY);
-}
-
-void _FightPreparationLayer::pointDemoHandAt(eng::Node* target) {
-    demoHandTarget = eng::RefPtr<eng::Node>(target);
-    if (demoHand && target) demoHand->setNote("aims", target->getName());
-    aimDemoHand();
-    schedule([this](float) { aimDemoHand(); }, 0.f, AIM_DEMO_HAND_KEY);
-}
-
-// The arrow's picture points right, so its turn is the direction to the target's middle,
-// clockwise as nodes turn.
-void _FightPreparationLayer::aimDemoHand() {
-    if (!demoHand || !demoHandTarget || !demoHandTarget->getParent() || !demoHand->getParent()) return;
-    const eng::Rect box = demoHandTarget->getBoundingBox();
-    const eng::Vec2 target = demoHandTarget->getParent()->convertToWorldSpace(eng::Vec2(box.getMidX(), box.getMidY()));
-    const eng::Vec2 from = demoHand->getParent()->convertToWorldSpace(demoHand->getPosition());
-    demoHand->setRotation(-Common::findAngleToRotate(from, target));
-}
-
 // --- leaving ----------------------------------------------------------------------------------------------
 
 void _FightPreparationLayer::startButtonClicked(eng::Ref*) {
-    if (isDemoLocked && !isStartAllowedInDemo) return;
+    if (!tutorial.allowsStart()) return;
     Common::playEffectSound(Common::BUTTON_SOUND);
     const int64_t now = Common::getElapsedTime();
     const bool day = DayNightClock::decide(now, eng::Clock::getInstance().localTime());
@@ -759,7 +694,7 @@ void _FightPreparationLayer::startButtonClicked(eng::Ref*) {
 }
 
 void _FightPreparationLayer::backButtonClicked(eng::Ref*) {
-    if (isDemoLocked) return;
+    if (tutorial.isLocked()) return;
     Common::playEffectSound(Common::BUTTON_SOUND);
     Common::hasComeFromLevelToPreparation = false;
     if (eng::RefPtr<eng::Scene> map = eng::SceneRegistry::create("map")) eng::Director::getInstance().replaceScene(map);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "armoury/ArmouryScreenHost.h"
+#include "armoury/ArmouryTutorial.h"
 #include "eng/ColorLayer.h"
 #include "eng/Ref.h"
 #include "eng/ScrollView.h"
@@ -19,11 +21,10 @@ class Sprite;
 class BuyAmmoLayer;
 class CustomMenuItemImage;
 
-class _FightPreparationLayer : public eng::ColorLayer, public eng::ScrollViewDelegate {
+class _FightPreparationLayer : public eng::ColorLayer, public eng::ScrollViewDelegate, public ArmouryScreenHost {
 public:
     enum class Tab { None, Commandos, Weapons, PowerUps };
     static constexpr int DOT_COUNT = 20;
-    static constexpr int MAX_SELECTED_WEAPONS = 3;
     static constexpr int WEAPON_LIST_Z = 1202;
     static constexpr int BUY_AMMO_Z = 30000;
     // The open shop is found by this tag, so no pointer to it outlives its closing.
@@ -34,19 +35,18 @@ public:
     bool init() override;
     void onEnter() override;
 
-    // --- called by the list entries ------------------------------------------------------
-    // Brings the entry with the node's tag fully into view.
-    void clickOnScrollItem(eng::Node* node);
-    void showInsufficientBalanceMessage(const eng::Vec2& point, eng::Node* node);
-    void showArrowIndicatorOnGold();
-    void showArrowIndicatorOnGems();
-    void removeDemoSprite();
-    // Turns the tutorial arrow now shown towards the node, and keeps it turned while the node
-    // moves (the list scrolls into place), whatever the screen's size.
-    void pointDemoHandAt(eng::Node* target);
+    // --- called by the list entries (ArmouryScreenHost) -----------------------------------
+    eng::Node* screenNode() override { return this; }
+    void clickOnScrollItem(eng::Node* node) override;
+    void showInsufficientBalanceMessage(const eng::Vec2& point, eng::Node* node) override;
+    void showArrowIndicatorOnGold() override;
+    void showArrowIndicatorOnGems() override;
+    void onWeaponUnlocked() override;
+    // The first visit's tutorial and the later visits' hints: the entries report to it.
+    ArmouryTutorial& getTutorial() override { return tutorial; }
+    const ArmouryTutorial& getTutorial() const { return tutorial; }
     void showSelectedWeapons();
-    // Appends the weapon to "selected_weapons", shows its tick and refreshes the strip.
-    void addWeaponToSelection(int identifier);
+    void addWeaponToSelection(int identifier) override;
 
     // --- button handlers ---------------------------------------------------------------------
     void showClubListInScroll(eng::Ref* sender);
@@ -86,17 +86,6 @@ public:
     // The visible size the screen was laid out for.
     const eng::Size& getVisibleSize() const { return visible; }
 
-    // Tutorial state, shared with the entries (the weapon entry moves it on).
-    bool isDemoLocked = false;
-    bool isStartAllowedInDemo = false;
-    bool isAmmoButtonEnabled = true;
-    bool isWeaponSelectionEnabled = true;
-    eng::Sprite* demoPopUp = nullptr;
-    eng::Sprite* demoHand = nullptr;
-    eng::ColorLayer* boardCover = nullptr;
-    eng::ColorLayer* listCover = nullptr;
-    eng::ColorLayer* itemCover = nullptr;
-
 private:
     // Layout.
     void createComponents();
@@ -129,9 +118,9 @@ private:
     void changeDotPointer();
     void updateGoldGemsAndOtherItemsCount();
     void showArrowIndicatorOn(eng::Label* label);
-    void aimDemoHand();
 
     eng::Size visible;
+    ArmouryTutorial tutorial{*this, visible};
     eng::ColorLayer* selectedWeaponsStrip = nullptr;
     eng::Sprite* upperPanel = nullptr;
     eng::Sprite* selectedHeroIcon = nullptr;
@@ -141,7 +130,6 @@ private:
     CustomMenuItemImage* weaponsTab = nullptr;
     CustomMenuItemImage* powerUpsTab = nullptr;
     std::vector<eng::RefPtr<CustomMenuItemImage>> dotItems;
-    eng::RefPtr<eng::Node> demoHandTarget;
     float boardWidth = 0.f;
     float boardHeight = 0.f;
     eng::ScrollView* scrollView = nullptr;

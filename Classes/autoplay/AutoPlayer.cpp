@@ -1,7 +1,9 @@
 #include "autoplay/AutoPlayer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "actors/ArjunLayer.h"
@@ -108,6 +110,7 @@ bool AutoPlayer::init(const AutoPlaySkill& skill, unsigned long long seed, const
     seed_ = seed;
     random_.seed(seed ^ SEED_SALT);
     endAfterBattle_ = endAfterBattle;
+    recordPath_ = recordPath;
     if (!recordPath.empty()) {
         records_.open(recordPath, std::ios::app);
         if (!records_) return false;
@@ -120,9 +123,24 @@ bool AutoPlayer::init(const AutoPlaySkill& skill, unsigned long long seed, const
 }
 
 void AutoPlayer::stop() {
+    if (records_.is_open()) {
+        errno = 0;
+        records_.close();
+        checkRecords("closing");
+    }
     if (!running_) return;
     running_ = false;
     eng::Director::getInstance().getScheduler().unscheduleUpdate(this);
+}
+
+// A record that did not reach the file must not pass for one that did: the first failure
+// is kept, with the system's reason, for the program to report.
+void AutoPlayer::checkRecords(const char* doing) {
+    if (!records_.fail() || !recordError_.empty()) return;
+    const int error = errno;
+    recordError_ = std::string(doing) + " the autoplay record '" + recordPath_ + "' failed" +
+                   (error ? std::string(": ") + std::strerror(error) : std::string());
+    eng::logError("Autoplay: %s", recordError_.c_str());
 }
 
 void AutoPlayer::update(float dt) {
@@ -161,7 +179,11 @@ bool AutoPlayer::checkOutcome(_GamePlayLayer& battle) {
     recorded_ = true;
     ++battlesRecorded_;
     eng::log("Autoplay: battle %s", won ? "won" : "lost");
-    if (records_.is_open()) records_ << record_.toJson() << '\n' << std::flush;
+    if (records_.is_open()) {
+        errno = 0;
+        records_ << record_.toJson() << '\n' << std::flush;
+        checkRecords("writing");
+    }
     if (endAfterBattle_) eng::Director::getInstance().end();
     return true;
 }

@@ -29,6 +29,8 @@ public:
     void stop();
     void update(float dt) override;
     int battlesRecorded() const { return battlesRecorded_; }
+    // Why a record could not be written or closed (a full disk); empty while all is well.
+    const std::string& recordError() const { return recordError_; }
 
 private:
     enum class TapKind { Field, Button };
@@ -64,6 +66,7 @@ private:
     void plan(TapKind kind, const eng::Vec2& point, double delay);
     void deliver(_GamePlayLayer& battle, const PlannedTap& tap);
     void tapScreen(const eng::Vec2& point);
+    void checkRecords(const char* doing);
     float gaussian();
     float fieldWidth(const _GamePlayLayer& battle) const;
     int clipOf(const _GamePlayLayer& battle) const;
@@ -72,6 +75,8 @@ private:
     unsigned long long seed_ = 0;
     eng::Random random_;
     std::ofstream records_;
+    std::string recordPath_;
+    std::string recordError_;
     bool endAfterBattle_ = false;
     bool running_ = false;
 

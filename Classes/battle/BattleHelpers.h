@@ -1,6 +1,6 @@
 #pragma once
-// Small readings and makers every room of the battle uses: the screen's measures, the profile's
-// day and tutorial flags, the game's random draw, delayed call-backs and list look-ups.
+// Small readings and makers every room of the battle uses: the screen's measures, the game's
+// random draw, delayed call-backs and list look-ups.
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -41,9 +41,8 @@ std::string formatText(const char* format, Args... args) {
 inline std::string themeLevelText(int theme, int level) { return formatText("THEME%d_LEVEL_%d", theme, level); }
 inline std::string levelText(int level) { return formatText("LEVEL_%d", level); }
 
-inline bool isNight() { return profile().getIntegerForKey(ProfileKeys::IS_DAY_OR_NIGHT) == 0; }
-inline int nightScaled(int value) { return isNight() ? static_cast<int>(value * 1.5) : value; }
-inline bool tutorialOn() { return profile().getBoolForKey(ProfileKeys::IS_TUTORIAL_ON, true); }
+// By night the rewards are half as large again.
+inline int nightScaled(bool night, int value) { return night ? static_cast<int>(value * 1.5) : value; }
 
 // Waits, then runs the call-back.
 inline eng::RefPtr<eng::Sequence> delayThen(float seconds, std::function<void()> fn) {
@@ -53,6 +52,15 @@ inline eng::RefPtr<eng::Sequence> delayThen(float seconds, std::function<void()>
 template <typename T>
 bool contains(const std::vector<eng::RefPtr<T>>& list, const T* item) {
     return std::any_of(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
+}
+
+// The list as it is now, for a walk during which hits may end some of its members.
+template <typename T>
+std::vector<T*> snapshot(const std::vector<eng::RefPtr<T>>& list) {
+    std::vector<T*> out;
+    out.reserve(list.size());
+    for (const auto& p : list) out.push_back(p.get());
+    return out;
 }
 
 template <typename T>

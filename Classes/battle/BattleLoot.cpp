@@ -3,14 +3,13 @@
 #include <cmath>
 
 #include "actors/ZombieKindTable.h"
-#include "actors/ZombieLayer.h"
+#include "battle/BattleFacts.h"
 #include "battle/BattleHelpers.h"
-#include "battle/BattleOutcome.h"
-#include "battle/BattleRooms.h"
+#include "battle/BattleStage.h"
 #include "battle/BattleTables.h"
-#include "battle/BattleTutorial.h"
+#include "battle/BattleTags.h"
 #include "battle/GamePlayGridLayer.h"
-#include "battle/_GamePlayLayer.h"
+#include "battle/HeadUpDisplay.h"
 #include "common/CustomMenuItemImage.h"
 
 using namespace BattleHelpers;
@@ -19,36 +18,35 @@ using Keys = ProfileKeys;
 void BattleLoot::build() {
     auto coinMenu = eng::Menu::create();
     coinMenu->setPosition(0.f, 0.f);
-    battle_.addChild(coinMenu, 100);
+    stage_.layer->addChild(coinMenu, 100);
     coinMenu_ = coinMenu.get();
 }
 
 eng::Node* BattleLoot::bonusCoin() const {
-    return coinMenu_ ? coinMenu_->getChildByTag(_GamePlayLayer::BONUS_COIN_TAG) : nullptr;
+    return coinMenu_ ? coinMenu_->getChildByTag(BattleTags::BONUS_COIN) : nullptr;
 }
 
 eng::Node* BattleLoot::bagGlow() const { return coinBagGlow_; }
 
-void BattleLoot::dropGems(ZombieLayer* zombie) {
-    const eng::Size size = zombie->getBoundingBox().size;
-    const eng::Vec2 point(zombie->getPositionX() - size.width / 2.f, zombie->getPositionY() + 0.3f * size.height);
-    const int gems = nightScaled(BattleTables::GEMS_BASE + randomInt(1, 6));
+void BattleLoot::dropGems(const eng::Vec2& place, const eng::Size& size) {
+    const eng::Vec2 point(place.x - size.width / 2.f, place.y + 0.3f * size.height);
+    const int gems = nightScaled(state_.fixed.night, BattleTables::GEMS_BASE + randomInt(1, 6));
     produceGemsOnZombieDie(point, gems);
     Common::addToIntegerKeySaturating(Keys::GEMS_SCORE, gems);
 }
 
 void BattleLoot::addGold(int amount) {
-    gold_ = Common::saturatingAdd(gold_, amount);
+    mine_.gold = Common::saturatingAdd(mine_.gold, amount);
     Common::addToIntegerKeySaturating(Keys::GOLD_SCORE, amount);
 }
 
 void BattleLoot::countGoldEvery(float seconds) {
-    battle_.schedule([this](float) { updateGoldScore(); }, seconds, "updateGoldScore");
+    stage_.layer->schedule([this](float) { updateGoldScore(); }, seconds, BattleTimers::GOLD_COUNTER);
 }
 
-void BattleLoot::payKillGold(ZombieLayer* zombie) {
-    addGold(nightScaled(ZombieKindTable::get(zombie->kind).gold));
-    eng::log("ADD CURRENT GOLD::%d", gold_);
+void BattleLoot::payKillGold(int kind) {
+    addGold(nightScaled(state_.fixed.night, ZombieKindTable::get(kind).gold));
+    eng::log("ADD CURRENT GOLD::%d", mine_.gold);
     profile().flush();
     countGoldEvery(0.05f);
 }
@@ -56,20 +54,20 @@ void BattleLoot::payKillGold(ZombieLayer* zombie) {
 void BattleLoot::removeGoldCoinAndIncrementGoldScore(eng::Node* coin, int amount) {
     addGold(amount);
     countGoldEvery(0.01f);
-    eng::log("GOLD::%d", gold_);
+    eng::log("GOLD::%d", mine_.gold);
     if (coin) coin->removeFromParentAndCleanup(true);
 }
 
 void BattleLoot::updateGoldScore() {
-    if (rooms_.hud.stepGoldCounter(gold_)) battle_.unschedule("updateGoldScore");
+    if (hud_.stepGoldCounter(mine_.gold)) stage_.layer->unschedule(BattleTimers::GOLD_COUNTER);
 }
 
 void BattleLoot::updateCollectedGems() {
-    if (rooms_.hud.stepGemsCounter(gems_)) battle_.unschedule("updateCollectedGems");
+    if (hud_.stepGemsCounter(mine_.gems)) stage_.layer->unschedule(BattleTimers::GEMS_COUNTER);
 }
 
 void BattleLoot::produceGemsOnZombieDie(const eng::Vec2& point, int amount) {
-    GamePlayGridLayer* grid = battle_.getGridLayer();
+    GamePlayGridLayer* grid = stage_.grid;
     if (!grid) return;
     auto gem = eng::Sprite::create("gems.png");
     gem->setScale(0.08f * H() / std::max(1.f, gem->getContentSize().height));
@@ -89,14 +87,14 @@ void BattleLoot::produceGemsOnZombieDie(const eng::Vec2& point, int amount) {
         node->runAction(eng::Sequence::create({eng::Spawn::create({rise.get(), fade.get()}).get(),
                                                eng::RemoveSelf::create().get()}).get());
     }
-    gems_ = Common::saturatingAdd(gems_, amount);
-    battle_.schedule([this](float) { updateCollectedGems(); }, "updateCollectedGems");
+    mine_.gems = Common::saturatingAdd(mine_.gems, amount);
+    stage_.layer->schedule([this](float) { updateCollectedGems(); }, BattleTimers::GEMS_COUNTER);
 }
 
-void BattleLoot::goldCoinAnimation(const eng::Vec2& point) {
+void BattleLoot::goldCoinAnimation(const eng::Vec2& point, int) {
     if (!coinMenu_) return;
     auto coin = eng::MenuItem::create([this](eng::Ref* sender) { clickOnGold(sender); });
-    coin->setTag(_GamePlayLayer::BONUS_COIN_TAG);
+    coin->setTag(BattleTags::BONUS_COIN);
     coin->setContentSize(eng::Size(0.2f * W(), 0.2f * H()));
     coin->setPosition(point);
     coin->setVisible(true);
@@ -110,19 +108,19 @@ void BattleLoot::goldCoinAnimation(const eng::Vec2& point) {
         spin->setScale(0.5f);
         coin->addChild(spin);
     }
-    const float columnWidth = battle_.getColumnWidth();
+    const float columnWidth = state_.fixed.columnWidth;
     eng::Vec2 landing(point.x < 0.25f * W() ? point.x + 3.f * columnWidth : point.x - 3.f * columnWidth, point.y);
-    if (!profile().getBoolForKey(Keys::IS_COLLECT_GOLD_COIN)) landing = eng::Vec2(0.6f * W(), 0.27f * H());
+    if (!state_.tutorial.goldCoinCollected) landing = eng::Vec2(0.6f * W(), 0.27f * H());
     const int rows = randomInt(8, 12);
     eng::log("Gold Random Height 1::%d", rows);
     eng::log("POSITION X::%f,WIDTH ::%f", point.x, W());
     eng::log("Gold End Position::%f,%f", landing.x, landing.y);
-    coin->runAction(eng::Sequence::create({eng::JumpTo::create(1.f, landing, rows * battle_.getRowBandHeight(), 1).get(),
+    coin->runAction(eng::Sequence::create({eng::JumpTo::create(1.f, landing, rows * state_.fixed.rowBandHeight, 1).get(),
                                            eng::CallFuncN::create([this](eng::Node* n) { enableGoldCoinAfterAnimation(n); }).get()}).get());
 }
 
 void BattleLoot::enableGoldCoinAfterAnimation(eng::Node* coin) {
-    rooms_.tutorial->onCoinLanded();
+    facts_.onCoinLanded();
     if (auto* item = dynamic_cast<eng::MenuItem*>(coin)) item->setEnabled(true);
 }
 
@@ -131,7 +129,7 @@ void BattleLoot::clickOnGold(eng::Ref* sender) {
     if (!coin) return;
     // One tap pays once: the coin ignores taps while it flies to the counter.
     coin->setEnabled(false);
-    if (!profile().getBoolForKey(Keys::IS_COLLECT_GOLD_COIN)) rooms_.tutorial->onFirstCoinCollected();
+    if (!state_.tutorial.goldCoinCollected) facts_.onFirstCoinCollected();
     const int amount = randomInt(BattleTables::BONUS_COIN_MIN, BattleTables::BONUS_COIN_MAX + 1);
     coin->stopAllActions();
     coin->runAction(eng::Sequence::create({eng::MoveTo::create(0.5f, eng::Vec2(0.15f * W(), 0.95f * H())).get(),
@@ -143,7 +141,7 @@ void BattleLoot::clickOnGold(eng::Ref* sender) {
 
 void BattleLoot::animateGamewincoinBagJumpAnimation(const eng::Vec2& point) {
     if (coinBagContainer_) return;
-    const float columnWidth = battle_.getColumnWidth(), rowBand = battle_.getRowBandHeight();
+    const float columnWidth = state_.fixed.columnWidth, rowBand = state_.fixed.rowBandHeight;
     eng::Vec2 target(point.x > 0.85f * 0.8f * W() ? point.x - 2.f * columnWidth : point.x + 2.f * columnWidth,
                      point.y > 0.85f * 0.6f * H() ? point.y - rowBand : point.y);
     if (!profile().getBoolForKey(Keys::IS_GOLD_COIN_BAG_COLLECTED)) target = eng::Vec2(0.6f * W(), 0.27f * H());
@@ -151,7 +149,7 @@ void BattleLoot::animateGamewincoinBagJumpAnimation(const eng::Vec2& point) {
     auto container = eng::Node::create();
     container->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     container->setPosition(point);
-    battle_.addChild(container, 9000);
+    stage_.layer->addChild(container, 9000);
     coinBagContainer_ = container.get();
 
     auto glow = eng::Sprite::create("rotating_sprite_new.png");
@@ -161,7 +159,7 @@ void BattleLoot::animateGamewincoinBagJumpAnimation(const eng::Vec2& point) {
     container->addChild(glow, 1);
     coinBagGlow_ = glow.get();
 
-    auto bag = CustomMenuItemImage::create("potli.png", "potli.png", false, &battle_,
+    auto bag = CustomMenuItemImage::create("potli.png", "potli.png", false, stage_.layer,
                                            [this](eng::Ref*) { gameWinCoinBagClicked(); });
     bag->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     bag->setScale(columnWidth / std::max(1.f, bag->getContentSize().width));
@@ -178,13 +176,13 @@ void BattleLoot::animateGamewincoinBagJumpAnimation(const eng::Vec2& point) {
 
     auto jump = eng::Sequence::create({eng::JumpTo::create(2.f, target, rowBand, 1).get(),
                                        eng::CallFunc::create([this] { setUnlockButtonClickflag(); }).get()});
-    jump->setTag(_GamePlayLayer::COIN_BAG_JUMP_ACTION_TAG);
+    jump->setTag(BattleTags::COIN_BAG_JUMP_ACTION);
     container->runAction(jump.get());
 }
 
 void BattleLoot::setUnlockButtonClickflag() {
     coinBagClickable_ = true;
-    rooms_.tutorial->onBagLanded();
+    facts_.onBagLanded();
     if (coinBag_) coinBag_->setEnabled(true);
 }
 
@@ -193,40 +191,38 @@ void BattleLoot::gameWinCoinBagClicked() {
     if (!coinBagClickable_ || !coinBagContainer_) return;
     coinBagClickable_ = false;
     if (Common::claimOneTimeFlag(Keys::IS_GOLD_COIN_BAG_COLLECTED)) {
-        Common::logFlurryEventWithParameters("Gold_bag_clicked", themeLevelText(battle_.getTheme(), battle_.getLevel()),
+        Common::logFlurryEventWithParameters("Gold_bag_clicked", themeLevelText(state_.fixed.theme, state_.fixed.level),
                                              "DEMO_TAP_ON_GOLD_BAG");
     }
-    rooms_.tutorial->onBagCollected();
     if (coinBag_) coinBag_->setEnabled(false);
-    if (GamePlayGridLayer* grid = battle_.getGridLayer()) grid->setTouchEnabled(false);
-    rooms_.outcome->blockTouches();
+    if (GamePlayGridLayer* grid = stage_.grid) grid->setTouchEnabled(false);
 
     coinBagContainer_->runAction(eng::Sequence::create({eng::ScaleTo::create(1.f, 1.5f).get(),
                                                         eng::DelayTime::create(1.f).get()}).get());
     for (eng::Node* node : {static_cast<eng::Node*>(coinBagGlow_), static_cast<eng::Node*>(coinBag_)}) {
         if (node) node->runAction(eng::Sequence::create({eng::DelayTime::create(2.f).get(), eng::FadeOut::create(3.f).get()}).get());
     }
-    const int value = BattleTables::bagCoinValue(battle_.getLevel());
+    const int value = BattleTables::bagCoinValue(state_.fixed.level);
     flyBagCoins(value);
     const float bagHeight = coinBag_ ? coinBag_->getBoundingBox().size.height : 0.f;
     // The label shows what the three coins pay.
     const eng::Vec2 origin = coinBagContainer_->getPosition();
-    animateCoinValueLabelOnGameWin(eng::Vec2(origin.x, origin.y + bagHeight / 2.f), &battle_, 3 * value);
-    battle_.runAction(delayThen(3.5f, [this] { rooms_.outcome->addWhiteLayer(); }).get());
+    animateCoinValueLabelOnGameWin(eng::Vec2(origin.x, origin.y + bagHeight / 2.f), stage_.layer, 3 * value);
+    facts_.onBagCollected();
 }
 
 void BattleLoot::flyBagCoins(int value) {
     const float bagWidth = coinBag_ ? coinBag_->getContentSize().width : 0.f;
     const eng::Vec2 origin = coinBagContainer_->getPosition();
     const float winHeight = eng::Director::getInstance().getWinSize().height;
-    const float rowBand = battle_.getRowBandHeight();
+    const float rowBand = state_.fixed.rowBandHeight;
     for (int i = 0; i < 3; ++i) {
         auto coin = Common::getSkeletonAnimationObject("skeleton_coin.json", "skeleton_coin.atlas", "animation", 4.f,
                                                        eng::Vec2(origin.x + BattleTables::BAG_COIN_OFFSETS[i] * bagWidth, origin.y),
                                                        eng::Size(), true);
         if (!coin) continue;
         coin->setScale(0.5f);
-        battle_.addChild(coin, 107);
+        stage_.layer->addChild(coin, 107);
         const float radians = BattleTables::BAG_COIN_ANGLES[i] * 3.14f / 180.f;
         const eng::Vec2 out(1.5f * rowBand * std::cos(radians), 1.5f * rowBand * std::sin(radians));
         coin->runAction(eng::Sequence::create({eng::MoveBy::create(1.f, out).get(), eng::DelayTime::create(0.2f).get(),
@@ -244,7 +240,7 @@ void BattleLoot::animateCoinValueLabelOnGameWin(const eng::Vec2& point, eng::Nod
                                    eng::Color3B{255, 186, 0}, false);
     label->enableShadow(eng::Vec2(1.f, -5.f), 255, 0.f);
     parent->addChild(label, 7);
-    label->runAction(eng::Sequence::create({eng::MoveBy::create(0.4f, eng::Vec2(0.f, battle_.getRowBandHeight() / 2.f)).get(),
+    label->runAction(eng::Sequence::create({eng::MoveBy::create(0.4f, eng::Vec2(0.f, state_.fixed.rowBandHeight / 2.f)).get(),
                                             eng::DelayTime::create(0.16f).get(), eng::FadeOut::create(0.2f).get(),
                                             eng::RemoveSelf::create().get()}).get());
 }

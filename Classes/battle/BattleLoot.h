@@ -1,28 +1,36 @@
 #pragma once
 // What the battle pays: gold for every kill, gems for every third, the bonus coin a kill drops
 // for the player to tap, and the coin bag of a won battle.
+#include "battle/BattleState.h"
+
 namespace eng {
 class Menu;
 class Node;
 class Ref;
 class Sprite;
+struct Size;
 struct Vec2;
 }  // namespace eng
-class _GamePlayLayer;
+class BattleFacts;
 class CustomMenuItemImage;
-class ZombieLayer;
-struct BattleRooms;
+class HeadUpDisplay;
+struct BattleStage;
 
 class BattleLoot {
 public:
-    BattleLoot(_GamePlayLayer& battle, BattleRooms& rooms) : battle_(battle), rooms_(rooms) {}
+    BattleLoot(const BattleStage& stage, const BattleState& state, BattleState::Loot& mine, HeadUpDisplay& hud,
+               BattleFacts& facts)
+        : stage_(stage), state_(state), mine_(mine), hud_(hud), facts_(facts) {}
 
     // The menu the bonus coins are tapped in.
     void build();
-    void dropGems(ZombieLayer* zombie);
-    void payKillGold(ZombieLayer* zombie);
+    // Gems jump out of a zombie that died at place (in the field) with a box of size.
+    void dropGems(const eng::Vec2& place, const eng::Size& size);
+    void payKillGold(int kind);
     void produceGemsOnZombieDie(const eng::Vec2& point, int amount);
-    void goldCoinAnimation(const eng::Vec2& point);
+    // A bonus coin jumps from the point (screen coordinates); its value is drawn when it is
+    // tapped, so the amount decides nothing.
+    void goldCoinAnimation(const eng::Vec2& point, int amount);
     void enableGoldCoinAfterAnimation(eng::Node* coin);
     void clickOnGold(eng::Ref* sender);
     void removeGoldCoinAndIncrementGoldScore(eng::Node* coin, int amount);
@@ -33,8 +41,6 @@ public:
     void gameWinCoinBagClicked();
     void animateCoinValueLabelOnGameWin(const eng::Vec2& point, eng::Node* parent, int amount);
 
-    int gold() const { return gold_; }
-    int gems() const { return gems_; }
     // The bonus coin now on the field, if any.
     eng::Node* bonusCoin() const;
     eng::Node* bagGlow() const;
@@ -48,10 +54,11 @@ private:
     // The counter steps towards the battle's gold at this interval.
     void countGoldEvery(float seconds);
 
-    _GamePlayLayer& battle_;
-    BattleRooms& rooms_;
-    int gold_ = 0;
-    int gems_ = 0;
+    const BattleStage& stage_;
+    const BattleState& state_;
+    BattleState::Loot& mine_;
+    HeadUpDisplay& hud_;
+    BattleFacts& facts_;
     eng::Menu* coinMenu_ = nullptr;
     eng::Node* coinBagContainer_ = nullptr;
     eng::Menu* coinBagMenu_ = nullptr;

@@ -1,13 +1,15 @@
 #pragma once
 // The rooms of the battle: each owns one duty's state. The battle layer (their face) builds
-// them and hands each the others; a room holds the battle by plain reference, never owning it.
+// them with what they draw into (BattleStage), what they read (BattleState, each room writing
+// only its own part), where they report facts (BattleFacts) and the few rooms below them
+// they call. No room holds the battle layer itself.
 #include <memory>
 
 #include "battle/HeadUpDisplay.h"
 #include "battle/HelicopterWarning.h"
 #include "battle/SpawnSchedule.h"
 
-class _GamePlayLayer;
+class BattleFacts;
 class BattleLoot;
 class BattleOutcome;
 class BattleTutorial;
@@ -15,9 +17,11 @@ class PowerUpBar;
 class WeaponBar;
 class ZombieDamage;
 class ZombieHorde;
+struct BattleStage;
+struct BattleState;
 
 struct BattleRooms {
-    explicit BattleRooms(_GamePlayLayer& battle);
+    BattleRooms(const BattleStage& stage, BattleState& state, BattleFacts& facts);
     ~BattleRooms();
     BattleRooms(const BattleRooms&) = delete;
     BattleRooms& operator=(const BattleRooms&) = delete;

@@ -1,6 +1,7 @@
 #pragma once
 // The battle's tutorial: the step it is at, the pauses that wait for the player's tap, the
 // cover, arrow and message of each step, and whether taps on the field fire yet.
+#include "battle/BattleState.h"
 #include "eng/Geometry.h"
 #include "eng/Node.h"
 #include "eng/Ref.h"
@@ -8,25 +9,19 @@
 namespace eng {
 class Node;
 }
-class _GamePlayLayer;
-struct BattleRooms;
-
-// In the order the player meets them; None once the tutorial is done (or never ran).
-enum class TutorialStep {
-    None = 0,
-    FirstShot,    // tap the zombie
-    SecondShot,   // keep tapping to kill it
-    GoldCoin,     // collect the dropped coin
-    Bomb,         // use the bomb power-up
-    GoldBag,      // collect the victory bag
-};
+class BattleLoot;
+class PowerUpBar;
+struct BattleStage;
 
 class BattleTutorial {
 public:
-    BattleTutorial(_GamePlayLayer& battle, BattleRooms& rooms) : battle_(battle), rooms_(rooms) {}
+    BattleTutorial(const BattleStage& stage, const BattleState& state, BattleState::Tutorial& mine,
+                   const BattleLoot& loot, PowerUpBar& powerUps)
+        : stage_(stage), state_(state), mine_(mine), loot_(loot), powerUps_(powerUps) {}
 
     // A player who never shot a zombie starts the tutorial a while into the first battle; one
     // who left during the bomb step meets that step again a while into the next one.
+    // Also reads the tutorial's flags for the battle.
     void begin();
     void startDemo();
     void checkForSecondTap();
@@ -43,11 +38,7 @@ public:
     void onBagLanded();
     void onBagCollected();
 
-    TutorialStep step() const { return step_; }
-    bool isWaiting() const { return waiting_; }
-    int tapCount() const { return tapCounter_; }
-    bool isBattleStarted() const { return battleStarted_; }
-    void setBattleStarted(bool started) { battleStarted_ = started; }
+    void setBattleStarted(bool started) { mine_.battleStarted = started; }
     // The battle's children were removed.
     void forget();
 
@@ -62,12 +53,11 @@ private:
     void runFirstTap();
     void runSecondTap();
 
-    _GamePlayLayer& battle_;
-    BattleRooms& rooms_;
-    TutorialStep step_ = TutorialStep::None;
-    bool waiting_ = false;
-    int tapCounter_ = 0;
-    bool battleStarted_ = false;
+    const BattleStage& stage_;
+    const BattleState& state_;
+    BattleState::Tutorial& mine_;
+    const BattleLoot& loot_;
+    PowerUpBar& powerUps_;
     // The bomb step offered again in a later battle, after a player left it unfinished.
     bool repeatingBombStep_ = false;
     // Held so that a step's nodes stay valid whatever happens to the target meanwhile.

@@ -1,16 +1,21 @@
 #include "battle/GamePlayGridLayer.h"
 
-#include "battle/_GamePlayLayer.h"
+#include "battle/BattleState.h"
 #include "eng/Director.h"
 #include "eng/Touch.h"
 
-eng::RefPtr<GamePlayGridLayer> GamePlayGridLayer::create(_GamePlayLayer* battle, const eng::Size& size) {
-    return eng::makeInit<GamePlayGridLayer>(battle, size);
+namespace {
+// The battle's process-wide value: the current field.
+GamePlayGridLayer* currentGrid = nullptr;
+}  // namespace
+
+eng::RefPtr<GamePlayGridLayer> GamePlayGridLayer::create(const BattleState& state, const eng::Size& size) {
+    return eng::makeInit<GamePlayGridLayer>(state, size);
 }
 
-bool GamePlayGridLayer::init(_GamePlayLayer* battle, const eng::Size& size) {
+bool GamePlayGridLayer::init(const BattleState& state, const eng::Size& size) {
     if (!initWithColor(eng::Color4B(255, 0, 0, 0), size.width, size.height)) return false;
-    battle_ = battle;
+    state_ = &state;
     setTouchMode(TouchMode::OneByOne);
     setTouchPriority(eng::TouchDispatcher::HIGHEST_PRIORITY);
     setSwallowsTouches(false);
@@ -18,14 +23,17 @@ bool GamePlayGridLayer::init(_GamePlayLayer* battle, const eng::Size& size) {
     return true;
 }
 
+GamePlayGridLayer* GamePlayGridLayer::current() { return currentGrid; }
+void GamePlayGridLayer::setCurrent(GamePlayGridLayer* grid) { currentGrid = grid; }
+
 void GamePlayGridLayer::registerWithTouchDispatcher() {
     eng::Director::getInstance().getTouchDispatcher().addTargetedHandler(this, eng::TouchDispatcher::HIGHEST_PRIORITY,
                                                                          false);
 }
 
-bool GamePlayGridLayer::onTouchBegan(eng::Touch*) { return battle_ && battle_->isBattleStarted(); }
+bool GamePlayGridLayer::onTouchBegan(eng::Touch*) { return state_ && state_->tutorial.battleStarted; }
 
 void GamePlayGridLayer::onExit() {
-    _GamePlayLayer::forgetGridLayer(this);
+    if (currentGrid == this) currentGrid = nullptr;
     eng::ColorLayer::onExit();
 }

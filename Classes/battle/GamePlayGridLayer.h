@@ -4,15 +4,19 @@
 // that nothing is swallowed from the battle layer's own tap handling.
 #include "eng/ColorLayer.h"
 
-class _GamePlayLayer;
+struct BattleState;
 
 class GamePlayGridLayer : public eng::ColorLayer {
 public:
-    static eng::RefPtr<GamePlayGridLayer> create(_GamePlayLayer* battle, const eng::Size& size);
-    bool init(_GamePlayLayer* battle, const eng::Size& size);
+    static eng::RefPtr<GamePlayGridLayer> create(const BattleState& state, const eng::Size& size);
+    bool init(const BattleState& state, const eng::Size& size);
     using eng::ColorLayer::init;
 
-    _GamePlayLayer* getBattleLayer() const { return battle_; }
+    // The field of the battle now running (the popups and the app ask for it); a field
+    // forgets itself when it leaves the tree.
+    static GamePlayGridLayer* current();
+    static void setCurrent(GamePlayGridLayer* grid);
+
     void registerWithTouchDispatcher() override;
     bool onTouchBegan(eng::Touch* touch) override;
     void onTouchMoved(eng::Touch*) override {}
@@ -20,6 +24,6 @@ public:
     void onExit() override;
 
 private:
-    // The battle layer owns this grid; cleared when the grid leaves the tree.
-    _GamePlayLayer* battle_ = nullptr;
+    // The state of the battle layer that owns this grid.
+    const BattleState* state_ = nullptr;
 };

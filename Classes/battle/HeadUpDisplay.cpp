@@ -6,7 +6,7 @@
 
 using namespace BattleHelpers;
 
-void HeadUpDisplay::build(eng::Sprite* background, int gold, int gems) {
+void HeadUpDisplay::build(eng::Sprite* background, int gold, int gems, bool night) {
     auto bar = eng::Sprite::create("game_play_top_bg.png");
     const eng::Size barSize = bar->getContentSize();
     const eng::Size bgSize = background->getContentSize();
@@ -21,7 +21,7 @@ void HeadUpDisplay::build(eng::Sprite* background, int gold, int gems) {
     clipStrip_ = strip.get();
     addCounters(gold, gems);
     addProgressBar();
-    addDayAndPortrait();
+    addDayAndPortrait(night);
 }
 
 eng::Label* HeadUpDisplay::addTopBarLabel(const std::string& text, float fx, float fy) {
@@ -66,9 +66,8 @@ void HeadUpDisplay::addProgressBar() {
     progressPointer_ = pointer.get();
 }
 
-void HeadUpDisplay::addDayAndPortrait() {
+void HeadUpDisplay::addDayAndPortrait(bool night) {
     const eng::Size bar = topBar_->getContentSize();
-    const bool night = isNight();
     auto sky = eng::Sprite::create(night ? "moon.png" : "sun.png");
     sky->setAnchorPoint(eng::Vec2(0.f, 0.f));
     sky->setPosition(0.03f * bar.width, 0.07f * bar.height);

@@ -16,7 +16,7 @@ class HeadUpDisplay {
 public:
     void setErrorLayer(ErrorMessageLayer* layer) { errors_ = layer; }
     // Builds the top bar on the background, counters showing the battle's gold and gems.
-    void build(eng::Sprite* background, int gold, int gems);
+    void build(eng::Sprite* background, int gold, int gems, bool night);
     // The bar runs empty to full over the seconds left until the last release.
     void startProgress(int seconds);
     bool isProgressStarted() const { return progressStarted_; }
@@ -37,7 +37,7 @@ private:
     eng::Label* addTopBarLabel(const std::string& text, float fx, float fy);
     void addCounters(int gold, int gems);
     void addProgressBar();
-    void addDayAndPortrait();
+    void addDayAndPortrait(bool night);
 
     ErrorMessageLayer* errors_ = nullptr;
     eng::Sprite* topBar_ = nullptr;

@@ -2,16 +2,15 @@
 
 #include "actors/ArjunLayer.h"
 #include "actors/ZombieLayer.h"
+#include "battle/BattleFacts.h"
 #include "battle/BattleHelpers.h"
-#include "battle/BattleOutcome.h"
-#include "battle/BattleRooms.h"
+#include "battle/BattleStage.h"
 #include "battle/BattleTables.h"
-#include "battle/BattleTutorial.h"
+#include "battle/BattleTags.h"
 #include "battle/GamePlayGridLayer.h"
+#include "battle/HeadUpDisplay.h"
 #include "battle/PowerUpMenuItem.h"
 #include "battle/ZombieDamage.h"
-#include "battle/ZombieHorde.h"
-#include "battle/_GamePlayLayer.h"
 
 using namespace BattleHelpers;
 using Keys = ProfileKeys;
@@ -23,14 +22,14 @@ eng::Node* PowerUpBar::bombButton() const { return menu_ ? menu_->getChildByTag(
 void PowerUpBar::build() {
     auto panel = eng::ColorLayer::create(eng::Color4B(255, 0, 0, 0), 0.32f * W(), 0.18f * H());
     panel->setPosition(0.65f * W(), 0.87f * H());
-    battle_.addChild(panel, 1500);
+    stage_.layer->addChild(panel, 1500);
     panel_ = panel.get();
     if (!profile().getBoolForKey(Keys::IS_POWER_UP_SHOWN)) panel->setVisible(false);
 
     auto menu = eng::Menu::create();
     menu->setPosition(0.f, 0.f);
     menu->setTouchPriority(eng::TouchDispatcher::HIGHEST_PRIORITY);
-    menu->setTag(_GamePlayLayer::POWER_UP_MENU_TAG);
+    menu->setTag(BattleTags::POWER_UP_MENU);
     float d = panel->getContentSize().width;
     const float scale = 0.0003f * eng::Director::getInstance().getWinSize().width;
     int position = 1;
@@ -38,7 +37,7 @@ void PowerUpBar::build() {
         const int count = profile().getIntegerForKey(Keys::defenceCount(item.id));
         eng::log("Power Count::%d,,Type::%d", count, position++);
         if (count <= 0) continue;
-        auto button = PowerUpMenuItem::create(item.buttonImage, item.buttonImage, true, &battle_,
+        auto button = PowerUpMenuItem::create(item.buttonImage, item.buttonImage, true, stage_.layer,
                                               [this](eng::Ref* sender) { clickonSpecialPowerMenuItem(sender); });
         if (!button) continue;
         button->createAndPlaceComponents(item.id);
@@ -55,30 +54,33 @@ void PowerUpBar::build() {
 
 void PowerUpBar::clickonSpecialPowerMenuItem(eng::Ref* sender) {
     auto* button = dynamic_cast<PowerUpMenuItem*>(sender);
-    if (rooms_.outcome->isWon() || !button) return;
+    if (state_.ending.won || !button) return;
     eng::log("Click on special power menu item image");
     eng::log("VAlue :: %d", button->getCountValue());
+    facts_.onPowerUpTapped(button);
+}
+
+void PowerUpBar::use(PowerUpMenuItem* button) {
     const int id = button->getTag();
-    if (!rooms_.tutorial->onPowerUpPressed(id)) return;
     if (armedButton_) armedButton_->showSelectionFrame(false);
     armedButton_ = button;
     switch (id) {
     case BattleTables::BOMB:
     case BattleTables::LIQUID_NITRO:
-        armed_ = id;
+        mine_.armed = id;
         button->showSelectionFrame(true);
         break;
     case BattleTables::AIR_STRIKE:
-        armed_ = 0;
+        mine_.armed = 0;
         button->updateCounterValue(-1);
         missileAttack();
         break;
     case BattleTables::HEALTH_PACK: {
-        armed_ = 0;
-        ArjunLayer* hero = battle_.getHero();
+        mine_.armed = 0;
+        ArjunLayer* hero = stage_.hero;
         if (!hero) break;
         if (hero->health == hero->maxHealth) {
-            rooms_.hud.showError("Commando Health Already full");
+            hud_.showError("Commando Health Already full");
         } else {
             hero->increaseHealth(BattleTables::HEALTH_PACK_HEAL);
             button->updateCounterValue(-1);
@@ -91,11 +93,11 @@ void PowerUpBar::clickonSpecialPowerMenuItem(eng::Ref* sender) {
 }
 
 bool PowerUpBar::throwArmedAt(const eng::Vec2& point) {
-    if (armed_ != BattleTables::BOMB && armed_ != BattleTables::LIQUID_NITRO) return false;
+    if (mine_.armed != BattleTables::BOMB && mine_.armed != BattleTables::LIQUID_NITRO) return false;
     if (armedButton_) armedButton_->showSelectionFrame(false);
-    if (armed_ == BattleTables::BOMB) throwBombOnZombies(point);
+    if (mine_.armed == BattleTables::BOMB) throwBombOnZombies(point);
     else throwNitroBombOnZombies(point);
-    armed_ = 0;
+    mine_.armed = 0;
     return true;
 }
 
@@ -116,25 +118,25 @@ void PowerUpBar::throwNitroBombOnZombies(const eng::Vec2& point) { lob("liquid_n
 
 void PowerUpBar::lob(const char* animation, float scale, const eng::Vec2& point, bool freezes) {
     if (armedButton_) armedButton_->updateCounterValue(-1);
-    ArjunLayer* hero = battle_.getHero();
+    ArjunLayer* hero = stage_.hero;
     if (!hero) return;
     auto shell = eng::SkeletonAnimation::createWithFile("power_ups_skeleton.json", "power_ups_skeleton.atlas");
     if (!shell) return;
     shell->setAnimation(0, animation, true);
     shell->setScale(scale * H());
     shell->setPosition(hero->getPosition());
-    battle_.addChild(shell, 0);
+    stage_.layer->addChild(shell, 0);
     auto land = eng::CallFuncN::create([this, freezes](eng::Node* n) {
-        if (freezes) rooms_.damage->zombiesAreaFreeze(n);
-        else rooms_.damage->zombiesAreaDamage(n);
+        if (freezes) damage_.zombiesAreaFreeze(n);
+        else damage_.zombiesAreaDamage(n);
     });
     shell->runAction(eng::Sequence::create({eng::JumpTo::create(1.f, point, 0.4f * H(), 1).get(), land.get(),
                                             eng::RemoveSelf::create().get()}).get());
 }
 
 void PowerUpBar::missileAttack() {
-    const auto& active = rooms_.horde->active();
-    if (active.empty() || !battle_.getGridLayer()) return;
+    const auto& active = state_.horde.active;
+    if (active.empty() || !stage_.grid) return;
     std::vector<ZombieLayer*> targeted;
     const int count = static_cast<int>(active.size());
     for (int k = 0; k < BattleTables::MAX_MISSILES; ++k) {
@@ -153,14 +155,14 @@ void PowerUpBar::launchMissile(ZombieLayer* zombie, int index) {
     missile->setScale(0.12f * W() / std::max(1.f, missile->getContentSize().width));
     missile->setPosition(-1.2f * W() - zombie->getPositionX(), zombie->getPositionY());
     missile->setRotation(5.f);
-    battle_.getGridLayer()->addChild(missile);
+    stage_.grid->addChild(missile);
     eng::RefPtr<ZombieLayer> keep(zombie);
     const float height = H() * static_cast<float>(randomInt(8, 12)) / 10.f;
     auto flight = eng::Sequence::create({
         eng::DelayTime::create(static_cast<float>(index) / 5.f).get(),
         eng::JumpTo::create(3.f, zombie->getPosition(), height, 1).get(),
-        eng::CallFunc::create([this] { shakeAnimation(&battle_); }).get(),
-        eng::CallFunc::create([this, keep] { rooms_.damage->airMissileAttackToZombies(keep.get()); }).get(),
+        eng::CallFunc::create([this] { shakeAnimation(stage_.layer); }).get(),
+        eng::CallFunc::create([this, keep] { damage_.airMissileAttackToZombies(keep.get()); }).get(),
         eng::CallFuncN::create([this](eng::Node* n) { afterAttackMissile(n); }).get(),
     });
     missile->runAction(eng::EaseOut::create(flight.get(), 0.6f).get());

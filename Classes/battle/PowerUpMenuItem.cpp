@@ -48,11 +48,9 @@ void PowerUpMenuItem::createAndPlaceComponents(int id) {
 }
 
 void PowerUpMenuItem::updateCounterValue(int delta) {
-    count = Common::saturatingAdd(count, delta);
-    auto& profile = eng::Settings::getInstance();
-    const std::string key = ProfileKeys::defenceCount(itemId);
-    profile.setIntegerForKey(key, count);
-    eng::log("AFter decrease::%d", profile.getIntegerForKey(key));
+    // The stored count, read and written in one transaction, is what the button shows.
+    count = Common::addToIntegerKeySaturating(ProfileKeys::defenceCount(itemId), delta);
+    eng::log("AFter decrease::%d", count);
     if (count < 1) {
         setEnabled(false);
         setVisible(false);

@@ -3,10 +3,11 @@
 #include "actors/ArjunLayer.h"
 #include "actors/WeaponTable.h"
 #include "battle/BattleHelpers.h"
-#include "battle/BattleRooms.h"
+#include "battle/BattleStage.h"
+#include "battle/BattleTags.h"
 #include "battle/GamePlayGridLayer.h"
+#include "battle/HeadUpDisplay.h"
 #include "battle/WeaponIconMenuItemImage.h"
-#include "battle/_GamePlayLayer.h"
 
 using namespace BattleHelpers;
 using Keys = ProfileKeys;
@@ -27,10 +28,10 @@ void WeaponBar::build() {
     panel->setScale(0.15f * H() / std::max(1.f, panel->getContentSize().height));
     const eng::Size panelSize = panel->getBoundingBox().size;
     panel->setPosition(0.27f * panelSize.width, 0.5f * panelSize.height);
-    battle_.addChild(panel);
+    stage_.layer->addChild(panel);
 
     auto menu = eng::Menu::create();
-    menu->setTag(_GamePlayLayer::WEAPON_MENU_TAG);
+    menu->setTag(BattleTags::WEAPON_MENU);
     menu->setPosition(0.f, 0.f);
     const auto entries = Common::splitString(profile().getStringForKey(Keys::SELECTED_WEAPONS), ',');
     float x = 0.f;
@@ -40,7 +41,7 @@ void WeaponBar::build() {
             empty->setScale(0.14f * H() / std::max(1.f, empty->getContentSize().height));
             const eng::Size size = empty->getBoundingBox().size;
             empty->setPosition(0.01f * W() + x + size.width / 2.f, size.height / 2.f);
-            battle_.addChild(empty);
+            stage_.layer->addChild(empty);
             x += 1.01f * size.width;
             continue;
         }
@@ -48,13 +49,13 @@ void WeaponBar::build() {
         x += addWeaponButton(menu.get(), static_cast<int>(slot), id, x);
     }
     if (selectedButton_) selectedButton_->setSelected(true);
-    battle_.addChild(menu);
+    stage_.layer->addChild(menu);
     menu_ = menu.get();
 }
 
 float WeaponBar::addWeaponButton(eng::Menu* menu, int slot, int id, float x) {
     auto button = WeaponIconMenuItemImage::create(id, "commando_weapon_deselected_icon.png",
-                                                  "commando_weapon_selected_icon.png", false, &battle_,
+                                                  "commando_weapon_selected_icon.png", false, stage_.layer,
                                                   [this](eng::Ref* sender) { clickOnWeaponIcons(sender); });
     if (!button) return 0.f;
     button->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
@@ -69,7 +70,7 @@ float WeaponBar::addWeaponButton(eng::Menu* menu, int slot, int id, float x) {
     if (id == WeaponTable::DEFAULT_WEAPON) {
         defaultButton_ = button.get();
         selectedButton_ = button.get();
-    } else if (id == selected_) {
+    } else if (id == mine_.selected) {
         selectedButton_ = button.get();
     }
     return 1.01f * size.width;
@@ -84,11 +85,11 @@ void WeaponBar::clickOnWeaponIcons(eng::Ref* sender) {
     auto* tapped = dynamic_cast<WeaponIconMenuItemImage*>(sender);
     if (!tapped || !menu_) return;
     if (tapped->getNumberOfRemainingWeapons() < 1) {
-        rooms_.hud.showError("Out of ammo");
+        hud_.showError("Out of ammo");
         return;
     }
-    ArjunLayer* hero = battle_.getHero();
-    selected_ = tapped->getWeaponType();
+    ArjunLayer* hero = stage_.hero;
+    mine_.selected = tapped->getWeaponType();
     for (const auto& child : menu_->getChildren()) {
         auto* button = dynamic_cast<WeaponIconMenuItemImage*>(child.get());
         if (!button) continue;
@@ -100,11 +101,11 @@ void WeaponBar::clickOnWeaponIcons(eng::Ref* sender) {
             selectWeaponButton(button);
         } else if (defaultButton_) {
             button->setSelected(false);
-            selected_ = hero ? hero->defaultWeapon : WeaponTable::DEFAULT_WEAPON;
+            mine_.selected = hero ? hero->defaultWeapon : WeaponTable::DEFAULT_WEAPON;
             selectWeaponButton(defaultButton_);
         }
     }
-    if (hero) hero->changeWeapon(selected_);
+    if (hero) hero->changeWeapon(mine_.selected);
     showWeaponClipSize();
 }
 
@@ -119,9 +120,9 @@ void WeaponBar::decreaseWeaponCount() {
     selectedButton_->decreseClipSize(1);
     // Without a button for weapon 1 the emptied weapon stays in hand; taps then only say so.
     if (selectedButton_->getNumberOfRemainingWeapons() == 0 && defaultButton_) {
-        selected_ = WeaponTable::DEFAULT_WEAPON;
+        mine_.selected = WeaponTable::DEFAULT_WEAPON;
         selectWeaponButton(defaultButton_);
-        if (ArjunLayer* hero = battle_.getHero()) hero->changeWeapon(selected_);
+        if (ArjunLayer* hero = stage_.hero) hero->changeWeapon(mine_.selected);
     }
     showWeaponClipSize();
 }
@@ -131,11 +132,11 @@ const char* clipIcon(int loaded, int slot) { return loaded >= slot ? "clip_enabl
 }  // namespace
 
 void WeaponBar::showWeaponClipSize() {
-    eng::ColorLayer* strip = rooms_.hud.clipStrip();
+    eng::ColorLayer* strip = hud_.clipStrip();
     if (!strip) return;
     const int loaded = selectedButton_ ? selectedButton_->getNumberOfRemainingClipAmmo() : 0;
     eng::log("No Of ammo in gun ::%d", loaded);
-    const int size = WeaponTable::clipSize(selected_);
+    const int size = WeaponTable::clipSize(mine_.selected);
     // A shot changes one icon: the others stay as they are.
     if (!refreshClipIcons(strip, loaded, size)) buildClipIcons(strip, loaded, size);
 }
@@ -171,14 +172,14 @@ void WeaponBar::buildClipIcons(eng::Node* strip, int loaded, int size) {
 
 void WeaponBar::reloadCommandoGun() {
     eng::log("Reload Commado Gun");
-    reloading_ = false;
+    mine_.reloading = false;
     WeaponIconMenuItemImage* button = selectedButton_;
     if (!button) {
         cancelReload();
         return;
     }
     if (button->getNumberOfRemainingWeapons() < 1) {
-        rooms_.hud.showError("Out of ammo Purchase ammo");
+        hud_.showError("Out of ammo Purchase ammo");
     } else if (button->getNumberOfRemainingWeapons() - button->getNumberOfRemainingClipAmmo() < 1) {
         // nothing left in reserve
     } else if (button->getNumberOfRemainingClipAmmo() >= WeaponTable::clipSize(button->getWeaponType())) {
@@ -195,14 +196,14 @@ void WeaponBar::reloadCommandoGun() {
 }
 
 void WeaponBar::fireAtTouch(const eng::Vec2& location) {
-    const eng::Vec2 point = battle_.convertToNodeSpace(location);
-    ArjunLayer* hero = battle_.getHero();
-    GamePlayGridLayer* grid = battle_.getGridLayer();
+    const eng::Vec2 point = stage_.layer->convertToNodeSpace(location);
+    ArjunLayer* hero = stage_.hero;
+    GamePlayGridLayer* grid = stage_.grid;
     if (!hero || !grid || !grid->getBoundingBox().containsPoint(point)) return;
     float delay = 2.f;
     if (selectedButton_ && selectedButton_->getNumberOfRemainingClipAmmo() < 1) {
-        rooms_.hud.showError("Reloading gun");
-        reloading_ = true;
+        hud_.showError("Reloading gun");
+        mine_.reloading = true;
         delay = 0.f;
     } else {
         hero->startFireSkeletonAnimation(location, grid);
@@ -213,11 +214,11 @@ void WeaponBar::fireAtTouch(const eng::Vec2& location) {
 
 void WeaponBar::runReloadAfter(float delay) {
     auto reload = delayThen(delay, [this] { reloadCommandoGun(); });
-    reload->setTag(_GamePlayLayer::RELOAD_ACTION_TAG);
-    battle_.runAction(reload.get());
+    reload->setTag(BattleTags::RELOAD_ACTION);
+    stage_.layer->runAction(reload.get());
 }
 
-void WeaponBar::cancelReload() { battle_.stopAllActionsByTag(_GamePlayLayer::RELOAD_ACTION_TAG); }
+void WeaponBar::cancelReload() { stage_.layer->stopAllActionsByTag(BattleTags::RELOAD_ACTION); }
 
 void WeaponBar::disable() {
     if (!menu_) return;

@@ -1,6 +1,7 @@
 #pragma once
 // The weapon bar: the three chosen weapons' buttons with their ammunition, the weapon in the
 // hero's hands, the loaded rounds and the reload after each shot.
+#include "battle/BattleState.h"
 #include "eng/Geometry.h"
 
 namespace eng {
@@ -8,17 +9,18 @@ class Menu;
 class Node;
 class Ref;
 }  // namespace eng
-class _GamePlayLayer;
+class HeadUpDisplay;
 class WeaponIconMenuItemImage;
-struct BattleRooms;
+struct BattleStage;
 
 class WeaponBar {
 public:
-    WeaponBar(_GamePlayLayer& battle, BattleRooms& rooms) : battle_(battle), rooms_(rooms) {}
+    WeaponBar(const BattleStage& stage, BattleState::Weapons& mine, HeadUpDisplay& hud)
+        : stage_(stage), mine_(mine), hud_(hud) {}
 
     // The best weapon of the chosen three that has ammunition, or the starting weapon.
     int findSelectedWeapon() const;
-    void chooseStartingWeapon() { selected_ = findSelectedWeapon(); }
+    void chooseStartingWeapon() { mine_.selected = findSelectedWeapon(); }
     void build();
     void clickOnWeaponIcons(eng::Ref* sender);
     // The hero fired one shot.
@@ -33,9 +35,7 @@ public:
     // The battle's children were removed.
     void forget();
 
-    int selected() const { return selected_; }
     WeaponIconMenuItemImage* selectedButton() const { return selectedButton_; }
-    bool isReloading() const { return reloading_; }
 
 private:
     // Swaps the pictures of the strip's icons whose state changed; false when the strip must
@@ -47,11 +47,10 @@ private:
     void selectWeaponButton(WeaponIconMenuItemImage* button);
     void runReloadAfter(float delay);
 
-    _GamePlayLayer& battle_;
-    BattleRooms& rooms_;
-    int selected_ = 1;
+    const BattleStage& stage_;
+    BattleState::Weapons& mine_;
+    HeadUpDisplay& hud_;
     WeaponIconMenuItemImage* selectedButton_ = nullptr;
     WeaponIconMenuItemImage* defaultButton_ = nullptr;
-    bool reloading_ = false;
     eng::Menu* menu_ = nullptr;
 };

@@ -79,9 +79,7 @@ void WeaponIconMenuItemImage::decrementWeapon(int k) {
         setEnabled(false);
         setVisible(false);
     }
-    auto& profile = eng::Settings::getInstance();
-    const std::string key = ProfileKeys::weaponAmmoCount(weaponType);
-    profile.setIntegerForKey(key, Common::saturatingAdd(profile.getIntegerForKey(key), -int64_t{k}));
+    Common::addToIntegerKeySaturating(ProfileKeys::weaponAmmoCount(weaponType), -int64_t{k});
 }
 
 void WeaponIconMenuItemImage::showReserve() {

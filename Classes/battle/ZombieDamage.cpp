@@ -5,17 +5,14 @@
 #include "actors/WeaponLayer.h"
 #include "actors/ZombieKindTable.h"
 #include "actors/ZombieLayer.h"
+#include "battle/BattleFacts.h"
 #include "battle/BattleHelpers.h"
-#include "battle/BattleOutcome.h"
-#include "battle/BattleRooms.h"
+#include "battle/BattleStage.h"
 #include "battle/BattleTables.h"
 #include "battle/GamePlayGridLayer.h"
 #include "battle/ZombieHitIndex.h"
-#include "battle/ZombieHorde.h"
-#include "battle/_GamePlayLayer.h"
 
 using namespace BattleHelpers;
-using Keys = ProfileKeys;
 
 // The zombies as one projectile pass sees them: in list order, with their boxes, those that
 // count a projectile as touching them, and the broad phase.
@@ -27,19 +24,21 @@ struct ZombieDamage::HitPass {
     std::vector<size_t> candidates;
 };
 
-ZombieDamage::ZombieDamage(_GamePlayLayer& battle, BattleRooms& rooms) : battle_(battle), rooms_(rooms) {}
+ZombieDamage::ZombieDamage(const BattleStage& stage, const BattleState& state, BattleState::Damage& mine,
+                           BattleFacts& facts)
+    : stage_(stage), state_(state), mine_(mine), facts_(facts) {}
 ZombieDamage::~ZombieDamage() = default;
 
 void ZombieDamage::checkForcollisionWithWeapon() {
-    GamePlayGridLayer* grid = battle_.getGridLayer();
+    GamePlayGridLayer* grid = stage_.grid;
     if (!Common::arrayOfWeapon || !grid) return;
     // Copies: hits end zombies and may change both lists while the pass runs.
     const std::vector<eng::RefPtr<eng::Node>> projectiles = *Common::arrayOfWeapon;
-    ArjunLayer* hero = battle_.getHero();
+    ArjunLayer* hero = stage_.hero;
     const bool heroAlive = hero && hero->health >= 1;
-    const eng::Rect heroBox = hero ? Common::getBoundingBoxToNodeSpace(&battle_, hero, grid) : eng::Rect();
+    const eng::Rect heroBox = hero ? Common::getBoundingBoxToNodeSpace(stage_.layer, hero, grid) : eng::Rect();
     HitPass pass;
-    const auto& active = rooms_.horde->active();
+    const auto& active = state_.horde.active;
     pass.zombies.reserve(active.size());
     pass.boxes.reserve(active.size());
     for (const auto& z : active) {
@@ -47,7 +46,7 @@ void ZombieDamage::checkForcollisionWithWeapon() {
         pass.zombies.push_back(z.get());
         pass.boxes.push_back(z->getBoundingBox());
     }
-    pass.index.build(pass.boxes, battle_.getColumnWidth());
+    pass.index.build(pass.boxes, state_.fixed.columnWidth);
     std::vector<eng::Node*> spent;
     for (const auto& node : projectiles) {
         auto* projectile = dynamic_cast<WeaponLayer*>(node.get());
@@ -61,9 +60,9 @@ void ZombieDamage::checkForcollisionWithWeapon() {
         if (!hitZombie && heroAlive && projectile->side != WeaponLayer::HERO_SIDE && box.intersectsRect(heroBox)) {
             hitHero = true;
             // A zombie's shot carries its kind as its weapon kind.
-            if (ZombieKindTable::get(projectile->weaponKind).lobbedShot && battle_.getHero())
-                playExplosionAnimation(battle_.getHero(), eng::Vec2(battle_.getHero()->getContentSize().width / 2.f, 0.f));
-            rooms_.outcome->decreaseCommandoHealth(projectile->damage);
+            if (ZombieKindTable::get(projectile->weaponKind).lobbedShot && stage_.hero)
+                playExplosionAnimation(stage_.hero, eng::Vec2(stage_.hero->getContentSize().width / 2.f, 0.f));
+            facts_.onHeroHurt(projectile->damage);
         }
         if (hitZombie || hitHero) spent.push_back(projectile);
     }
@@ -110,12 +109,12 @@ bool ZombieDamage::scanZombies(HitPass& pass, WeaponLayer* projectile, const eng
 }
 
 bool ZombieDamage::resolveHit(ZombieLayer* zombie, WeaponLayer* projectile, const eng::Rect& box) {
-    GamePlayGridLayer* grid = battle_.getGridLayer();
+    GamePlayGridLayer* grid = stage_.grid;
     const int n = randomInt(1, 8);
     if (n <= 3) Common::playEffectSound(formatText("zombie_hit_%d.mp3", n));
     const eng::Vec2 corner(box.getMaxX(), box.getMinY());
-    const eng::Vec2 cornerInBattle = battle_.convertToNodeSpace(grid->convertToWorldSpace(corner));
-    addSpriteWithBody(cornerInBattle, randomInt(1, 3));
+    const eng::Vec2 cornerInBattle = stage_.layer->convertToNodeSpace(grid->convertToWorldSpace(corner));
+    addSpriteWithBody(zombie->row, cornerInBattle, randomInt(1, 3));
     if (!zombie->isFrozen && zombie->bodySkeleton && zombie->bodySkeleton->hasAnimation("hit")) {
         zombie->bodySkeleton->setAnimation(0, "hit", false);
         eng::RefPtr<ZombieLayer> keep(zombie);
@@ -123,8 +122,8 @@ bool ZombieDamage::resolveHit(ZombieLayer* zombie, WeaponLayer* projectile, cons
     }
     auto flash = Common::getSkeletonAnimationObject("skeleton_kaboom_gold.json", "skeleton_kaboom_gold.atlas",
                                                     "kaboom_gold", 1.f, corner, eng::Size(100.f, 100.f), false);
-    const bool died = decreaseZombieHealth(zombie, projectile->weaponKind, projectile);
-    grid = battle_.getGridLayer();
+    const bool died = decreaseZombieHealth(zombie, projectile->weaponKind, true, projectile);
+    grid = stage_.grid;
     if (flash && grid) {
         flash->setColor(eng::Color3B{105, 7, 0});
         flash->setScale(2.f * 0.08f * H() / std::max(1.f, flash->getContentSize().height));
@@ -135,28 +134,30 @@ bool ZombieDamage::resolveHit(ZombieLayer* zombie, WeaponLayer* projectile, cons
     return died;
 }
 
-bool ZombieDamage::decreaseZombieHealth(ZombieLayer* zombie, int source, WeaponLayer* projectile) {
+bool ZombieDamage::decreaseZombieHealth(ZombieLayer* zombie, int source, bool, WeaponLayer* projectile) {
     if (!zombie) return false;
     int damage = projectile ? projectile->damage : BattleTables::PLAIN_DAMAGE;
     if (source == BattleTables::AIR_STRIKE) damage = BattleTables::AIR_STRIKE_DAMAGE;
     if (source == BattleTables::BOMB) damage = BattleTables::BOMB_DAMAGE;
-    if (!profile().getBoolForKey(Keys::IS_COLLECT_GOLD_COIN)) damage *= BattleTables::TUTORIAL_DAMAGE_FACTOR;
+    if (!state_.tutorial.goldCoinCollected) damage *= BattleTables::TUTORIAL_DAMAGE_FACTOR;
     if (zombie->decreaseZombieHealth(damage) > 0) return false;
     if (zombie->category == ZombieKindTable::INNOCENT) {
-        innocentPenalty_ += ZombieKindTable::get(zombie->kind).killPenalty;
-        if (innocentPenalty_ >= BattleTables::INNOCENT_PENALTY_LIMIT) rooms_.outcome->gameOver();
+        mine_.innocentPenalty += ZombieKindTable::get(zombie->kind).killPenalty;
+        if (mine_.innocentPenalty >= BattleTables::INNOCENT_PENALTY_LIMIT) facts_.onInnocentsLost();
     }
-    if (!BattleOutcome::isBattleLost()) rooms_.horde->removeZombieAfterDie(zombie);
+    if (!state_.ending.lost) facts_.onKill(ZombieKill::of(zombie));
     return true;
 }
 
 eng::Rect ZombieDamage::areaAround(const eng::Vec2& centre, float columns, float rows) const {
-    const float w = columns * battle_.getColumnWidth(), h = rows * battle_.getRowBandHeight();
+    const float w = columns * state_.fixed.columnWidth, h = rows * state_.fixed.rowBandHeight;
     return eng::Rect(centre.x - w / 2.f, centre.y - h / 2.f, w, h);
 }
 
 void ZombieDamage::playExplosionAnimation(eng::Node* parent, const eng::Vec2& point) {
     if (!parent) return;
+    // Every blast that shows is heard: bombs, missiles, the barruda's shell, shells on the hero.
+    Common::playEffectSound("blast.mp3");
     auto blast = Common::getSkeletonAnimationObject("explosion_1.json", "explosion_1.atlas", "blast", 1.f, point,
                                                     eng::Size(301.f, 84.f), false);
     if (!blast) return;
@@ -165,8 +166,8 @@ void ZombieDamage::playExplosionAnimation(eng::Node* parent, const eng::Vec2& po
     blast->runAction(eng::Sequence::create({eng::DelayTime::create(3.f), eng::RemoveSelf::create()}).get());
 }
 
-void ZombieDamage::addSpriteWithBody(const eng::Vec2& point, int count) {
-    b2World* world = battle_.getWorld();
+void ZombieDamage::addSpriteWithBody(int, const eng::Vec2& point, int count) {
+    b2World* world = stage_.world;
     if (!world) return;
     int variant = CustomBodyObj::CIRCLE_SHAPE;
     int type = randomInt(1, 3);
@@ -194,29 +195,30 @@ void ZombieDamage::addSpriteWithBody(const eng::Vec2& point, int count) {
         auto piece = CustomBodyObj::create(type, variant, world, point);
         if (!piece) continue;
         piece->setScale(0.65f);
-        battle_.addChild(piece, 0);
+        stage_.layer->addChild(piece, 0);
     }
 }
 
 void ZombieDamage::zombiesAreaDamage(eng::Node* bomb) {
-    GamePlayGridLayer* grid = battle_.getGridLayer();
+    GamePlayGridLayer* grid = stage_.grid;
     if (!bomb || !grid) return;
-    playExplosionAnimation(&battle_, bomb->getPosition());
+    playExplosionAnimation(stage_.layer, bomb->getPosition());
     eng::log("Bomb Attack");
-    const eng::Vec2 centre = grid->convertToNodeSpace(battle_.convertToWorldSpace(bomb->getPosition()));
+    const eng::Vec2 centre = grid->convertToNodeSpace(stage_.layer->convertToWorldSpace(bomb->getPosition()));
     const eng::Rect area = areaAround(centre, 2.f, 4.f);
-    for (ZombieLayer* zombie : rooms_.horde->activeSnapshot()) {
-        if (!rooms_.horde->isActive(zombie) || ZombieKindTable::get(zombie->kind).bombProof) continue;
-        if (zombie->getBoundingBox().intersectsRect(area)) decreaseZombieHealth(zombie, BattleTables::BOMB, nullptr);
+    for (ZombieLayer* zombie : snapshot(state_.horde.active)) {
+        if (!isActive(zombie) || ZombieKindTable::get(zombie->kind).bombProof) continue;
+        if (zombie->getBoundingBox().intersectsRect(area)) decreaseZombieHealth(zombie, BattleTables::BOMB, false, nullptr);
     }
 }
 
 void ZombieDamage::zombiesAreaFreeze(eng::Node* nitro) {
-    GamePlayGridLayer* grid = battle_.getGridLayer();
+    GamePlayGridLayer* grid = stage_.grid;
     if (!nitro || !grid) return;
-    const eng::Vec2 centre = grid->convertToNodeSpace(battle_.convertToWorldSpace(nitro->getPosition()));
+    const eng::Vec2 centre = grid->convertToNodeSpace(stage_.layer->convertToWorldSpace(nitro->getPosition()));
     const eng::Rect area = areaAround(centre, 2.f, 4.f);
-    for (ZombieLayer* zombie : rooms_.horde->activeSnapshot()) {
+    Common::playEffectSound("freeze.mp3");
+    for (ZombieLayer* zombie : snapshot(state_.horde.active)) {
         if (ZombieKindTable::get(zombie->kind).freezeProof) continue;
         if (zombie->getBoundingBox().intersectsRect(area))
             startFreezActionOnZombie(zombie, BattleTables::FREEZE_SECONDS, true);
@@ -224,7 +226,7 @@ void ZombieDamage::zombiesAreaFreeze(eng::Node* nitro) {
 }
 
 void ZombieDamage::barrudaWeaponAreaAttack(WeaponLayer* projectile, int mode) {
-    GamePlayGridLayer* grid = battle_.getGridLayer();
+    GamePlayGridLayer* grid = stage_.grid;
     if (!projectile || !grid) return;
     eng::log("Barruda Attack");
     const float cells = mode == 0 ? 1.f : 3.f;
@@ -234,28 +236,34 @@ void ZombieDamage::barrudaWeaponAreaAttack(WeaponLayer* projectile, int mode) {
                        : grid->convertToNodeSpace(parent ? parent->convertToWorldSpace(projectile->getPosition())
                                                          : projectile->getPosition());
     const eng::Rect area = areaAround(centre, cells, cells);
-    for (ZombieLayer* zombie : rooms_.horde->activeSnapshot()) {
-        if (!rooms_.horde->isActive(zombie)) continue;
-        if (zombie->getBoundingBox().intersectsRect(area)) decreaseZombieHealth(zombie, projectile->weaponKind, projectile);
+    for (ZombieLayer* zombie : snapshot(state_.horde.active)) {
+        if (!isActive(zombie)) continue;
+        if (zombie->getBoundingBox().intersectsRect(area)) decreaseZombieHealth(zombie, projectile->weaponKind, mode != 0, projectile);
     }
     playExplosionAnimation(grid, centre);
 }
 
 void ZombieDamage::airMissileAttackToZombies(ZombieLayer* zombie) {
-    if (!zombie || zombie->health <= 0 || !rooms_.horde->isActive(zombie)) return;
-    playExplosionAnimation(battle_.getGridLayer(), zombie->getPosition());
-    decreaseZombieHealth(zombie, BattleTables::AIR_STRIKE, nullptr);
+    if (!zombie || zombie->health <= 0 || !isActive(zombie)) return;
+    playExplosionAnimation(stage_.grid, zombie->getPosition());
+    decreaseZombieHealth(zombie, BattleTables::AIR_STRIKE, false, nullptr);
 }
 
 void ZombieDamage::startFreezActionOnZombie(ZombieLayer* zombie, float seconds, bool extend) {
     if (!zombie) return;
-    const int tag = zombie->getTag() + _GamePlayLayer::THAW_ACTION_TAG_OFFSET;
-    if (extend && zombie->isFrozen) battle_.stopAllActionsByTag(tag);
-    else showIceBlockSpriteOnZombie(zombie);
+    const auto pending = thaws_.find(zombie);
+    if (extend && zombie->isFrozen) {
+        if (pending != thaws_.end()) stage_.layer->stopAction(pending->second.get());
+    } else {
+        showIceBlockSpriteOnZombie(zombie);
+    }
     eng::RefPtr<ZombieLayer> keep(zombie);
-    auto thaw = delayThen(seconds, [this, keep] { resumeZombie(keep.get()); });
-    thaw->setTag(tag);
-    battle_.runAction(thaw.get());
+    auto thaw = delayThen(seconds, [this, keep] {
+        thaws_.erase(keep.get());
+        resumeZombie(keep.get());
+    });
+    thaws_[zombie] = thaw;
+    stage_.layer->runAction(thaw.get());
 }
 
 void ZombieDamage::showIceBlockSpriteOnZombie(ZombieLayer* zombie) {
@@ -264,5 +272,7 @@ void ZombieDamage::showIceBlockSpriteOnZombie(ZombieLayer* zombie) {
 }
 
 void ZombieDamage::resumeZombie(ZombieLayer* zombie) {
-    if (zombie) zombie->thaw(rooms_.horde->isActive(zombie));
+    if (zombie) zombie->thaw(isActive(zombie));
 }
+
+bool ZombieDamage::isActive(ZombieLayer* zombie) const { return contains(state_.horde.active, zombie); }

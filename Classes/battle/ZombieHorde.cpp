@@ -3,28 +3,28 @@
 #include "actors/ArjunLayer.h"
 #include "actors/ZombieKindTable.h"
 #include "actors/ZombieLayer.h"
+#include "battle/BattleFacts.h"
 #include "battle/BattleHelpers.h"
-#include "battle/BattleLoot.h"
-#include "battle/BattleOutcome.h"
-#include "battle/BattleRooms.h"
+#include "battle/BattleStage.h"
 #include "battle/BattleTables.h"
-#include "battle/BattleTutorial.h"
+#include "battle/BattleTags.h"
 #include "battle/GamePlayGridLayer.h"
+#include "battle/HelicopterWarning.h"
 #include "battle/ZombieBarLayer.h"
-#include "battle/ZombieDamage.h"
-#include "battle/_GamePlayLayer.h"
 #include "common/CustomProgressTimer.h"
 
 using namespace BattleHelpers;
 
-ZombieHorde::ZombieHorde(_GamePlayLayer& battle, BattleRooms& rooms)
-    : battle_(battle), rooms_(rooms), nextTag_(_GamePlayLayer::FIRST_ZOMBIE_TAG) {}
+ZombieHorde::ZombieHorde(const BattleStage& stage, const BattleState& state, BattleState::Horde& mine,
+                         HelicopterWarning& helicopter, BattleFacts& facts)
+    : stage_(stage), state_(state), mine_(mine), helicopter_(helicopter), facts_(facts),
+      nextTag_(BattleTags::FIRST_ZOMBIE) {}
 
 ZombieLayer* ZombieHorde::createZombie(const std::string& kindName, int row) {
     const int kind = ZombieKindTable::kindForLevelName(kindName);
     const ZombieKindInfo& info = ZombieKindTable::get(kind);
     auto zombie = ZombieLayer::create(kind, row);
-    GamePlayGridLayer* grid = battle_.getGridLayer();
+    GamePlayGridLayer* grid = stage_.grid;
     if (!zombie || !grid) return nullptr;
     int z = zombie->category == ZombieKindTable::FLYER ? 1000 : 11 - 2 * row;
     // A small figure behind a tall one of its row would vanish, bar and all, where they meet
@@ -35,17 +35,17 @@ ZombieLayer* ZombieHorde::createZombie(const std::string& kindName, int row) {
     pending_.push_back(zombie);
     if (info.hiddenUntilRevealed) {
         zombie->setVisible(false);
-        zombie->setTag(_GamePlayLayer::HIDDEN_DAEMON_TAG);
+        zombie->setTag(BattleTags::HIDDEN_DAEMON);
     }
     if (!bars_ || bars_->getParent() != grid) {
         bars_ = ZombieBarLayer::create();
         grid->addChild(bars_, BARS_Z);
     }
     bars_->adopt(zombie.get());
-    if (info.approachWarning) rooms_.helicopter.announce();
+    if (info.approachWarning) helicopter_.announce();
     zombie->moveZombieTowardsDestination();
     ++nextTag_;
-    if (isNight()) {
+    if (state_.fixed.night) {
         zombie->maxHealth = static_cast<int>(zombie->maxHealth * 1.5);
         zombie->health = static_cast<int>(zombie->health * 1.5);
     }
@@ -53,7 +53,7 @@ ZombieLayer* ZombieHorde::createZombie(const std::string& kindName, int row) {
 }
 
 void ZombieHorde::addZombieToZombiesArray() {
-    GamePlayGridLayer* grid = battle_.getGridLayer();
+    GamePlayGridLayer* grid = stage_.grid;
     if (!grid) return;
     const float column = (W() - 0.2f * W()) * 0.96f / 9.f;
     const float threshold = grid->getContentSize().width - column / 4.f;
@@ -62,19 +62,19 @@ void ZombieHorde::addZombieToZombiesArray() {
     if (it == pending_.end()) return;
     eng::RefPtr<ZombieLayer> zombie = *it;
     pending_.erase(it);
-    active_.push_back(zombie);
+    mine_.active.push_back(zombie);
     if (zombie->rangedDamage > 0 && zombie->category != ZombieKindTable::INNOCENT)
-        zombie->startRangeFiring(&battle_, [this](ZombieLayer* z) { fireZombieWeaponOnHuman(z); });
+        zombie->startRangeFiring(stage_.layer, [this](ZombieLayer* z) { fireZombieWeaponOnHuman(z); });
     if (zombie->category == ZombieKindTable::INNOCENT)
-        zombie->innocentZombiesAttackMethodCall(&battle_, [this](ZombieLayer* z) { innocentZombiesAttackMethod(z); });
+        zombie->innocentZombiesAttackMethodCall(stage_.layer, [this](ZombieLayer* z) { innocentZombiesAttackMethod(z); });
 }
 
 void ZombieHorde::processHeroContact() {
-    ArjunLayer* hero = battle_.getHero();
-    GamePlayGridLayer* grid = battle_.getGridLayer();
+    ArjunLayer* hero = stage_.hero;
+    GamePlayGridLayer* grid = stage_.grid;
     if (!hero || !grid || hero->health < 1) return;
-    const eng::Rect heroBox = Common::getBoundingBoxToNodeSpace(&battle_, hero, grid);
-    for (const auto& zombie : active_) {
+    const eng::Rect heroBox = Common::getBoundingBoxToNodeSpace(stage_.layer, hero, grid);
+    for (const auto& zombie : mine_.active) {
         if (!zombie->getBoundingBox().intersectsRect(heroBox)) continue;
         if (contains(heroContact_, zombie.get())) continue;
         startHeroContact(zombie.get());
@@ -94,27 +94,27 @@ void ZombieHorde::startHeroContact(ZombieLayer* zombie) {
     if (zombie->isFrozen) return;
     const int damage = zombie->meleeDamage;
     if (info.explodesOnContact) {
-        rooms_.outcome->decreaseCommandoHealth(damage);
-        removeZombieAfterDie(zombie);
+        facts_.onHeroHurt(damage);
+        facts_.onKill(ZombieKill::of(zombie));
         return;
     }
     // Every hit is heard, not only the contact: a long melee in silence reads as broken.
     const char* sound = info.attackSound;
     auto loop = eng::RepeatForever::create(delayThen(info.meleeInterval, [this, damage, sound] {
                                                Common::playEffectSound(sound);
-                                               rooms_.outcome->decreaseCommandoHealth(damage);
+                                               facts_.onHeroHurt(damage);
                                            }).get());
     loop->setTag(ZombieLayer::MELEE_ACTION_TAG);
     zombie->runAction(loop.get());
 }
 
 void ZombieHorde::fireZombieWeaponOnHuman(ZombieLayer* zombie) {
-    GamePlayGridLayer* grid = battle_.getGridLayer();
-    if (!zombie || !grid || rooms_.outcome->isWon() || BattleOutcome::isBattleLost()) return;
-    ArjunLayer* hero = battle_.getHero();
+    GamePlayGridLayer* grid = stage_.grid;
+    if (!zombie || !grid || state_.ending.won || state_.ending.lost) return;
+    ArjunLayer* hero = stage_.hero;
     const bool mayFire = hero && hero->health > 0 && zombie->isVisible() &&
                          zombie->getPositionX() < 0.9f * grid->getContentSize().width && zombie->isContinueAttack;
-    if (mayFire) zombie->startRangeFireSkeletonAnimation(&battle_);
+    if (mayFire) zombie->startRangeFireSkeletonAnimation(stage_.layer);
     else zombie->moveZombieTowardsDestination();
 }
 
@@ -130,26 +130,26 @@ void ZombieHorde::innocentZombiesAttackMethod(ZombieLayer* zombie) {
             zombie->bodySkeleton->setAnimation(0, "death", false);
         }
         eng::RefPtr<ZombieLayer> keep(zombie);
-        battle_.runAction(delayThen(duration, [this, keep] {
-                              removeZombieAfterDie(keep.get());
-                              specialZombiesFuncationality();
-                          }).get());
+        stage_.layer->runAction(delayThen(duration, [this, keep] {
+                                    facts_.onKill(ZombieKill::of(keep.get()));
+                                    specialZombiesFuncationality();
+                                }).get());
         return;
     }
     case InnocentAct::BreakOpen:
         if (zombie->bodySkeleton) zombie->bodySkeleton->setAnimation(0, "attack", false);
         Common::playEffectSound("Enemy_Attack.mp3");
         zombie->decreaseZombieHealth(zombie->health);
-        removeZombieAfterDie(zombie);
+        facts_.onKill(ZombieKill::of(zombie));
         return;
     case InnocentAct::None: return;
     }
 }
 
 void ZombieHorde::specialZombiesFuncationality() {
-    GamePlayGridLayer* grid = battle_.getGridLayer();
+    GamePlayGridLayer* grid = stage_.grid;
     if (!grid) return;
-    auto* daemon = dynamic_cast<ZombieLayer*>(grid->getChildByTag(_GamePlayLayer::HIDDEN_DAEMON_TAG));
+    auto* daemon = dynamic_cast<ZombieLayer*>(grid->getChildByTag(BattleTags::HIDDEN_DAEMON));
     if (!daemon) return;
     if (daemon->bodySkeleton) {
         daemon->bodySkeleton->setToSetupPose();
@@ -158,29 +158,20 @@ void ZombieHorde::specialZombiesFuncationality() {
     daemon->setVisible(true);
 }
 
-void ZombieHorde::removeZombieAfterDie(ZombieLayer* zombie) {
-    // A zombie ends once: a second blast or a late missile finds it gone.
-    if (!zombie || !isActive(zombie)) return;
-    eng::RefPtr<ZombieLayer> keep(zombie);
-    const ZombieKindInfo& info = ZombieKindTable::get(zombie->kind);
-    GamePlayGridLayer* grid = battle_.getGridLayer();
-    if (kills_ % 3 == 0) rooms_.loot->dropGems(zombie);
-    rooms_.loot->payKillGold(zombie);
-    rooms_.tutorial->onKill();
-    rooms_.loot->goldCoinAnimation(grid->convertToWorldSpace(zombie->getPosition()));
+void ZombieHorde::removeZombieAfterDie(const ZombieKill& kill) {
+    ZombieLayer* zombie = kill.zombie;
+    const ZombieKindInfo& info = ZombieKindTable::get(kill.kind);
     zombie->stopAllActions();
-    if (info.approachWarning) rooms_.helicopter.stop();
+    if (info.approachWarning) helicopter_.stop();
     else eng::log("not found this sound");
-
-    const eng::Size size = zombie->getBoundingBox().size;
-    const eng::Vec2 middle(zombie->getPositionX() + size.width / 2.f, zombie->getPositionY() + size.height / 2.f);
-    rooms_.damage->addSpriteWithBody(battle_.convertToNodeSpace(grid->convertToWorldSpace(middle)), 10);
     Common::playEffectSound(info.deathSound);
     playDeath(zombie);
-    ++kills_;
-    eraseFrom(active_, zombie);
+    ++mine_.kills;
+    eraseFrom(mine_.active, zombie);
     if (info.releasesPassengers) releaseIglooPassengers();
-    rooms_.outcome->checkForGameWinCondition(zombie);
+}
+
+void ZombieHorde::removeBody(ZombieLayer* zombie) {
     zombie->runAction(eng::Sequence::create({eng::DelayTime::create(1.f), eng::RemoveSelf::create()}).get());
 }
 
@@ -209,17 +200,10 @@ void ZombieHorde::releaseIglooPassengers() {
 }
 
 void ZombieHorde::release() {
-    active_.clear();
+    mine_.active.clear();
     pending_.clear();
 }
 
-bool ZombieHorde::isActive(ZombieLayer* zombie) const { return contains(active_, zombie); }
-
-std::vector<ZombieLayer*> ZombieHorde::activeSnapshot() const {
-    std::vector<ZombieLayer*> out;
-    out.reserve(active_.size());
-    for (const auto& z : active_) out.push_back(z.get());
-    return out;
-}
+bool ZombieHorde::isActive(ZombieLayer* zombie) const { return contains(mine_.active, zombie); }
 
 void ZombieHorde::releaseHeroContact() { heroContact_.clear(); }

@@ -5,19 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleState.h"
 #include "battle/ZombieBarLayer.h"
 #include "eng/Ref.h"
 
 namespace eng {
 class Node;
 }
-class _GamePlayLayer;
+class BattleFacts;
+class HelicopterWarning;
 class ZombieLayer;
-struct BattleRooms;
+struct BattleStage;
+struct ZombieKill;
 
 class ZombieHorde {
 public:
-    ZombieHorde(_GamePlayLayer& battle, BattleRooms& rooms);
+    ZombieHorde(const BattleStage& stage, const BattleState& state, BattleState::Horde& mine,
+                HelicopterWarning& helicopter, BattleFacts& facts);
 
     ZombieLayer* createZombie(const std::string& kindName, int row);
     // The first zombie that walked onto the field joins the active ones.
@@ -26,18 +30,17 @@ public:
     void fireZombieWeaponOnHuman(ZombieLayer* zombie);
     void innocentZombiesAttackMethod(ZombieLayer* zombie);
     void specialZombiesFuncationality();
-    void removeZombieAfterDie(ZombieLayer* zombie);
+    // The killed zombie's own end: its actions stop, the helicopter warning ends with a
+    // helicopter, its death is heard and seen, it counts and leaves the field, an igloo lets
+    // its passengers out. The body goes a second later (removeBody).
+    void removeZombieAfterDie(const ZombieKill& kill);
+    void removeBody(ZombieLayer* zombie);
     // Lets go of the waiting and the active zombies.
     void release();
     void releaseHeroContact();
 
-    bool isActive(ZombieLayer* zombie) const;
-    // The active zombies as they are now: hits may end some while a caller walks them.
-    std::vector<ZombieLayer*> activeSnapshot() const;
-    const std::vector<eng::RefPtr<ZombieLayer>>& active() const { return active_; }
     const std::vector<eng::RefPtr<ZombieLayer>>& pending() const { return pending_; }
     const std::vector<eng::RefPtr<ZombieLayer>>& heroContact() const { return heroContact_; }
-    int kills() const { return kills_; }
 
 private:
     void startHeroContact(ZombieLayer* zombie);
@@ -48,12 +51,15 @@ private:
     void releaseIglooPassengers();
     void playDeath(ZombieLayer* zombie);
 
-    _GamePlayLayer& battle_;
-    BattleRooms& rooms_;
+    bool isActive(ZombieLayer* zombie) const;
+
+    const BattleStage& stage_;
+    const BattleState& state_;
+    BattleState::Horde& mine_;
+    HelicopterWarning& helicopter_;
+    BattleFacts& facts_;
     std::vector<eng::RefPtr<ZombieLayer>> pending_;
-    std::vector<eng::RefPtr<ZombieLayer>> active_;
     std::vector<eng::RefPtr<ZombieLayer>> heroContact_;
     eng::RefPtr<ZombieBarLayer> bars_;
-    int kills_ = 0;
     int nextTag_;
 };

@@ -10,6 +10,7 @@
 #include "battle/BattleTutorial.h"
 #include "battle/GamePlayGridLayer.h"
 #include "battle/PowerUpBar.h"
+#include "battle/PowerUpMenuItem.h"
 #include "battle/WeaponBar.h"
 #include "battle/ZombieDamage.h"
 #include "battle/ZombieHorde.h"
@@ -24,8 +25,9 @@ using Keys = ProfileKeys;
 
 namespace {
 
-// The battle's process-wide value: the current field.
-GamePlayGridLayer* gamePlayGridLayer = nullptr;
+// The state of the battle now running: the app, the popups and the tests ask whether it was
+// lost.
+const BattleState* runningBattle = nullptr;
 
 const bool registered = eng::SceneRegistry::add("battle", [] { return _GamePlayLayer::scene(); });
 
@@ -34,23 +36,15 @@ const bool registered = eng::SceneRegistry::add("battle", [] { return _GamePlayL
 // ============================================================================================
 // statics
 
-GamePlayGridLayer* _GamePlayLayer::getGamePlayGridLayer() { return gamePlayGridLayer; }
+GamePlayGridLayer* _GamePlayLayer::getGamePlayGridLayer() { return GamePlayGridLayer::current(); }
 GamePauseLayer* _GamePlayLayer::getGamePauseLayer() { return GamePauseLayer::openPopup(); }
-bool _GamePlayLayer::isBattleLost() { return BattleOutcome::isBattleLost(); }
+bool _GamePlayLayer::isBattleLost() { return runningBattle && runningBattle->ending.lost; }
 
 void _GamePlayLayer::resetProcessState() {
-    gamePlayGridLayer = nullptr;
+    GamePlayGridLayer::setCurrent(nullptr);
     GamePauseLayer::setOpenPopup(nullptr);
-    BattleOutcome::clearBattleLost();
+    runningBattle = nullptr;
 }
-
-void _GamePlayLayer::clearGamePauseLayer(GamePauseLayer* popup) { GamePauseLayer::forgetOpenPopup(popup); }
-
-void _GamePlayLayer::forgetGridLayer(GamePlayGridLayer* grid) {
-    if (gamePlayGridLayer == grid) gamePlayGridLayer = nullptr;
-}
-
-bool _GamePlayLayer::replaceSceneByName(const std::string& name) { return BattlePopupHost::leaveBattleFor(name); }
 
 // ============================================================================================
 // creation and set-up
@@ -59,10 +53,15 @@ eng::RefPtr<eng::Scene> _GamePlayLayer::scene() { return makeLayerScene<_GamePla
 
 eng::RefPtr<_GamePlayLayer> _GamePlayLayer::create() { return eng::makeInit<_GamePlayLayer>(); }
 
-_GamePlayLayer::_GamePlayLayer() : rooms_(std::make_unique<BattleRooms>(*this)) {}
+_GamePlayLayer::_GamePlayLayer() {
+    stage_.layer = this;
+    BattleFacts& facts = *this;
+    rooms_ = std::make_unique<BattleRooms>(stage_, state_, facts);
+}
 
 _GamePlayLayer::~_GamePlayLayer() {
-    releaseRetainedGamePlayObjects();
+    if (runningBattle == &state_) runningBattle = nullptr;
+    rooms_->horde->release();
     rooms_->horde->releaseHeroContact();
     // Gore bodies live in the world: drop the pieces before the world goes.
     removeAllChildrenWithCleanup(true);
@@ -88,8 +87,11 @@ bool _GamePlayLayer::init() {
 void _GamePlayLayer::draw(eng::Renderer&, const eng::AffineTransform&, float) {}
 
 void _GamePlayLayer::initializeComponents() {
-    theme_ = profile().getIntegerForKey(Keys::CURRENT_SELECTED_THEME);
-    level_ = profile().getIntegerForKey(Keys::SELECTED_LEVEL);
+    // What stays fixed for the battle is read once, here.
+    state_.fixed.theme = profile().getIntegerForKey(Keys::CURRENT_SELECTED_THEME);
+    state_.fixed.level = profile().getIntegerForKey(Keys::SELECTED_LEVEL);
+    state_.fixed.night = profile().getIntegerForKey(Keys::IS_DAY_OR_NIGHT) == 0;
+    state_.fixed.tutorialOn = profile().getBoolForKey(Keys::IS_TUTORIAL_ON, true);
 
     auto blocker = TouchDisableLayer::create();
     addChild(blocker, 100);
@@ -106,16 +108,17 @@ void _GamePlayLayer::onEnter() {
     eng::Audio::getInstance().preloadEffect("gameplay.mp3");
     Common::arrayOfWeapon.emplace();
     Common::zombieComingSoundPlayNameArray.emplace();
-    BattleOutcome::clearBattleLost();
+    runningBattle = &state_;
     GamePauseLayer::setOpenPopup(nullptr);
-    gamePlayGridLayer = gridLayer_;
+    GamePlayGridLayer::setCurrent(stage_.grid);
     logLevelStarted();
 }
 
 void _GamePlayLayer::logLevelStarted() {
-    const std::string levelName = themeLevelText(theme_, level_);
+    const int theme = state_.fixed.theme, level = state_.fixed.level;
+    const std::string levelName = themeLevelText(theme, level);
     Common::logFlurryEventWithParameters("LEVEL_POPULARITY", levelName, "LEVEL_ANALYTICS");
-    const std::string playedKey = Keys::themeLevelPlayed(theme_, level_);
+    const std::string playedKey = Keys::themeLevelPlayed(theme, level);
     if (profile().getIntegerForKey(playedKey) != 0) return;
     Common::logFlurryEventWithParameters("ACTUAL_LEVEL_PLAYED", levelName, "LEVEL_ANALYTICS");
     profile().setIntegerForKey(playedKey, 1);
@@ -126,6 +129,7 @@ void _GamePlayLayer::createPhysicsWorld() {
     world_->SetAllowSleeping(false);
     world_->SetContinuousPhysics(true);
     world_->SetContactListener(this);
+    stage_.world = world_.get();
     // The ground line along the bottom of the field, where the gore lands.
     b2BodyDef groundDef;
     groundBody_ = world_->CreateBody(&groundDef);
@@ -145,14 +149,14 @@ void _GamePlayLayer::createComponents() {
     addChild(errors, 4);
     rooms_->hud.setErrorLayer(errors.get());
 
-    auto background = eng::Sprite::create(theme_ == 1 ? "theme_city.jpg" : "theme_desert.jpg");
+    auto background = eng::Sprite::create(state_.fixed.theme == 1 ? "theme_city.jpg" : "theme_desert.jpg");
     background->setAnchorPoint(eng::Vec2(0.f, 0.5f));
     background->setPosition(0.f, H() / 2.f);
     background->setScale(H() / std::max(1.f, background->getContentSize().height));
     addChild(background, 0);
     background_ = background.get();
 
-    if (isNight()) {
+    if (state_.fixed.night) {
         // On the field's picture, under the head-up display that is built onto it later, so
         // the balances keep their colours by night.
         auto night = eng::Sprite::create("night_left.png");
@@ -162,15 +166,15 @@ void _GamePlayLayer::createComponents() {
         background->addChild(night, 0);
     }
 
-    auto grid = GamePlayGridLayer::create(this, eng::Size(0.8f * W(), 0.6f * H()));
+    auto grid = GamePlayGridLayer::create(state_, eng::Size(0.8f * W(), 0.6f * H()));
     grid->setPosition(0.2f * W(), 0.2f * H());
     addChild(grid, 3);
-    gridLayer_ = grid.get();
+    stage_.grid = grid.get();
 
-    columnWidth_ = 0.8f * W() * 0.96f / 9.f;
-    rowBandHeight_ = 0.6f * H() * 0.96f / 10.f;
+    state_.fixed.columnWidth = 0.8f * W() * 0.96f / 9.f;
+    state_.fixed.rowBandHeight = 0.6f * H() * 0.96f / 10.f;
 
-    scheduleOnce([this](float) { callScheduler(); }, LEAD_IN_SECONDS, "callScheduler");
+    scheduleOnce([this](float) { callScheduler(); }, LEAD_IN_SECONDS, BattleTimers::LEAD_IN);
 }
 
 void _GamePlayLayer::callScheduler() {
@@ -179,14 +183,14 @@ void _GamePlayLayer::callScheduler() {
         leadInBlocker_->removeFromParent();
         leadInBlocker_ = nullptr;
     }
-    rooms_->hud.build(background_, rooms_->loot->gold(), rooms_->loot->gems());
+    rooms_->hud.build(background_, state_.loot.gold, state_.loot.gems, state_.fixed.night);
     buildHero();
-    schedule([this](float dt) { tick(dt); }, "tick");
+    schedule([this](float dt) { tick(dt); }, BattleTimers::FRAME);
     Common::playBackGroundSound("gameplay.mp3", true);
-    addCommandoWeaponIcons();
-    addPowerUpIcons();
-    showWeaponClipSize();
-    schedule([this](float) { incrementTimerValue(); }, 1.f, "incrementTimerValue");
+    rooms_->weapons->build();
+    rooms_->powerUps->build();
+    rooms_->weapons->showWeaponClipSize();
+    schedule([this](float) { incrementTimerValue(); }, 1.f, BattleTimers::SECOND);
 }
 
 void _GamePlayLayer::buildHero() {
@@ -200,9 +204,9 @@ void _GamePlayLayer::buildHero() {
     hero->setPosition((bg.size.width * 0.08f + box.size.width * 0.5f) / 2.f,
                       (bg.size.height * 0.48f + box.size.height) / 2.f);
     hero->setBattleHost(this);
-    hero->changeWeapon(rooms_->weapons->selected());
+    hero->changeWeapon(state_.weapons.selected);
 
-    auto shadow = eng::Sprite::create(formatText("zombie_shadow_theme_%d.png", theme_));
+    auto shadow = eng::Sprite::create(formatText("zombie_shadow_theme_%d.png", state_.fixed.theme));
     const eng::Size heroSize = hero->getBoundingBox().size;
     shadow->setScale(0.35f * heroSize.height / std::max(1.f, shadow->getContentSize().height));
     const eng::Vec2 anchor = hero->getAnchorPoint();
@@ -211,14 +215,15 @@ void _GamePlayLayer::buildHero() {
                         heroPos.y - anchor.y * heroSize.height * 0.8f);
     addChild(shadow, 1);
     addChild(hero, 2);
-    hero_ = hero.get();
+    stage_.hero = hero.get();
 }
 
 void _GamePlayLayer::onExit() {
     Common::stopBackGroundMusic();
     rooms_->helicopter.silence();
-    if (hero_) hero_->setBattleHost(nullptr);
-    if (gamePlayGridLayer == gridLayer_) gamePlayGridLayer = nullptr;
+    if (stage_.hero) stage_.hero->setBattleHost(nullptr);
+    if (GamePlayGridLayer::current() == stage_.grid) GamePlayGridLayer::setCurrent(nullptr);
+    if (runningBattle == &state_) runningBattle = nullptr;
     GamePauseLayer::setOpenPopup(nullptr);
     Common::arrayOfWeapon.reset();
     Common::zombieComingSoundPlayNameArray.reset();
@@ -229,18 +234,20 @@ void _GamePlayLayer::onExit() {
 // level script and spawn schedule
 
 void _GamePlayLayer::readContentFile() {
-    eng::log("############## DEBUG :: Current level = %d , Selected Theme = %d", level_, theme_);
-    const std::string path = formatText("levels/theme_%d/level_%d.txt", theme_, level_);
+    const int theme = state_.fixed.theme, level = state_.fixed.level;
+    eng::log("############## DEBUG :: Current level = %d , Selected Theme = %d", level, theme);
+    const std::string path = formatText("levels/theme_%d/level_%d.txt", theme, level);
     for (size_t line : rooms_->schedule.read(Common::fileReader(path)))
         eng::log("Level script %s line %zu: needs kind_row_second with a row from 0 to 9, skipped", path.c_str(), line);
-    if (rooms_->schedule.entryCount() == 0) eng::log("Level script %s has no entries", path.c_str());
+    state_.fixed.entryCount = rooms_->schedule.entryCount();
+    if (state_.fixed.entryCount == 0) eng::log("Level script %s has no entries", path.c_str());
 }
 
 void _GamePlayLayer::incrementTimerValue() {
-    if (isWon()) return;
+    if (state_.ending.won) return;
     const SpawnSchedule& script = rooms_->schedule;
     for (size_t i : rooms_->schedule.advance()) createZombie(script.kindNames()[i], script.rows()[i]);
-    if (!rooms_->hud.isProgressStarted() && !tutorialOn()) startProgressBar();
+    if (!rooms_->hud.isProgressStarted() && !state_.fixed.tutorialOn) startProgressBar();
 }
 
 void _GamePlayLayer::startProgressBar() { rooms_->hud.startProgress(rooms_->schedule.startCountdown()); }
@@ -255,7 +262,7 @@ void _GamePlayLayer::addZombieToZombiesArray() { rooms_->horde->addZombieToZombi
 // the frame loop
 
 void _GamePlayLayer::tick(float dt) {
-    if (isBattleLost() || isWon()) return;
+    if (state_.ending.lost || state_.ending.won) return;
     world_->Step(dt, 1, 1);
     CustomBodyObj::syncNodesWithBodies(world_.get());
     rooms_->horde->processHeroContact();
@@ -271,7 +278,7 @@ void _GamePlayLayer::onTouchesMoved(const std::vector<eng::Touch*>&) {}
 
 void _GamePlayLayer::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
     for (eng::Touch* touch : touches) {
-        if (!isBattleStarted() || isWon() || isBattleLost()) return;
+        if (!state_.tutorial.battleStarted || state_.ending.won || state_.ending.lost) return;
         handleTap(touch);
     }
 }
@@ -280,13 +287,13 @@ void _GamePlayLayer::onTouchesCancelled(const std::vector<eng::Touch*>& touches)
 
 void _GamePlayLayer::handleTap(eng::Touch* touch) {
     rooms_->tutorial->onTap();
-    if (rooms_->tutorial->isWaiting()) return;
+    if (state_.tutorial.waiting) return;
     if (rooms_->powerUps->throwArmedAt(convertToNodeSpace(touch->getLocation()))) return;
     rooms_->weapons->fireAtTouch(touch->getLocation());
 }
 
 void _GamePlayLayer::loadGamePauseLayer() {
-    if (Common::isSceneQuitpopUpShow || isBattleLost() || isTutorialWaiting()) return;
+    if (Common::isSceneQuitpopUpShow || state_.ending.lost || state_.tutorial.waiting) return;
     auto popup = GamePauseLayer::create();
     if (!popup) return;
     Common::isSceneQuitpopUpShow = true;
@@ -294,15 +301,17 @@ void _GamePlayLayer::loadGamePauseLayer() {
     Common::pauseActionAndScheduler(this);
     popup->setPosition(0.f, 0.f);
     GamePauseLayer::setOpenPopup(popup.get());
-    addChild(popup, PAUSE_POPUP_Z);
+    addChild(popup, BattleTags::PAUSE_POPUP_Z);
 }
 
 void _GamePlayLayer::showResumePopUP() {
-    if (isBattleStarted() && !isWon() && !Common::isSceneQuitpopUpShow) loadGamePauseLayer();
+    if (state_.tutorial.battleStarted && !state_.ending.won && !Common::isSceneQuitpopUpShow) loadGamePauseLayer();
 }
 
 void _GamePlayLayer::onKeyBackClicked() {
-    if (!isBattleStarted() || isWon() || isBattleLost() || getTutorialStep() > 0) return;
+    if (!state_.tutorial.battleStarted || state_.ending.won || state_.ending.lost ||
+        state_.tutorial.step != TutorialStep::None)
+        return;
     if (Common::isSceneQuitpopUpShow) {
         if (GamePauseLayer* open = GamePauseLayer::openPopup()) open->pausePopupEndAnimation();
         return;
@@ -324,8 +333,8 @@ void _GamePlayLayer::resetGame() {
 void _GamePlayLayer::forgetChildren() {
     setTouchEnabled(false);
     setKeypadEnabled(false);
-    hero_ = nullptr;
-    gridLayer_ = nullptr;
+    stage_.hero = nullptr;
+    stage_.grid = nullptr;
     background_ = nullptr;
     leadInBlocker_ = nullptr;
     rooms_->hud.forget();
@@ -335,94 +344,112 @@ void _GamePlayLayer::forgetChildren() {
     rooms_->tutorial->forget();
 }
 
-void _GamePlayLayer::releaseRetainedGamePlayObjects() { rooms_->horde->release(); }
+// ============================================================================================
+// what the rooms report, and what follows from each
+
+// A kill's consequences, in the order the game's rules give them. The order matters: the gems
+// go by the count of kills before this one, and the random draws of the gems, the coin and
+// the gore are made in this order.
+//  1. gems, when the kills before this one are a multiple of three (the first, fourth, ...);
+//  2. the kind's gold (half as much again by night);
+//  3. the tutorial: a shooting step gives way to the coin step;
+//  4. the bonus coin jumps out of the zombie;
+//  5. ten pieces of gore from its middle;
+//  6. the zombie's own end: its actions stop, a helicopter's warning ends, its death is heard
+//     and shown, it is counted and leaves the field, an igloo lets its passengers out;
+//  7. the win check: the last scripted zombie dead and the field empty wins (onWon);
+//  8. its body goes a second later.
+void _GamePlayLayer::onKill(const ZombieKill& kill) {
+    // A zombie ends once: a second blast or a late missile finds it gone.
+    if (!kill.zombie || !contains(state_.horde.active, kill.zombie)) return;
+    eng::RefPtr<ZombieLayer> keep(kill.zombie);
+    GamePlayGridLayer* grid = stage_.grid;
+    if (state_.horde.kills % 3 == 0) rooms_->loot->dropGems(kill.place, kill.size);
+    rooms_->loot->payKillGold(kill.kind);
+    rooms_->tutorial->onKill();
+    rooms_->loot->goldCoinAnimation(grid->convertToWorldSpace(kill.place), 0);
+    const eng::Vec2 middle(kill.place.x + kill.size.width / 2.f, kill.place.y + kill.size.height / 2.f);
+    rooms_->damage->addSpriteWithBody(kill.zombie->row, convertToNodeSpace(grid->convertToWorldSpace(middle)), 10);
+    rooms_->horde->removeZombieAfterDie(kill);
+    if (rooms_->outcome->checkForGameWinCondition()) onWon(kill.place);
+    rooms_->horde->removeBody(kill.zombie);
+}
+
+// After the outcome recorded the win (and paid the level's unlock): the weapons stop and the
+// coin bag jumps from where the last zombie died; the white flash and the victory popup
+// follow once the bag is collected (onBagCollected).
+void _GamePlayLayer::onWon(const eng::Vec2& place) {
+    rooms_->weapons->cancelReload();
+    rooms_->weapons->disable();
+    rooms_->loot->animateGamewincoinBagJumpAnimation(place + eng::Vec2(0.2f * W(), 0.2f * H()));
+}
+
+// The outcome ends the battle once (not after a win, not twice); the pending reload goes.
+void _GamePlayLayer::onLost() {
+    if (rooms_->outcome->gameOver()) rooms_->weapons->cancelReload();
+}
+
+void _GamePlayLayer::onHeroHurt(int damage) {
+    if (rooms_->outcome->decreaseCommandoHealth(damage)) onLost();
+}
+
+void _GamePlayLayer::onInnocentsLost() { onLost(); }
+void _GamePlayLayer::onCoinLanded() { rooms_->tutorial->onCoinLanded(); }
+void _GamePlayLayer::onFirstCoinCollected() { rooms_->tutorial->onFirstCoinCollected(); }
+void _GamePlayLayer::onBagLanded() { rooms_->tutorial->onBagLanded(); }
+
+// The bag's coins are on their way: the tutorial's last step goes, every tap is taken, and
+// the white flash comes once they arrived.
+void _GamePlayLayer::onBagCollected() {
+    rooms_->tutorial->onBagCollected();
+    rooms_->outcome->blockTouches();
+    runAction(delayThen(3.5f, [this] { rooms_->outcome->addWhiteLayer(); }).get());
+}
+
+// The tutorial's bomb step may refuse the other power-ups.
+void _GamePlayLayer::onPowerUpTapped(PowerUpMenuItem* button) {
+    if (rooms_->tutorial->onPowerUpPressed(button->getTag())) rooms_->powerUps->use(button);
+}
 
 // ============================================================================================
-// what the rooms decide, by the names the game gives them
+// what the game, the actors and the tests call, by the names the game gives them
 
 void _GamePlayLayer::shakeAnimation(eng::Node* node) { rooms_->powerUps->shakeAnimation(node); }
-void _GamePlayLayer::checkForcollisionWithWeapon() { rooms_->damage->checkForcollisionWithWeapon(); }
-bool _GamePlayLayer::decreaseZombieHealth(ZombieLayer* zombie, int source, bool, WeaponLayer* projectile) {
-    return rooms_->damage->decreaseZombieHealth(zombie, source, projectile);
+bool _GamePlayLayer::decreaseZombieHealth(ZombieLayer* zombie, int source, bool flag, WeaponLayer* projectile) {
+    return rooms_->damage->decreaseZombieHealth(zombie, source, flag, projectile);
 }
-void _GamePlayLayer::removeZombieAfterDie(ZombieLayer* zombie) { rooms_->horde->removeZombieAfterDie(zombie); }
+void _GamePlayLayer::removeZombieAfterDie(ZombieLayer* zombie) {
+    if (zombie) onKill(ZombieKill::of(zombie));
+}
 void _GamePlayLayer::zombiesAreaDamage(eng::Node* bomb) { rooms_->damage->zombiesAreaDamage(bomb); }
 void _GamePlayLayer::zombiesAreaFreeze(eng::Node* nitro) { rooms_->damage->zombiesAreaFreeze(nitro); }
 void _GamePlayLayer::barrudaWeaponAreaAttack(WeaponLayer* projectile, int mode) {
     rooms_->damage->barrudaWeaponAreaAttack(projectile, mode);
 }
-void _GamePlayLayer::airMissileAttackToZombies(ZombieLayer* zombie) { rooms_->damage->airMissileAttackToZombies(zombie); }
 void _GamePlayLayer::startFreezActionOnZombie(ZombieLayer* zombie, float seconds, bool extend) {
     rooms_->damage->startFreezActionOnZombie(zombie, seconds, extend);
 }
-void _GamePlayLayer::showIceBlockSpriteOnZombie(ZombieLayer* zombie) { rooms_->damage->showIceBlockSpriteOnZombie(zombie); }
-void _GamePlayLayer::resumeZombie(ZombieLayer* zombie) { rooms_->damage->resumeZombie(zombie); }
-void _GamePlayLayer::fireZombieWeaponOnHuman(ZombieLayer* zombie) { rooms_->horde->fireZombieWeaponOnHuman(zombie); }
 
 eng::Node* _GamePlayLayer::getFirstFriendlyUnitInRow(ZombieLayer*, int) {
     eng::log("Attack On main character (Arjun or Commando)");
-    return hero_;
+    return stage_.hero;
 }
 
 void _GamePlayLayer::innocentZombiesAttackMethod(ZombieLayer* zombie) { rooms_->horde->innocentZombiesAttackMethod(zombie); }
-void _GamePlayLayer::specialZombiesFuncationality(eng::Node*) { rooms_->horde->specialZombiesFuncationality(); }
-void _GamePlayLayer::playExplosionAnimation(eng::Node* parent, const eng::Vec2& point) {
-    rooms_->damage->playExplosionAnimation(parent, point);
-}
-void _GamePlayLayer::addSpriteWithBody(int, const eng::Vec2& point, int count) {
-    rooms_->damage->addSpriteWithBody(point, count);
+void _GamePlayLayer::addSpriteWithBody(int row, const eng::Vec2& point, int count) {
+    rooms_->damage->addSpriteWithBody(row, point, count);
 }
 
-int _GamePlayLayer::findSelectedWeapon() { return rooms_->weapons->findSelectedWeapon(); }
-void _GamePlayLayer::addCommandoWeaponIcons() { rooms_->weapons->build(); }
 void _GamePlayLayer::clickOnWeaponIcons(eng::Ref* sender) { rooms_->weapons->clickOnWeaponIcons(sender); }
 void _GamePlayLayer::decreaseWeaponCount() { rooms_->weapons->decreaseWeaponCount(); }
-void _GamePlayLayer::showWeaponClipSize() { rooms_->weapons->showWeaponClipSize(); }
-void _GamePlayLayer::reloadCommandoGun() { rooms_->weapons->reloadCommandoGun(); }
-
-void _GamePlayLayer::addPowerUpIcons() { rooms_->powerUps->build(); }
 void _GamePlayLayer::clickonSpecialPowerMenuItem(eng::Ref* sender) { rooms_->powerUps->clickonSpecialPowerMenuItem(sender); }
-void _GamePlayLayer::throwBombOnZombies(const eng::Vec2& point) { rooms_->powerUps->throwBombOnZombies(point); }
-void _GamePlayLayer::throwNitroBombOnZombies(const eng::Vec2& point) { rooms_->powerUps->throwNitroBombOnZombies(point); }
 void _GamePlayLayer::missileAttack() { rooms_->powerUps->missileAttack(); }
-void _GamePlayLayer::afterAttackMissile(eng::Node* missile) { rooms_->powerUps->afterAttackMissile(missile); }
-void _GamePlayLayer::addSmokeSprite(eng::Node* missile) { rooms_->powerUps->addSmokeSprite(missile); }
-
-void _GamePlayLayer::goldCoinAnimation(const eng::Vec2& point, int) { rooms_->loot->goldCoinAnimation(point); }
-void _GamePlayLayer::enableGoldCoinAfterAnimation(eng::Node* coin) { rooms_->loot->enableGoldCoinAfterAnimation(coin); }
-void _GamePlayLayer::clickOnGold(eng::Ref* sender) { rooms_->loot->clickOnGold(sender); }
-void _GamePlayLayer::removeGoldCoinAndIncrementGoldScore(eng::Node* coin, int amount) {
-    rooms_->loot->removeGoldCoinAndIncrementGoldScore(coin, amount);
-}
-void _GamePlayLayer::updateGoldScore(float) { rooms_->loot->updateGoldScore(); }
-void _GamePlayLayer::updateCollectedGems(float) { rooms_->loot->updateCollectedGems(); }
-void _GamePlayLayer::produceGemsOnZombieDie(const eng::Vec2& point, int amount) {
-    rooms_->loot->produceGemsOnZombieDie(point, amount);
-}
-void _GamePlayLayer::animateGamewincoinBagJumpAnimation(const eng::Vec2& point) {
-    rooms_->loot->animateGamewincoinBagJumpAnimation(point);
-}
-void _GamePlayLayer::setUnlockButtonClickflag() { rooms_->loot->setUnlockButtonClickflag(); }
-void _GamePlayLayer::gameWinCoinBagClicked(eng::Ref*) { rooms_->loot->gameWinCoinBagClicked(); }
-void _GamePlayLayer::animateCoinValueLabelOnGameWin(const eng::Vec2& point, eng::Node* parent, int amount) {
-    rooms_->loot->animateCoinValueLabelOnGameWin(point, parent, amount);
-}
-
-void _GamePlayLayer::startDemo() { rooms_->tutorial->startDemo(); }
-void _GamePlayLayer::checkForSeondTapOfDemo() { rooms_->tutorial->checkForSecondTap(); }
-void _GamePlayLayer::removeDemoSpriteFromParent() { rooms_->tutorial->removeDemoSprite(); }
-
-void _GamePlayLayer::decreaseCommandoHealth(int damage) { rooms_->outcome->decreaseCommandoHealth(damage); }
-void _GamePlayLayer::gameOver() { rooms_->outcome->gameOver(); }
-void _GamePlayLayer::checkForGameWinCondition(eng::Node* node) { rooms_->outcome->checkForGameWinCondition(node); }
-void _GamePlayLayer::addWhiteLayer(eng::Node*) { rooms_->outcome->addWhiteLayer(); }
-void _GamePlayLayer::showGameOverPopup() { rooms_->outcome->showGameOverPopup(); }
-bool _GamePlayLayer::isRateUsDue() { return rooms_->outcome->isRateUsDue(); }
+void _GamePlayLayer::goldCoinAnimation(const eng::Vec2& point, int amount) { rooms_->loot->goldCoinAnimation(point, amount); }
+void _GamePlayLayer::decreaseCommandoHealth(int damage) { onHeroHurt(damage); }
 
 // ============================================================================================
 // what the popups, the app and tests read
 
-const std::vector<eng::RefPtr<ZombieLayer>>& _GamePlayLayer::getActiveZombies() const { return rooms_->horde->active(); }
 const std::vector<eng::RefPtr<ZombieLayer>>& _GamePlayLayer::getPendingZombies() const { return rooms_->horde->pending(); }
 const std::vector<eng::RefPtr<ZombieLayer>>& _GamePlayLayer::getHeroContactZombies() const {
     return rooms_->horde->heroContact();
@@ -430,22 +457,9 @@ const std::vector<eng::RefPtr<ZombieLayer>>& _GamePlayLayer::getHeroContactZombi
 const std::vector<std::string>& _GamePlayLayer::getScriptKindNames() const { return rooms_->schedule.kindNames(); }
 const std::vector<int>& _GamePlayLayer::getScriptRows() const { return rooms_->schedule.rows(); }
 const std::vector<int>& _GamePlayLayer::getScriptTimes() const { return rooms_->schedule.times(); }
-int _GamePlayLayer::getScriptEntryCount() const { return rooms_->schedule.entryCount(); }
 int _GamePlayLayer::getLastReleaseTime() const { return rooms_->schedule.lastReleaseTime(); }
 int _GamePlayLayer::getElapsedSeconds() const { return rooms_->schedule.elapsedSeconds(); }
-int _GamePlayLayer::getZombiesKilled() const { return rooms_->horde->kills(); }
-int _GamePlayLayer::getBattleGold() const { return rooms_->loot->gold(); }
-int _GamePlayLayer::getBattleGems() const { return rooms_->loot->gems(); }
-bool _GamePlayLayer::isBattleStarted() const { return rooms_->tutorial->isBattleStarted(); }
-bool _GamePlayLayer::isWon() const { return rooms_->outcome->isWon(); }
-int _GamePlayLayer::getSelectedWeapon() const { return rooms_->weapons->selected(); }
 WeaponIconMenuItemImage* _GamePlayLayer::getSelectedWeaponButton() const { return rooms_->weapons->selectedButton(); }
-bool _GamePlayLayer::isReloading() const { return rooms_->weapons->isReloading(); }
-int _GamePlayLayer::getArmedPowerUp() const { return rooms_->powerUps->armed(); }
-int _GamePlayLayer::getTutorialStep() const { return static_cast<int>(rooms_->tutorial->step()); }
-bool _GamePlayLayer::isTutorialWaiting() const { return rooms_->tutorial->isWaiting(); }
-int _GamePlayLayer::getTapCount() const { return rooms_->tutorial->tapCount(); }
-int _GamePlayLayer::getInnocentPenalty() const { return rooms_->damage->innocentPenalty(); }
 eng::Node* _GamePlayLayer::getPowerUpPanel() const { return rooms_->powerUps->panel(); }
 eng::Node* _GamePlayLayer::getClipStrip() const { return rooms_->hud.clipStrip(); }
 eng::Label* _GamePlayLayer::getGoldLabel() const { return rooms_->hud.goldLabel(); }

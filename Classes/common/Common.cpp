@@ -452,12 +452,16 @@ bool Common::claimOneTimeFlag(const std::string& key) {
 }
 
 int32_t Common::addToIntegerKeySaturating(const std::string& key, int64_t amount) {
-    const int32_t before = getProfileInteger(key, 0);
-    const int32_t after = saturatingAdd(before, amount);
-    if (static_cast<int64_t>(after) != static_cast<int64_t>(before) + amount) {
-        eng::logWarning("Profile: \"%s\" would pass the 32-bit limit; it holds at %d", key.c_str(), after);
-    }
-    eng::Settings::getInstance().setIntegerForKey(key, after);
+    // Read and write in one transaction: nothing else may write the key between the two.
+    int32_t after = 0;
+    eng::Settings::getInstance().transaction([&] {
+        const int32_t before = getProfileInteger(key, 0);
+        after = saturatingAdd(before, amount);
+        if (static_cast<int64_t>(after) != static_cast<int64_t>(before) + amount) {
+            eng::logWarning("Profile: \"%s\" would pass the 32-bit limit; it holds at %d", key.c_str(), after);
+        }
+        eng::Settings::getInstance().setIntegerForKey(key, after);
+    });
     return after;
 }
 

@@ -1,6 +1,7 @@
 #include "eng/Audio.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "eng/Files.h"
 #include "eng/Log.h"
@@ -91,10 +92,31 @@ std::string Audio::resolve(const std::string& name) {
     return path;
 }
 
+std::string Audio::resolveTake(const std::string& name) {
+    std::string path = resolve(name);
+    if (path.empty()) return path;
+    std::vector<std::string> takes{path};
+    const std::filesystem::path named(name);
+    const std::string stem = (named.parent_path() / named.stem()).string();
+    for (int k = 2; k <= MAX_VARIANTS; ++k) {
+        std::string take = Files::getInstance().fullPathForFilename(stem + "-" + std::to_string(k) + named.extension().string());
+        if (take.empty()) break;
+        takes.push_back(std::move(take));
+    }
+    if (takes.size() == 1) return path;
+    // Follows the game's seed: each seeding starts the takes' sequence anew from it.
+    const Random& game = Random::getInstance();
+    if (game.seedings() != takesSeeding_) {
+        takes_.seed(game.getSeed() ^ 0x9e3779b97f4a7c15ull);
+        takesSeeding_ = game.seedings();
+    }
+    return takes[static_cast<size_t>(takes_.next31()) % takes.size()];
+}
+
 unsigned Audio::playEffect(const std::string& name, bool loop) {
     unsigned id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;  // 0 never names a playing effect
-    backend_->playEffect(id, name, resolve(name), loop);
+    backend_->playEffect(id, name, loop ? resolve(name) : resolveTake(name), loop);
     return id;
 }
 

@@ -21,6 +21,7 @@ Random& Random::getInstance() {
 void Random::seed(uint64_t seed) {
     seed_ = seed;
     state_ = seed;
+    ++seedings_;
 }
 
 int32_t Random::next31() { return static_cast<int32_t>(splitmix64(state_) >> 33); }

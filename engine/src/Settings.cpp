@@ -2,10 +2,14 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "LongPathVfs.h"
 #include "eng/Log.h"
 
 namespace eng {
@@ -150,6 +155,13 @@ OpenResult checkSchema(sqlite3* db, const std::string& path) {
     return {};
 }
 
+int32_t applicationId(sqlite3* db) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &raw, nullptr) != SQLITE_OK) return 0;
+    StatementHandle s(raw);
+    return sqlite3_step(s.get()) == SQLITE_ROW ? sqlite3_column_int(s.get(), 0) : 0;
+}
+
 // Opens the file and makes sure it is a profile store we can read (and write, unless asked
 // only to read or the file is read-only).
 OpenResult openStore(const std::string& path, Access access) {
@@ -186,18 +198,27 @@ OpenResult openStore(const std::string& path, Access access) {
                      "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
         if (rc != SQLITE_OK) return failed(rc, errorOf(db.get(), rc));
     }
+    // A profile written before it carried our id gets it now, so that it stays ours.
+    if (writable && !memory && applicationId(db.get()) != Settings::APPLICATION_ID) {
+        const std::string setId = "PRAGMA application_id=" + std::to_string(Settings::APPLICATION_ID);
+        if ((rc = execute(db.get(), setId.c_str())) != SQLITE_OK) return failed(rc, errorOf(db.get(), rc));
+    }
     return {std::move(db), SQLITE_OK, {}, readOnlyFile};
 }
 
 // What is at the path before SQLite gets to see it.
-enum class FileKind { Missing, Empty, Database, Other, Unreadable };
+enum class FileKind { Missing, Database, Other, Unreadable };
 
 constexpr char SQLITE_MAGIC[] = "SQLite format 3";  // 16 bytes with the terminating zero
 
 FileKind inspect(const std::string& path, std::string& reason) {
     std::error_code ec;
     fs::file_status status = fs::status(path, ec);
-    if (!fs::exists(status)) return FileKind::Missing;
+    if (!fs::exists(status)) {
+        if (!fs::is_symlink(fs::symlink_status(path, ec))) return FileKind::Missing;
+        reason = "'" + path + "' is a link to nothing, not a profile";
+        return FileKind::Other;
+    }
     if (fs::is_directory(status)) {
         reason = "'" + path + "' is a folder, not a profile";
         return FileKind::Other;
@@ -214,12 +235,277 @@ FileKind inspect(const std::string& path, std::string& reason) {
     char header[sizeof SQLITE_MAGIC] = {};
     ssize_t got = ::read(fd, header, sizeof header);
     ::close(fd);
-    if (got == 0) return FileKind::Empty;
+    if (got == 0) {
+        // Ours are never empty (a new one is made whole before it appears): this is the user's.
+        reason = "'" + path + "' is an empty file, not a profile";
+        return FileKind::Other;
+    }
     if (got == static_cast<ssize_t>(sizeof header) && std::memcmp(header, SQLITE_MAGIC, sizeof header) == 0)
         return FileKind::Database;
     reason = "'" + path + "' is not a profile database";
     return FileKind::Other;
 }
+
+// The application id at bytes 68-71 of the header, big-endian; nullopt when unreadable.
+std::optional<uint32_t> headerApplicationId(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::array<unsigned char, 4> bytes{};
+    ssize_t got = ::pread(fd, bytes.data(), bytes.size(), 68);
+    ::close(fd);
+    if (got != static_cast<ssize_t>(bytes.size())) return std::nullopt;
+    return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | uint32_t{bytes[3]};
+}
+
+// A URI that opens the file as immutable: SQLite then takes no lock, makes no -shm, reads no
+// journal and folds no log into it, so looking at another program's file changes nothing.
+std::string immutableUri(const std::string& path) {
+    std::error_code ec;
+    std::string absolute = fs::absolute(path, ec).string();
+    if (ec) absolute = path;
+    std::string uri = "file:";
+    for (unsigned char c : absolute) {
+        if (std::isalnum(c) || std::strchr("/._-~", c)) {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+enum class Owner { Ours, OursBeforeTheId, NotOurs, Damaged, Unknown };
+
+struct Verdict {
+    Owner owner = Owner::Unknown;
+    int rc = SQLITE_OK;
+    std::string reason;
+    int32_t id = 0;  // the file's application id, as far as it could be read
+    // The main file shows no schema at all: what the store holds may be in its log.
+    bool emptySchema = false;
+};
+
+// Whether the database at the path is a profile of ours: it carries our application id, or
+// it is a profile written before the id (our settings table and nothing else in it). Only
+// reads, through an immutable connection.
+Verdict judgeFile(const std::string& path, const std::string& shownPath) {
+    const std::string notOurs = "'" + shownPath + "' is a database of another program, not a profile";
+    std::optional<uint32_t> headerId = headerApplicationId(path);
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(immutableUri(path).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    DbHandle db(raw);
+    auto failedWith = [&](int code) {
+        std::string reason = errorOf(db.get(), code);
+        // Damage may hide the id; a file that still shows another program's is not ours.
+        if (isDamage(code))
+            return headerId && *headerId != 0 && *headerId != static_cast<uint32_t>(Settings::APPLICATION_ID)
+                       ? Verdict{Owner::NotOurs, SQLITE_MISMATCH, notOurs, static_cast<int32_t>(*headerId)}
+                       : Verdict{Owner::Damaged, code, reason, 0};
+        return Verdict{Owner::Unknown, code, reason, 0};
+    };
+    if (rc != SQLITE_OK) return failedWith(rc);
+    sqlite3_stmt* rawStatement = nullptr;
+    rc = sqlite3_prepare_v2(db.get(), "PRAGMA application_id", -1, &rawStatement, nullptr);
+    StatementHandle idQuery(rawStatement);
+    if (rc != SQLITE_OK) return failedWith(rc);
+    rc = sqlite3_step(idQuery.get());
+    if (rc != SQLITE_ROW) return failedWith(sqlite3_extended_errcode(db.get()));
+    const int32_t id = sqlite3_column_int(idQuery.get(), 0);
+    if (id == Settings::APPLICATION_ID) return {Owner::Ours, SQLITE_OK, {}, id};
+    if (id != 0) return {Owner::NotOurs, SQLITE_MISMATCH, notOurs, id};
+    // No id: ours only if the schema is exactly the one we have always made.
+    rc = sqlite3_prepare_v2(db.get(), "SELECT type, name FROM sqlite_master", -1, &rawStatement, nullptr);
+    StatementHandle objects(rawStatement);
+    if (rc != SQLITE_OK) return failedWith(rc);
+    bool hasTable = false;
+    while ((rc = sqlite3_step(objects.get())) == SQLITE_ROW) {
+        const std::string type = columnText(objects.get(), 0), name = columnText(objects.get(), 1);
+        if (type == "table" && name == "settings") hasTable = true;
+        else if (!(type == "index" && name.rfind("sqlite_autoindex_settings_", 0) == 0))
+            return {Owner::NotOurs, SQLITE_MISMATCH, notOurs};
+    }
+    if (rc != SQLITE_DONE) return failedWith(sqlite3_extended_errcode(db.get()));
+    if (!hasTable) return {Owner::NotOurs, SQLITE_MISMATCH, notOurs, 0, true};
+    rc = sqlite3_prepare_v2(db.get(), "SELECT name FROM pragma_table_info('settings')", -1, &rawStatement, nullptr);
+    StatementHandle columns(rawStatement);
+    if (rc != SQLITE_OK) return failedWith(rc);
+    std::vector<std::string> names;
+    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) names.push_back(columnText(columns.get(), 0));
+    if (rc != SQLITE_DONE) return failedWith(sqlite3_extended_errcode(db.get()));
+    if (names != std::vector<std::string>{"key", "type", "value"}) return {Owner::NotOurs, SQLITE_MISMATCH, notOurs};
+    return {Owner::OursBeforeTheId, SQLITE_OK, {}};
+}
+
+// A fresh temporary folder with copies of a store's file and of the journal and log beside
+// it; removed with everything in it.
+class TempCopy {
+public:
+    TempCopy() = default;
+    TempCopy(const TempCopy&) = delete;
+    TempCopy& operator=(const TempCopy&) = delete;
+    ~TempCopy() {
+        std::error_code ec;
+        if (!folder_.empty()) fs::remove_all(folder_, ec);
+    }
+
+    bool make(const std::string& path, std::string& reason) {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "zombie-defence-read-XXXXXX").string();
+        if (ec || !::mkdtemp(pattern.data())) {
+            reason = "cannot make a temporary folder to read the profile in";
+            return false;
+        }
+        folder_ = pattern;
+        copy_ = (folder_ / "profile.db").string();
+        for (const char* suffix : {"", "-journal", "-wal"}) {
+            if (!fs::exists(path + suffix, ec)) continue;
+            if (!fs::copy_file(path + suffix, copy_ + suffix, ec)) {
+                reason = "cannot copy the profile to read it: " + ec.message();
+                return false;
+            }
+        }
+        return true;
+    }
+    const std::string& path() const { return copy_; }
+
+private:
+    fs::path folder_;
+    std::string copy_;
+};
+
+// A journal to roll back or a log not yet folded in: the main file alone may not show what
+// the store holds.
+bool hasLogBeside(const std::string& path) {
+    std::error_code ec;
+    for (const char* suffix : {"-journal", "-wal"}) {
+        uintmax_t size = fs::file_size(path + suffix, ec);
+        if (!ec && size > 0) return true;
+    }
+    return false;
+}
+
+// Judged by its main file, unless that shows no id of its own and a journal or log beside it
+// may hold more (a profile from before the id, killed before its first checkpoint, has its
+// table only in the log): then by a copy with the journal rolled back or the log folded in.
+Verdict judgeDatabase(const std::string& path) {
+    Verdict verdict = judgeFile(path, path);
+    // Another program's tables or id in the main file settle it: its file is not copied.
+    const bool unsettled = verdict.owner == Owner::OursBeforeTheId || verdict.owner == Owner::Damaged ||
+                           (verdict.owner == Owner::NotOurs && verdict.emptySchema);
+    if (!unsettled || verdict.id != 0 || !hasLogBeside(path)) return verdict;
+    TempCopy copy;
+    std::string reason;
+    if (!copy.make(path, reason)) return {Owner::Unknown, SQLITE_CANTOPEN, reason, 0};
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(copy.path().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(raw);  // the last connection folds the log into the copy
+    return judgeFile(copy.path(), path);
+}
+
+// Makes a new, empty profile at the missing path in one step: it is built beside it under
+// another name and linked into place, so that a kill in the middle never leaves an empty or
+// half-made file at the path (which would not be ours on the next launch).
+int createFresh(const std::string& path, std::string& reason) {
+    const std::string building = path + ".creating";
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        std::error_code ignored;
+        fs::remove(building + suffix, ignored);
+    }
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(building.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    DbHandle db(raw);
+    if (rc == SQLITE_OK) {
+        const std::string sql = "PRAGMA journal_mode=DELETE; BEGIN; PRAGMA application_id=" +
+                                std::to_string(Settings::APPLICATION_ID) +
+                                "; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value); COMMIT";
+        rc = execute(db.get(), sql.c_str());
+    }
+    if (rc != SQLITE_OK) {
+        reason = errorOf(db.get(), rc);
+        db.reset();
+        std::error_code ignored;
+        fs::remove(building, ignored);
+        return rc;
+    }
+    db.reset();
+    int fd = ::open(building.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    // link() refuses when something appeared at the path meanwhile, where rename() would
+    // replace it. A file system without hard links (and the browser's) gets a rename, if the
+    // path is still free.
+    int placed = ::link(building.c_str(), path.c_str());
+    int error = errno;
+    if (placed != 0 && error != EEXIST) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(path, ec))) {
+            error = EEXIST;
+        } else {
+            placed = std::rename(building.c_str(), path.c_str());
+            error = errno;
+        }
+    }
+    std::error_code ignored;
+    fs::remove(building, ignored);
+    if (placed != 0) {
+        reason = "cannot create '" + path + "': " + std::generic_category().message(error);
+        return SQLITE_CANTOPEN;
+    }
+    return SQLITE_OK;
+}
+
+// Copies the store's files into a temporary folder, where SQLite may roll back a journal
+// or recover a log that a killed program left behind, and copies the rows into memory. The
+// files at the path are only read.
+DbHandle readThroughCopy(const std::string& path, std::string& reason);
+
+// Holds the lock file beside a profile for as long as this program uses it, so that a second
+// copy of the game on the same profile is refused instead of losing updates to it.
+class ProfileLock {
+public:
+    ProfileLock() = default;
+    ProfileLock(const ProfileLock&) = delete;
+    ProfileLock& operator=(const ProfileLock&) = delete;
+    ~ProfileLock() { release(); }
+
+    // False with the reason when another copy holds it. A folder where no lock file can be
+    // made (read-only) is no reason to refuse: nothing can be saved there anyway.
+    bool take(const std::string& path, std::string& reason) {
+        release();
+#ifdef __EMSCRIPTEN__
+        (void)path;
+        (void)reason;
+        return true;
+#else
+        const std::string lockPath = path + ".lock";
+        fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0) {
+            logWarning("Settings: cannot make the lock file %s (%s); another copy of the game is not kept out",
+                lockPath.c_str(), std::generic_category().message(errno).c_str());
+            return true;
+        }
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+        int error = errno;
+        release();
+        reason = error == EWOULDBLOCK ? "another copy of the game is using it (it holds " + lockPath + ")"
+                                      : "cannot lock " + lockPath + ": " + std::generic_category().message(error);
+        return false;
+#endif
+    }
+
+    void release() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+};
 
 // Lowest n for which PATH.corrupt-<n> (and its -wal/-shm) is free.
 std::string corruptName(const std::string& path) {
@@ -283,6 +569,33 @@ void fsyncFile(const std::string& path) {
     ::close(fd);
 }
 
+DbHandle readThroughCopy(const std::string& path, std::string& reason) {
+    TempCopy copy;
+    if (!copy.make(path, reason)) return nullptr;
+    OpenResult opened = openStore(copy.path(), Access::ReadWrite);
+    if (!opened.db) {
+        reason = opened.reason;
+        return nullptr;
+    }
+    DbHandle memory = openStore(MEMORY, Access::ReadWrite).db;
+    copyRows(opened.db.get(), memory.get());
+    return memory;
+}
+
+// Opens a path known to hold a profile of ours, or nothing, for playing on.
+OpenResult openForWriting(const std::string& path, FileKind kind) {
+    if (path == MEMORY) return openStore(MEMORY, Access::ReadWrite);
+    std::string reason;
+    int rc = kind == FileKind::Missing ? createFresh(path, reason) : SQLITE_OK;
+    if (rc != SQLITE_OK) return failed(rc, reason);
+    OpenResult result = openStore(path, Access::ReadWrite);
+    if (!result.db && isDamage(result.rc) && kind == FileKind::Database && moveAside(path, result.reason)) {
+        if ((rc = createFresh(path, reason)) != SQLITE_OK) return failed(rc, reason);
+        result = openStore(path, Access::ReadWrite);
+    }
+    return result;
+}
+
 }  // namespace
 
 struct Settings::Impl {
@@ -298,6 +611,7 @@ struct Settings::Impl {
     bool transactionBroken = false;
     std::function<void(const std::string&)> notSaving;
     std::function<void(const std::string&)> commitLog;
+    ProfileLock lock;
 
     // The cached statement for the SQL, prepared on first use; null (logged) on failure.
     sqlite3_stmt* statement(const char* sql) {
@@ -341,7 +655,10 @@ struct Settings::Impl {
             sqlite3_stmt* s = statement(sql);
             if (!s) return;
             // Told before the write, so that a crash in the middle leaves it announced.
-            if (commitLog && onFile()) commitLog(record.dump());
+            // Text that is not UTF-8 (the store keeps any bytes) is logged with U+FFFD for the
+            // bytes that do not fit, rather than throwing out of the write.
+            if (commitLog && onFile())
+                commitLog(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
             int rc;
             {
                 StatementUse use(s);
@@ -395,7 +712,10 @@ Settings& Settings::getInstance() {
     return instance;
 }
 
-Settings::Settings() : impl_(std::make_unique<Impl>()) { open(MEMORY); }
+Settings::Settings() : impl_(std::make_unique<Impl>()) {
+    installLongPathVfs();
+    open(MEMORY);
+}
 
 Settings::~Settings() = default;
 
@@ -405,31 +725,44 @@ bool Settings::openForReading(const std::string& path) { return impl_->openAt(pa
 
 bool Settings::Impl::openAt(const std::string& where, Access access) {
     use(nullptr, "");
+    lock.release();
     problem.clear();
     saveFailed = false;
     bool memory = where == MEMORY;
     std::string reason;
     FileKind kind = memory ? FileKind::Missing : inspect(where, reason);
+    Verdict verdict;
+    if (kind == FileKind::Database) verdict = judgeDatabase(where);
     OpenResult result;
+    bool refusedByLock = false;
     if (kind == FileKind::Other || kind == FileKind::Unreadable) {
         result = failed(SQLITE_CANTOPEN, reason);
-    } else if ((kind == FileKind::Missing || kind == FileKind::Empty) && access == Access::ReadOnly) {
+    } else if (kind == FileKind::Database && (verdict.owner == Owner::NotOurs || verdict.owner == Owner::Unknown)) {
+        result = failed(verdict.rc, verdict.reason);
+    } else if (kind == FileKind::Missing && access == Access::ReadOnly) {
         result = openStore(MEMORY, Access::ReadWrite);
         use(std::move(result.db), MEMORY);
         return true;
+    } else if (access == Access::ReadOnly) {
+        result = openStore(where, access);
+        // A kill left a journal to roll back or a log to recover, which a reader may not do
+        // in place: it reads what the next launch will find, from a copy.
+        if (!result.db && (result.rc & 0xff) == SQLITE_READONLY) {
+            DbHandle copy = readThroughCopy(where, result.reason);
+            if (copy) result = {std::move(copy), SQLITE_OK, {}, false};
+        }
     } else {
         if (!memory) createParentFolder(where);
-        result = openStore(where, access);
-        if (!result.db && isDamage(result.rc) && kind == FileKind::Database && access == Access::ReadWrite &&
-            moveAside(where, result.reason))
-            result = openStore(where, access);
+        refusedByLock = !memory && !lock.take(where, reason);
+        result = refusedByLock ? failed(SQLITE_BUSY, reason) : openForWriting(where, kind);
     }
     if (!result.db) {
         int primary = result.rc & 0xff;
-        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        if (!refusedByLock && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED))
             result.reason = "another program is holding it (" + result.reason + ")";
         problem = "cannot open the profile '" + where + "': " + result.reason +
                   (kind == FileKind::Missing ? "" : "; it was left as it is");
+        lock.release();
         logWarning("Settings: %s", problem.c_str());
         if (!memory) logWarning("Settings: keeping the profile in memory only; nothing is saved");
         use(openStore(MEMORY, Access::ReadWrite).db, MEMORY);
@@ -441,7 +774,10 @@ bool Settings::Impl::openAt(const std::string& where, Access access) {
     return true;
 }
 
-void Settings::close() { impl_->use(nullptr, ""); }
+void Settings::close() {
+    impl_->use(nullptr, "");
+    impl_->lock.release();
+}
 
 const std::string& Settings::getPath() const { return impl_->path; }
 

@@ -129,6 +129,11 @@ TEST_P(ProgramBadInputTest, ExitsWithStatus2AndRunsNothing) {
     dir.write("good.txt", "at 0 dump " + (dir / "ran.json") + "\nat 0 quit\n");
     dir.write("far.txt", "at 0 dump " + (dir / "ran.json") + "\nat 1 tap 9e38 5\n");
     dir.write("zero.txt", "at 0 dump " + (dir / "ran.json") + "\n" + std::string("at 1\0xyz quit\n", 14));
+    dir.write("badseed.txt", "version 0.1\nseed x\nat 0 dump " + (dir / "ran.json") + "\n");
+    dir.write("badwindow.txt", "window 0x640\nat 0 dump " + (dir / "ran.json") + "\n");
+    dir.write("badprofile.txt", "profile [1, 2]\nat 0 dump " + (dir / "ran.json") + "\n");
+    dir.write("badentry.txt", "profile {\"key\": \"gold_score\", \"type\": \"int\", \"value\": \"lots\"}\nat 0 dump " +
+                                  (dir / "ran.json") + "\n");
     std::vector<std::string> args = {"--headless", "--profile", dir / "profile.db"};
     for (std::string a : GetParam().args) {
         if (a.rfind("@", 0) == 0) a = (dir.path() / a.substr(1)).string();
@@ -162,7 +167,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"UnwritableAnalyticsLog", {"--script", "@good.txt", "--analytics-log", "@none/a.jsonl"},
                                "cannot write --analytics-log"},
                       BadInput{"UnwritablePlatformLog", {"--script", "@good.txt", "--platform-log", "@none/p.jsonl"},
-                               "cannot write --platform-log"}),
+                               "cannot write --platform-log"},
+                      BadInput{"UnwritableRecord", {"--script", "@good.txt", "--record", "@none/r.txt"},
+                               "cannot write --record"},
+                      BadInput{"RecordedSeedNotANumber", {"--script", "@badseed.txt"}, "badseed.txt:2: seed needs a whole number"},
+                      BadInput{"RecordedWindowOfNoSize", {"--script", "@badwindow.txt"}, "badwindow.txt:1: window needs a size"},
+                      BadInput{"RecordedProfileNotAnObject", {"--script", "@badprofile.txt"},
+                               "badprofile.txt:1: profile needs one JSON object"},
+                      BadInput{"RecordedProfileValueOfAnotherType", {"--script", "@badentry.txt"},
+                               "badentry.txt: profile entry"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramTest, SetValuesSurviveAndPrintSorted) {
@@ -231,6 +244,28 @@ TEST_F(ProgramTest, TheConsoleShowsWarningsAndTheLogFileEverything) {
 
     ProgramResult verbose = ProgramRun::game(headless({"--scene", "prep", "--script", script, "-v"}));
     EXPECT_NE(verbose.err.find("Device Width"), std::string::npos) << verbose.err;
+}
+
+// Installed under any prefix, the program finds its assets from its own place; a folder
+// beside it that is no asset root (no level scripts) is passed over for the build's own.
+TEST_F(ProgramTest, AnInstalledProgramFindsItsAssetsBesideItself) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.path() / "prefix/bin");
+    fs::create_directories(dir.path() / "prefix/share");
+    fs::copy_file(ZD_PROGRAM, dir.path() / "prefix/bin/zombie-defence");
+    fs::create_directory_symlink(ZD_TEST_ASSET_DIR, dir.path() / "prefix/share/zombie-defence");
+    const std::string script = dir.write("q.txt", "at 0.1 quit\n");
+    ProgramResult installed =
+        ProgramRun::run(dir / "prefix/bin/zombie-defence", headless({"--script", script, "-v"}));
+    ASSERT_EQ(installed.status, 0) << installed.err;
+    EXPECT_NE(installed.err.find("Assets: " + (dir / "prefix/share/zombie-defence")), std::string::npos)
+        << installed.err;
+
+    fs::remove(dir.path() / "prefix/share/zombie-defence");
+    fs::create_directories(dir.path() / "prefix/share/zombie-defence/not-the-assets");
+    ProgramResult stray = ProgramRun::run(dir / "prefix/bin/zombie-defence", headless({"--script", script, "-v"}));
+    ASSERT_EQ(stray.status, 0) << stray.err;
+    EXPECT_NE(stray.err.find(std::string("Assets: ") + ZD_TEST_ASSET_DIR), std::string::npos) << stray.err;
 }
 
 }  // namespace

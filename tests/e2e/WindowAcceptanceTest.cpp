@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "../engine/TempFolder.h"
@@ -73,14 +74,15 @@ private:
 
 // The program in the window and headless with the same script; the picture it wrote.
 Picture runScript(const VirtualDisplay& x, TempFolder& dir, const std::string& name, const std::string& lines,
-                  bool window) {
+                  bool window, const std::vector<std::string>& extra = {}) {
     std::string script = dir.write(name + ".txt", lines + "at 1.5 screenshot " + (dir / name) + ".png\nat 1.5 quit\n");
     std::vector<std::string> args = {"--profile", ":memory:", "--window", "480x320", "--seed", "11",
                                      "--clock", "1700000000", "--script", script};
+    args.insert(args.end(), extra.begin(), extra.end());
     if (!window) args.insert(args.begin(), "--headless");
     std::map<std::string, std::string> env;
     if (window) env = {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display()}, {"SDL_RENDER_DRIVER", "software"},
-                       {"SDL_AUDIODRIVER", "dummy"}};
+                       {"SDL_AUDIODRIVER", "dummy"}, {"XDG_STATE_HOME", dir / "state"}};
     ProgramResult r = ProgramRun::game(args, env);
     EXPECT_EQ(r.status, 0) << name << ": " << r.err;
     return Picture::load(dir / (name + ".png"));
@@ -157,7 +159,7 @@ TEST(WindowAcceptanceTest, WindowScreenshotMatchesTheHeadlessOne) {
         if (!window) args.insert(args.begin(), "--headless");
         std::map<std::string, std::string> env;
         if (window) env = {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display()}, {"SDL_RENDER_DRIVER", "software"},
-                                     {"SDL_AUDIODRIVER", "dummy"}};
+                                     {"SDL_AUDIODRIVER", "dummy"}, {"XDG_STATE_HOME", dir / "state"}};
         ProgramResult r = ProgramRun::game(args, env);
         EXPECT_EQ(r.status, 0) << name << ": " << r.err;
         return Picture::load(dir / (name + ".png"));
@@ -170,6 +172,89 @@ TEST(WindowAcceptanceTest, WindowScreenshotMatchesTheHeadlessOne) {
     EXPECT_EQ(window.height(), 320);
     EXPECT_LE(window.maxDifference(headless), TOLERANCE)
         << window.differingPixels(headless) << " pixels differ";
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A player's session in the window, driven by real X input (clicks on PLAY, the back key, a
+// resize, full screen on and off, a drag in the resized window), replays headless from the
+// record alone to the same end, and the window keeps the record as the last session.
+TEST(WindowAcceptanceTest, ARecordedWindowSessionReplaysHeadlessToTheSameEnd) {
+    VirtualDisplay x;
+    if (x.display().empty()) GTEST_SKIP() << "no X server for the window test: " << x.problem();
+    const std::string xdotool = ProgramRun::findOnPath("xdotool");
+    if (xdotool.empty()) GTEST_SKIP() << "xdotool is not on PATH";
+    TempFolder dir;
+    const std::string end = dir.write("end.txt", "at 14 dump " + (dir / "window.json") + "\nat 14.05 quit\n");
+    const std::map<std::string, std::string> env = {{"SDL_VIDEODRIVER", "x11"},   {"DISPLAY", x.display()},
+                                                    {"SDL_RENDER_DRIVER", "software"}, {"SDL_AUDIODRIVER", "dummy"},
+                                                    {"XDG_STATE_HOME", dir / "state"}, {"XDG_DATA_HOME", dir / "data"}};
+    ProgramResult played;
+    std::thread game([&] {
+        played = ProgramRun::game({"--profile", ":memory:", "--scene", "home", "--seed", "3", "--script", end, "--record",
+                                   dir / "record.txt"},
+                                  env);
+    });
+    auto xdo = [&](std::vector<std::string> args) { return ProgramRun::run(xdotool, args, {{"DISPLAY", x.display()}}, 20.0); };
+    auto pause = [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); };
+    ProgramResult found = xdo({"search", "--sync", "--name", "Zombie Defence"});
+    std::string window = found.out.substr(0, found.out.find('\n'));
+    ASSERT_FALSE(window.empty()) << "no game window: " << found.err;
+    pause(1.5);
+    // PLAY in the middle of the home screen (1136x640, y down in the window).
+    xdo({"mousemove", "--window", window, "573", "410", "click", "1"});
+    pause(2.0);
+    xdo({"key", "--window", window, "Escape"});
+    pause(1.0);
+    xdo({"mousemove", "--window", window, "573", "410", "click", "1"});
+    pause(1.5);
+    xdo({"windowsize", window, "900", "700"});
+    pause(1.0);
+    xdo({"key", "--window", window, "F11"});
+    pause(1.0);
+    xdo({"key", "--window", window, "F11"});
+    pause(0.5);
+    xdo({"mousemove", "--window", window, "300", "300", "mousedown", "1", "mousemove", "--window", window, "200", "300",
+         "mouseup", "1"});
+    game.join();
+    ASSERT_EQ(played.status, 0) << played.err;
+
+    const std::string record = readAll(dir / "record.txt");
+    for (const char* input : {" down ", " up ", " back\n", " resize 900 700\n", " fullscreen\n", " move ", " quit\n"}) {
+        EXPECT_NE(record.find(input), std::string::npos) << "recorded:" << input << "\n" << record;
+    }
+    EXPECT_EQ(readAll(dir / "state/zombie-defence/last-session.txt"), record) << "the window keeps its last session";
+
+    const std::string replay = dir.write("replay.txt", record + "at 14 dump " + (dir / "replayed.json") + "\n");
+    ProgramResult replayed = ProgramRun::game({"--headless", "--script", replay}, {{"XDG_DATA_HOME", dir / "data"}});
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    const std::string windowEnd = readAll(dir / "window.json");
+    ASSERT_FALSE(windowEnd.empty());
+    EXPECT_NE(windowEnd.find("_LevelLayer"), std::string::npos) << "the session reached the map";
+    EXPECT_EQ(readAll(dir / "replayed.json"), windowEnd);
+}
+
+// The platform side's stand-in notices ("Ad: ...") go to the log and --platform-log, never
+// over the picture: the map, which shows the cross-promotion panel at once, looks in the
+// window exactly as headless, its theme list uncovered.
+TEST(WindowAcceptanceTest, PlatformNoticesAreNotDrawnOverTheGame) {
+    VirtualDisplay x;
+    if (x.display().empty()) GTEST_SKIP() << "no X server for the window test: " << x.problem();
+    TempFolder dir;
+    const std::string log = dir / "platform.jsonl";
+    Picture window = runScript(x, dir, "window", "", true, {"--scene", "map", "--platform-log", log});
+    Picture headless = runScript(x, dir, "headless", "", false, {"--scene", "map"});
+    ASSERT_FALSE(window.empty());
+    ASSERT_FALSE(headless.empty());
+    EXPECT_LE(window.maxDifference(headless), TOLERANCE) << window.differingPixels(headless) << " pixels differ";
+    std::ifstream in(log);
+    std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(lines.find("showBrightwallAds"), std::string::npos) << lines;
 }
 
 }  // namespace

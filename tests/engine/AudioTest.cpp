@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "TempFolder.h"
 #include "eng/Files.h"
 #include "eng/Log.h"
+#include "eng/Random.h"
 
 namespace {
 
@@ -126,6 +129,45 @@ TEST_F(AudioTest, MusicPlaysPausesResumesAndStops) {
     Names what;
     for (const auto& call : recorder->calls()) what.push_back(call.what);
     EXPECT_EQ(what, (Names{"playMusic", "pauseMusic", "resumeMusic", "stopMusic", "resumeMusic"}));
+}
+
+// A shot with takes beside it: each play picks one; a seeded run picks the same ones; the
+// game's own random numbers are not touched by it; a loop and a sound without takes keep
+// their one file.
+TEST_F(AudioTest, TakesArePickedFromTheSeedWithoutDrawingOnTheGamesNumbers) {
+    folder.write("audios/shot.ogg", "OggS");
+    folder.write("audios/shot-2.ogg", "OggS");
+    folder.write("audios/shot-3.ogg", "OggS");
+    folder.write("audios/shot-5.ogg", "OggS");  // past a gap: not a take
+    eng::Random& random = eng::Random::getInstance();
+    const uint64_t saved = random.getSeed();
+
+    auto run = [&](uint64_t seed) {
+        random.seed(seed);
+        recorder->paths.clear();
+        for (int i = 0; i < 24; ++i) audio.playEffect("shot.mp3");
+        const int32_t next = random.next31();
+        random.seed(seed);
+        EXPECT_EQ(next, random.next31()) << "playing sounds drew on the game's numbers";
+        return recorder->paths;
+    };
+    const Names first = run(7);
+    std::set<std::string> heard(first.begin(), first.end());
+    EXPECT_EQ(heard, (std::set<std::string>{folder / "audios/shot.ogg", folder / "audios/shot-2.ogg",
+                                            folder / "audios/shot-3.ogg"}));
+    EXPECT_EQ(run(7), first);
+    EXPECT_NE(run(8), first);
+    for (const auto& call : recorder->calls()) {
+        if (call.what == "playEffect") {
+            EXPECT_EQ(call.name, "shot.mp3");
+        }
+    }
+
+    recorder->paths.clear();
+    audio.playEffect("shot.mp3", true);
+    audio.playEffect("button.mp3");
+    EXPECT_EQ(recorder->paths, (Names{folder / "audios/shot.ogg", folder / "audios/button.wav"}));
+    random.seed(saved);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,7 +110,7 @@ TEST_F(SettingsTest, ValuesSurviveClosingAndReopening) {
 TEST_F(SettingsTest, AWriteIsVisibleAtOnceToAnotherConnection) {
     Settings writer, reader;
     ASSERT_TRUE(writer.open(path));
-    ASSERT_TRUE(reader.open(path));
+    ASSERT_TRUE(reader.openForReading(path));
     writer.setIntegerForKey("gems", 12);
     EXPECT_EQ(reader.getIntegerForKey("gems"), 12);
 }
@@ -195,6 +196,20 @@ void runSql(const std::string& path, const char* sql) {
     sqlite3_close(db);
 }
 
+// Runs the SQL in a child process that is then killed before it closes the file, as a
+// program killed in the middle of its work would leave it.
+void runSqlAndDie(const std::string& path, const char* sql) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+    }
+    waitpid(child, nullptr, 0);
+}
+
 // A good profile of many pages, flushed into the main file and closed.
 void makeProfile(const std::string& path, int rows = 300) {
     Settings s;
@@ -209,7 +224,9 @@ const FileCase DAMAGED_PROFILES[] = {
          // A real store whose header fields after the magic text are overwritten.
          makeProfile(p, 5);
          std::string bytes = readAll(p);
-         for (size_t i = 16; i < 100 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
+         // The application id (bytes 68-71) still says it is ours.
+         for (size_t i = 16; i < 100 && i < bytes.size(); ++i)
+             if (i < 68 || i >= 72) bytes[i] = static_cast<char>(0xA5);
          writeFile(p, bytes);
      }},
     {"Truncated",
@@ -237,14 +254,16 @@ TEST_P(SettingsDamagedTest, TheFileIsMovedAsideAndAFreshStoreStarts) {
     std::string damaged = readAll(path);
     LogCapture logs;
 
-    Settings store;
-    ASSERT_TRUE(store.open(path));
-    EXPECT_EQ(store.getPath(), path);
-    EXPECT_TRUE(readAll(path + ".corrupt-1") == damaged);
-    EXPECT_TRUE(logs.contains(".corrupt-1"));
-    EXPECT_TRUE(store.allEntries().empty());
-    store.setIntegerForKey("gold_score", 42);
-    EXPECT_FALSE(store.saveFailed());
+    {
+        Settings store;
+        ASSERT_TRUE(store.open(path));
+        EXPECT_EQ(store.getPath(), path);
+        EXPECT_TRUE(readAll(path + ".corrupt-1") == damaged);
+        EXPECT_TRUE(logs.contains(".corrupt-1"));
+        EXPECT_TRUE(store.allEntries().empty());
+        store.setIntegerForKey("gold_score", 42);
+        EXPECT_FALSE(store.saveFailed());
+    }
 
     Settings again;
     ASSERT_TRUE(again.open(path));
@@ -254,11 +273,34 @@ TEST_P(SettingsDamagedTest, TheFileIsMovedAsideAndAFreshStoreStarts) {
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsDamagedTest, ::testing::ValuesIn(DAMAGED_PROFILES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Nothing but a damaged store of ours is ever moved or replaced: what else is at the path
-// (a user's file, a folder, another program's database) stays exactly as it was.
+// Another program's database in WAL mode, with writes still in its log (as that program left
+// it when it was killed).
+void makeForeignWalDatabase(const std::string& p) {
+    const std::string source = p + ".source";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(source.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                               "CREATE TABLE notes(text); INSERT INTO notes VALUES('only in the log')",
+                           nullptr, nullptr, nullptr), SQLITE_OK);
+    fs::copy_file(source, p);
+    fs::copy_file(source + "-wal", p + "-wal");
+    sqlite3_close(db);
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(source + suffix);
+}
+
+// Nothing but a store of ours is ever written, moved or replaced: what else is at the path (a
+// user's file, a folder, another program's database) stays exactly as it was, and nothing is
+// added beside it.
 const FileCase NOT_OURS[] = {
     {"TextFile", [](const std::string& p) { writeFile(p, "gold_score=100\nmy notes, not a database\n"); }},
     {"ShortBinary", [](const std::string& p) { writeFile(p, std::string("\x01\x02\x03", 3)); }},
+    {"EmptyFile", [](const std::string& p) { writeFile(p, ""); }},
+    {"LinkToAnEmptyFile",
+     [](const std::string& p) {
+         writeFile(p + ".mine", "");
+         fs::create_symlink(p + ".mine", p);
+     }},
+    {"LinkToNothing", [](const std::string& p) { fs::create_symlink(p + ".gone", p); }},
     {"Folder",
      [](const std::string& p) {
          fs::create_directory(p);
@@ -268,14 +310,35 @@ const FileCase NOT_OURS[] = {
      [](const std::string& p) { runSql(p, "CREATE TABLE notes(id INTEGER PRIMARY KEY, text); INSERT INTO notes(text) VALUES('keep me')"); }},
     {"OtherTableNamedSettings",
      [](const std::string& p) { runSql(p, "CREATE TABLE settings(name, colour); INSERT INTO settings VALUES('a', 'red')"); }},
+    {"NoTablesButItsOwnIds", [](const std::string& p) { runSql(p, "PRAGMA user_version=7; PRAGMA application_id=1234"); }},
+    {"OnlyAView", [](const std::string& p) { runSql(p, "CREATE VIEW v AS SELECT 1 AS one"); }},
+    {"OurTableBesideOthers",
+     [](const std::string& p) {
+         runSql(p, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value); "
+                   "CREATE TABLE invoices(id, total); INSERT INTO invoices VALUES(1, 99)");
+     }},
+    {"OurTableWithAnotherProgramsId",
+     [](const std::string& p) {
+         runSql(p, "PRAGMA application_id=1234; "
+                   "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
+     }},
+    {"OtherProgramsDatabaseInWalMode", makeForeignWalDatabase},
 };
 
 class SettingsNotOursTest : public ::testing::TestWithParam<FileCase> {};
 
-std::string snapshot(const std::string& path) {
-    if (!fs::is_directory(path)) return readAll(path);
+// Every file and link in the folder, by name, with what it holds.
+std::string snapshot(const fs::path& folder) {
+    std::vector<std::string> lines;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        std::string line = entry.path().string() + "=";
+        if (entry.is_symlink()) line += "link to " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_regular_file()) line += readAll(entry.path());
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
     std::string all;
-    for (const auto& entry : fs::directory_iterator(path)) all += entry.path().string() + "=" + readAll(entry.path());
+    for (const std::string& line : lines) all += line + "\n";
     return all;
 }
 
@@ -283,7 +346,7 @@ TEST_P(SettingsNotOursTest, IsLeftAloneAndTheOpenFailsWithTheReason) {
     TempFolder folder;
     std::string path = folder / "profile.db";
     GetParam().make(path);
-    const std::string before = snapshot(path);
+    const std::string before = snapshot(folder.path());
     for (bool readOnly : {false, true}) {
         SCOPED_TRACE(readOnly ? "reading" : "writing");
         Settings store;
@@ -291,13 +354,158 @@ TEST_P(SettingsNotOursTest, IsLeftAloneAndTheOpenFailsWithTheReason) {
         EXPECT_NE(store.problem().find(path), std::string::npos) << store.problem();
         EXPECT_EQ(store.getPath(), ":memory:");
     }
-    EXPECT_TRUE(snapshot(path) == before) << "the file was changed";
-    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
-    EXPECT_FALSE(fs::exists(path + "-wal"));
+    EXPECT_EQ(snapshot(folder.path()), before) << "the folder was changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsNotOursTest, ::testing::ValuesIn(NOT_OURS),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Two copies of the game on one profile would each read a counter and write it back, losing
+// the other's updates: the second is refused while the first holds the profile.
+TEST_F(SettingsTest, ASecondWriterOnTheSameProfileIsRefusedUntilTheFirstCloses) {
+    Settings first;
+    ASSERT_TRUE(first.open(path));
+    first.setIntegerForKey("gold_score", 3000);
+    {
+        Settings second;
+        EXPECT_FALSE(second.open(path));
+        EXPECT_NE(second.problem().find("another copy of the game"), std::string::npos) << second.problem();
+        EXPECT_EQ(second.getPath(), ":memory:");
+        Settings reader;
+        ASSERT_TRUE(reader.openForReading(path)) << "reading needs no lock";
+        EXPECT_EQ(reader.getIntegerForKey("gold_score"), 3000);
+    }
+    first.close();
+    Settings second;
+    ASSERT_TRUE(second.open(path));
+    EXPECT_EQ(second.getIntegerForKey("gold_score"), 3000);
+}
+
+TEST_F(SettingsTest, AProgramThatDiesLetsGoOfTheProfile) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Settings store;
+        store.open(path);
+        char byte = store.getPath() == path ? 'y' : 'n';
+        (void)!write(ready[1], &byte, 1);
+        pause();
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+    Settings second;
+    EXPECT_FALSE(second.open(path)) << "the other process holds it";
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_TRUE(second.open(path)) << second.problem();
+}
+
+// A profile of ours from before the application id: our table and nothing else. It opens with
+// its rows and carries the id from then on.
+TEST_F(SettingsTest, AProfileWrittenBeforeTheIdIsOursAndGetsTheId) {
+    runSql(path, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value); "
+                 "INSERT INTO settings VALUES('gold_score', 'int', 4321)");
+    {
+        Settings reader;
+        ASSERT_TRUE(reader.openForReading(path)) << reader.problem();
+        EXPECT_EQ(reader.getIntegerForKey("gold_score"), 4321);
+    }
+    Settings store;
+    ASSERT_TRUE(store.open(path)) << store.problem();
+    EXPECT_EQ(store.getIntegerForKey("gold_score"), 4321);
+    store.close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &s, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(s, 0), Settings::APPLICATION_ID);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+
+// A profile from before the id whose launch was killed before the first checkpoint: its table
+// and rows are only in the log beside it. It is still ours, for reading and for playing on.
+TEST_F(SettingsTest, AProfileFromBeforeTheIdWithItsTableOnlyInTheLogIsOurs) {
+    runSqlAndDie(path, "PRAGMA journal_mode=WAL; "
+                       "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value); "
+                       "INSERT INTO settings VALUES('gold_score', 'int', 2500)");
+    ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+    {
+        Settings reader;
+        ASSERT_TRUE(reader.openForReading(path)) << reader.problem();
+        EXPECT_EQ(reader.getIntegerForKey("gold_score"), 2500);
+    }
+    Settings store;
+    ASSERT_TRUE(store.open(path)) << store.problem();
+    EXPECT_EQ(store.getIntegerForKey("gold_score"), 2500);
+}
+
+// A launch killed while the profile is in the middle of a write in rollback mode (as when the
+// first launch turns it to WAL) leaves a journal to roll back: a reader reads the profile as the
+// next launch will find it, and leaves the files as they are.
+TEST_F(SettingsTest, AProfileLeftWithAJournalToRollBackReadsAsTheNextLaunchWillFindIt) {
+    makeProfile(path);
+    { Settings s; ASSERT_TRUE(s.open(path)); s.setIntegerForKey("gold_score", 100); }
+    runSql(path, "PRAGMA journal_mode=DELETE");
+    runSqlAndDie(path, "PRAGMA cache_size=1; BEGIN; UPDATE settings SET value = 999 WHERE key = 'gold_score'; "
+                       "UPDATE settings SET value = 'half' WHERE key LIKE 'key_%'");
+    ASSERT_TRUE(fs::exists(path + "-journal"));
+    const std::string before = snapshot(folder.path());
+
+    Settings reader;
+    ASSERT_TRUE(reader.openForReading(path)) << reader.problem();
+    EXPECT_EQ(reader.getIntegerForKey("gold_score"), 100);
+    EXPECT_EQ(reader.getStringForKey("key_1"), std::string(40, 'v'));
+    EXPECT_EQ(reader.allEntries().size(), 301u);
+    reader.close();
+    EXPECT_EQ(snapshot(folder.path()), before) << "reading changed the files";
+
+    Settings store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.getIntegerForKey("gold_score"), 100);
+}
+
+// The commit log is JSON: text that is not UTF-8 is told with U+FFFD, and the write happens.
+TEST_F(SettingsTest, TheCommitLogTellsTextThatIsNotUtf8WithoutThrowing) {
+    Settings store;
+    ASSERT_TRUE(store.open(path));
+    std::vector<std::string> lines;
+    store.setCommitLog([&](const std::string& line) { lines.push_back(line); });
+    store.setStringForKey("unlocked_weapons", "1,\xff");
+    EXPECT_EQ(store.getStringForKey("unlocked_weapons"), "1,\xff");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "{\"set\":\"unlocked_weapons\",\"type\":\"string\",\"value\":\"1,\xEF\xBF\xBD\"}");
+    store.setCommitLog(nullptr);
+}
+
+// SQLite's own file layer stops at 512 bytes of path; the system takes up to 4,096.
+TEST_F(SettingsTest, AProfileWithAPathOfHundredsOfCharactersOpens) {
+    fs::path deep = folder.path();
+    while (deep.string().size() < 900) deep /= std::string(100, 'd');
+    const std::string longPath = (deep / "profile.db").string();
+    ASSERT_GT(longPath.size(), 900u);
+    {
+        Settings store;
+        ASSERT_TRUE(store.open(longPath)) << store.problem();
+        store.setIntegerForKey("gold_score", 77);
+        store.transaction([&] { store.setStringForKey("selected_weapons", "1,2"); });
+        store.flush();
+        Settings second;
+        EXPECT_FALSE(second.open(longPath)) << "the lock holds for a long path too";
+    }
+    EXPECT_TRUE(fs::exists(longPath));
+    Settings reader;
+    ASSERT_TRUE(reader.openForReading(longPath)) << reader.problem();
+    EXPECT_EQ(reader.getIntegerForKey("gold_score"), 77);
+    EXPECT_EQ(reader.getStringForKey("selected_weapons"), "1,2");
+}
 
 TEST_F(SettingsTest, ASecondDamagedFileGetsTheNextNumberAndTheFirstIsKept) {
     DAMAGED_PROFILES[0].make(path);
@@ -344,9 +552,10 @@ TEST_F(SettingsTest, WhenNoFileCanBeMadeTheProfileLivesInMemory) {
 
 // Another program holding the file is no corruption: the file stays where it is, untouched.
 TEST_F(SettingsTest, AStoreLockedByAnotherProgramIsNotMovedAside) {
+    makeProfile(path, 3);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    sqlite3_exec(other, "PRAGMA journal_mode=DELETE; CREATE TABLE t(x); BEGIN EXCLUSIVE; INSERT INTO t VALUES(1);",
+    sqlite3_exec(other, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE; INSERT INTO settings VALUES('x', 'int', 1);",
                  nullptr, nullptr, nullptr);
     LogCapture logs;
     Settings store;
@@ -449,7 +658,7 @@ TEST_F(SettingsTest, AWriteLockTakenDuringPlayTellsThePlayerOnceAndPlayGoesOn) {
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find("locked"), std::string::npos) << told[0];
     Settings file;
-    ASSERT_TRUE(file.open(path));
+    ASSERT_TRUE(file.openForReading(path));
     EXPECT_EQ(file.getIntegerForKey("gold_score"), 100) << "the file keeps its last good state";
 }
 

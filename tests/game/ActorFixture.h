@@ -48,7 +48,7 @@ protected:
     void SetUp() override {
         harness_.emplace();
         // As the launch sets them.
-        eng::Files::getInstance().setSearchPaths({"fonts", "audios", "skeleton", "commando_images", "levels_bg"});
+        eng::Files::getInstance().setSearchPaths(AppDelegate::assetSearchPaths());
         AppDelegate::resetProcessState();
         Common::arrayOfWeapon.emplace();
         auto scene = eng::Scene::create();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "ActorFixture.h"
@@ -202,7 +203,22 @@ TEST_F(ArjunLayerTest, ReloadSoundFollowsOnlyTheShotguns) {
     fire(hero, fieldTap());
     advance(1.0);
     EXPECT_EQ(countSound("shotgun_reload.mp3"), 1);
-    EXPECT_EQ(countSound("eagle_eyes.mp3"), 2);
+    EXPECT_EQ(countSound("eagle_eyes.mp3"), 1);
+    EXPECT_EQ(countSound("bazooka.mp3"), 1);
+}
+
+TEST_F(ArjunLayerTest, EveryWeaponFiresASoundOfItsOwn) {
+    ArjunLayer* hero = addHero(104);
+    std::set<std::string> heard;
+    for (int weapon = 1; weapon <= WeaponTable::COUNT; ++weapon) {
+        hero->changeWeapon(weapon);
+        harness().audio().clear();
+        fire(hero, fieldTap());
+        ASSERT_FALSE(harness().audio().calls().empty()) << "weapon " << weapon;
+        heard.insert(harness().audio().calls().front().name);
+        advance(3.0);
+    }
+    EXPECT_EQ(heard.size(), static_cast<size_t>(WeaponTable::COUNT));
 }
 
 TEST_F(ArjunLayerTest, AStraightShotFliesOnAlongTheTappedLineBeyondTheField) {

@@ -32,8 +32,10 @@ protected:
         scripts_ = std::filesystem::temp_directory_path() /
                    ("zd_battle_" + std::to_string(::getpid()) + "_" + testName());
         std::filesystem::create_directories(scripts_ / "levels" / ("theme_" + std::to_string(TEST_THEME)));
-        eng::Files::getInstance().setSearchPaths(
-            {scripts_.string(), "fonts", "audios", "skeleton", "commando_images", "levels_bg"});
+        // The level scripts written here come before the game's own.
+        std::vector<std::string> paths = AppDelegate::assetSearchPaths();
+        paths.insert(paths.begin(), scripts_.string());
+        eng::Files::getInstance().setSearchPaths(paths);
         AppDelegate::createUserDefaultValues();
         AppDelegate::resetProcessState();
         AnalyticsSink::getInstance().reset();

@@ -69,8 +69,11 @@ TEST_F(BattleHitTest, TheHerosOwnShotsNeverHurtHim) {
 }
 
 TEST_F(BattleHitTest, BeforeTheTrainingCoinEveryHitCountsFourTimes) {
-    _GamePlayLayer* b = play();
+    // The battle reads the flag when it starts.
+    finishTutorial();
     profile().setBoolForKey(ProfileKeys::IS_COLLECT_GOLD_COIN, false);
+    writeScript("banditZombie_0_500\n");
+    _GamePlayLayer* b = startPlaying();
     ZombieLayer* shotAt = placeActive("chainGiantZombie", 1, 0.3f);
     ZombieLayer* bombed = placeActive("chainGiantZombie", 5, 0.7f);
     placeProjectile(centreOf(shotAt), 30);

@@ -86,8 +86,11 @@ TEST_F(BattleLootTest, BonusCoinsFallThreeColumnsTowardsTheMiddle) {
 }
 
 TEST_F(BattleLootTest, TrainingCoinsFallOnTheMarkedSpot) {
-    _GamePlayLayer* b = play();
+    // The battle reads the flag when it starts.
+    finishTutorial();
     profile().setBoolForKey(ProfileKeys::IS_COLLECT_GOLD_COIN, false);
+    writeScript("banditZombie_0_500\nbanditZombie_0_500\n");
+    _GamePlayLayer* b = startPlaying();
     b->goldCoinAnimation(eng::Vec2(0.7f * W(), 0.5f * H()), 0);
     harness().advance(1.05);
     ASSERT_EQ(coins().size(), 1u);

@@ -2,6 +2,7 @@
 // melee, the progress bar and the physics world.
 #include "BattleFixture.h"
 
+#include "actors/ZombieKindTable.h"
 #include "common/CustomProgressTimer.h"
 
 namespace {
@@ -23,10 +24,12 @@ protected:
         return z;
     }
     int heroHealth() const { return battle()->getHero()->health; }
+    // The plays of the bandit's attack sound (a brute's: kind 4).
     int attackSounds() const {
         int n = 0;
+        const std::string sound = ZombieKindTable::get(4).attackSound;
         for (const auto& call : harness().audio().calls())
-            if (call.what == "playEffect" && call.name == "Enemy_Attack.mp3") ++n;
+            if (call.what == "playEffect" && call.name == sound) ++n;
         return n;
     }
 };

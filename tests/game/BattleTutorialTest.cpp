@@ -192,6 +192,20 @@ TEST_F(BombStepLeftTest, TheNextBattleOffersTheBombStepAgainAndThePanelStaysAfte
     EXPECT_FALSE(next->isTutorialWaiting());
 }
 
+// Once the offered-again bomb step is done the battle is an ordinary one: the back key pauses
+// it at once, before any tap on the field.
+TEST_F(BombStepLeftTest, AfterTheBombStepTheBackKeyPausesTheBattle) {
+    _GamePlayLayer* b = start();
+    harness().advance(15.2);
+    ASSERT_EQ(b->getTutorialStep(), 4);
+    tapNode(powerUp(301));
+    harness().advance(0.6);
+    EXPECT_FALSE(b->isTutorialWaiting());
+    harness().back();
+    EXPECT_TRUE(Common::isSceneQuitpopUpShow);
+    EXPECT_NE(harness().findByClass("GamePauseLayer"), nullptr);
+}
+
 TEST_F(BombStepLeftTest, WithoutABombThePanelShowsForThePowerUpsThereAre) {
     profile().setIntegerForKey(ProfileKeys::defenceCount(301), 0);
     _GamePlayLayer* b = start();

@@ -89,6 +89,23 @@ TEST_P(AmmoPriceTest, ThreeHundredAndTwentyShotsOfTheM15CostThreeThousand) {
 
 INSTANTIATE_TEST_SUITE_P(Balances, AmmoPriceTest, ::testing::Values(PackCase{3000, true}, PackCase{2999, false}));
 
+// At the 32-bit limit a pack that does not fit is refused, like a power-up at its limit: no
+// gold is charged for rounds that cannot be added. One that fits exactly is sold.
+TEST_F(BuyAmmoTest, APackThatDoesNotFitBelowTheLimitIsNotSold) {
+    profile().setIntegerForKey(ProfileKeys::GOLD_SCORE, 10000);
+    profile().setIntegerForKey(ProfileKeys::weaponAmmoCount(2), INT32_MAX - 7);
+    BuyAmmoLayer* shop = openShop(2);
+    press(shop->getBuyButton(1));
+    press(shop->getBuyButton(1));
+    EXPECT_EQ(gold(), 10000);
+    EXPECT_EQ(ammo(2), INT32_MAX - 7);
+
+    profile().setIntegerForKey(ProfileKeys::weaponAmmoCount(2), INT32_MAX - 100);
+    press(shop->getBuyButton(1));
+    EXPECT_EQ(gold(), 9000);
+    EXPECT_EQ(ammo(2), INT32_MAX);
+}
+
 TEST_F(BuyAmmoTest, ARefusalFlashesOnThePressedPacksOwnButtonAndLeavesItsNeighbourClear) {
     profile().setIntegerForKey(ProfileKeys::GOLD_SCORE, 0);
     BuyAmmoLayer* shop = openShop(1);

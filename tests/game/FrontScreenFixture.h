@@ -36,7 +36,7 @@ protected:
         tzset();
         harness = std::make_unique<GameHarness>();
         // The asset folders the launch sets.
-        eng::Files::getInstance().setSearchPaths({"fonts", "audios", "skeleton", "commando_images", "levels_bg"});
+        eng::Files::getInstance().setSearchPaths(AppDelegate::assetSearchPaths());
         AppDelegate::resetProcessState();
         AppDelegate::createUserDefaultValues();
         profile().setIntegerForKey(ProfileKeys::FIRST_TIME, 1);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "eng/Audio.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -89,6 +91,18 @@ TEST(GeneratedAssets, ManifestIsReadableAndNotEmpty) {
     EXPECT_FALSE(manifest()["images"].empty());
     EXPECT_FALSE(manifest()["skeletons"].empty());
     EXPECT_FALSE(manifest()["sounds"].empty());
+}
+
+// A sound's takes are the files the engine looks for beside it: NAME-2 ... up to its limit.
+TEST(GeneratedAssets, EveryTakeOfASoundIsRenderedWhereTheEngineLooksForIt) {
+    for (const json& s : manifest()["sounds"]) {
+        const std::string stem = fs::path(s["name"].get<std::string>()).stem().string();
+        const int takes = s.value("variants", 1);
+        EXPECT_LE(takes, eng::Audio::MAX_VARIANTS) << stem;
+        for (int k = 2; k <= takes; ++k)
+            EXPECT_TRUE(fs::is_regular_file(kRoot / "audios" / (stem + "-" + std::to_string(k) + ".ogg"))) << stem << " take " << k;
+        EXPECT_FALSE(fs::exists(kRoot / "audios" / (stem + "-" + std::to_string(takes + 1) + ".ogg"))) << stem;
+    }
 }
 
 TEST(GeneratedAssets, EveryManifestNameResolvesToAFile) {

@@ -56,7 +56,7 @@ TEST_F(PreparationScreenTest, OpensOnTheWeaponsListWithEverySeventhWeaponInOrder
     EXPECT_EQ(prep->getGoldLabel()->getString(), "3000");
     EXPECT_EQ(prep->getGemsLabel()->getString(), "200");
     EXPECT_EQ(prep->getSelectedDot(), 0);
-    EXPECT_FALSE(prep->isDemoLocked);
+    EXPECT_FALSE(prep->getTutorial().isLocked());
 }
 
 TEST_F(PreparationScreenTest, AFourthWeaponIsRefusedAndRemovingOneKeepsTheOrder) {
@@ -237,27 +237,27 @@ TEST_F(PreparationScreenTest, TheSecondVisitHintsAtPowerUpsUntilTheirTabIsOpened
     profile().setIntegerForKey(ProfileKeys::PREPARATION_SCREEN_VISIT_COUNT, 1);
     Common::hasComeFromLevelToPreparation = true;
     _FightPreparationLayer* prep = openScreen();
-    ASSERT_NE(prep->demoPopUp, nullptr);
-    EXPECT_NE(prep->demoHand, nullptr);
+    ASSERT_NE(prep->getTutorial().message(), nullptr);
+    EXPECT_NE(prep->getTutorial().arrow(), nullptr);
     prep->showDefenceListInScroll(nullptr);
-    EXPECT_EQ(prep->demoPopUp, nullptr);
+    EXPECT_EQ(prep->getTutorial().message(), nullptr);
 
     Common::hasComeFromLevelToPreparation = true;
     profile().setIntegerForKey(ProfileKeys::PREPARATION_SCREEN_VISIT_COUNT, 1);
     prep = openScreen();
-    EXPECT_EQ(prep->demoPopUp, nullptr);
+    EXPECT_EQ(prep->getTutorial().message(), nullptr);
 }
 
 TEST_F(PreparationScreenTest, TheThirdVisitHintsAtCommandosForTenSeconds) {
     profile().setIntegerForKey(ProfileKeys::PREPARATION_SCREEN_VISIT_COUNT, 2);
     Common::hasComeFromLevelToPreparation = true;
     _FightPreparationLayer* prep = openScreen();
-    ASSERT_NE(prep->demoPopUp, nullptr);
+    ASSERT_NE(prep->getTutorial().message(), nullptr);
     harness->advance(9.5);
-    EXPECT_NE(prep->demoPopUp, nullptr);
+    EXPECT_NE(prep->getTutorial().message(), nullptr);
     harness->advance(1.0);
-    EXPECT_EQ(prep->demoPopUp, nullptr);
-    EXPECT_EQ(prep->demoHand, nullptr);
+    EXPECT_EQ(prep->getTutorial().message(), nullptr);
+    EXPECT_EQ(prep->getTutorial().arrow(), nullptr);
 }
 
 // --- the first visit's lock ---------------------------------------------------------------------------
@@ -278,9 +278,9 @@ protected:
 TEST_F(PreparationTutorialLockTest, TabsArrowsBackAndStartDoNothingWhileLocked) {
     open("prep");
     auto* prep = find<_FightPreparationLayer>();
-    ASSERT_TRUE(prep->isDemoLocked);
-    EXPECT_FALSE(prep->isAmmoButtonEnabled);
-    EXPECT_FALSE(prep->isWeaponSelectionEnabled);
+    ASSERT_TRUE(prep->getTutorial().isLocked());
+    EXPECT_FALSE(prep->getTutorial().allowsAmmo());
+    EXPECT_FALSE(prep->getTutorial().allowsWeaponSelection());
     harness->advance(0.5);
     const float offset = prep->getScrollView()->getContentOffset().x;
     EXPECT_LT(offset, 0.f);  // weapon 2 is brought to the front
@@ -302,17 +302,17 @@ TEST_F(PreparationTutorialLockTest, TabsArrowsBackAndStartDoNothingWhileLocked) 
 TEST_F(PreparationTutorialLockTest, OnlyWeaponTwoIsLitAndOtherWeaponsDoNotRespond) {
     open("prep");
     auto* prep = find<_FightPreparationLayer>();
-    EXPECT_NE(prep->boardCover, nullptr);
-    EXPECT_NE(prep->listCover, nullptr);
-    EXPECT_NE(prep->itemCover, nullptr);
-    EXPECT_EQ(prep->itemCover->getParent(), prep->findEntry(2));
+    EXPECT_NE(prep->getTutorial().boardCover(), nullptr);
+    EXPECT_NE(prep->getTutorial().listCover(), nullptr);
+    EXPECT_NE(prep->getTutorial().itemCover(), nullptr);
+    EXPECT_EQ(prep->getTutorial().itemCover()->getParent(), prep->findEntry(2));
     // The list's cover lies under weapon 2's entry, so the entry's buttons stay bright.
-    EXPECT_EQ(prep->listCover->getParent(), prep->findEntry(2)->getParent());
-    EXPECT_LT(prep->listCover->getLocalZOrder(), prep->findEntry(2)->getLocalZOrder());
+    EXPECT_EQ(prep->getTutorial().listCover()->getParent(), prep->findEntry(2)->getParent());
+    EXPECT_LT(prep->getTutorial().listCover()->getLocalZOrder(), prep->findEntry(2)->getLocalZOrder());
     harness->advance(1.0);  // the list has scrolled weapon 2 to the front
     auto* weaponTwo = dynamic_cast<WeaponScrollItem*>(prep->findEntry(2));
-    ASSERT_NE(prep->demoHand, nullptr);
-    EXPECT_LT(aimError(prep->demoHand, weaponTwo->getUnlockButton()), 20.f) << "the arrow points at its button";
+    ASSERT_NE(prep->getTutorial().arrow(), nullptr);
+    EXPECT_LT(aimError(prep->getTutorial().arrow(), weaponTwo->getUnlockButton()), 20.f) << "the arrow points at its button";
     profile().setIntegerForKey(ProfileKeys::GOLD_SCORE, 100000);
     auto* hammer = dynamic_cast<WeaponScrollItem*>(prep->findEntry(3));
     press(hammer->getUnlockButton());

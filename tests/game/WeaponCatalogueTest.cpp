@@ -141,7 +141,7 @@ protected:
 TEST_F(FirstVisitTutorialTest, UnlockingWeaponTwoLeavesOnlyStartToPress) {
     open("prep");
     _FightPreparationLayer* prep = screen();
-    ASSERT_TRUE(prep->isDemoLocked);
+    ASSERT_TRUE(prep->getTutorial().isLocked());
     auto* m15 = dynamic_cast<WeaponScrollItem*>(prep->findEntry(2));
     ASSERT_NE(m15->getUnlockButton(), nullptr);
     press(m15->getUnlockButton());
@@ -152,11 +152,11 @@ TEST_F(FirstVisitTutorialTest, UnlockingWeaponTwoLeavesOnlyStartToPress) {
     EXPECT_EQ(profile().getStringForKey(ProfileKeys::SELECTED_WEAPONS), "1,2");
     EXPECT_EQ(profile().getIntegerForKey(ProfileKeys::weaponAmmoCount(2)), 200);
     EXPECT_TRUE(profile().getBoolForKey(ProfileKeys::IS_WEAPON_UNLOCK_SHOWN));
-    EXPECT_TRUE(prep->isDemoLocked);
-    EXPECT_TRUE(prep->isStartAllowedInDemo);
-    ASSERT_NE(prep->itemCover, nullptr);
-    EXPECT_EQ(prep->itemCover->getParent(), prep->getStartButton());
-    ASSERT_NE(prep->demoPopUp, nullptr);
+    EXPECT_TRUE(prep->getTutorial().isLocked());
+    EXPECT_TRUE(prep->getTutorial().isStartAllowed());
+    ASSERT_NE(prep->getTutorial().itemCover(), nullptr);
+    EXPECT_EQ(prep->getTutorial().itemCover()->getParent(), prep->getStartButton());
+    ASSERT_NE(prep->getTutorial().message(), nullptr);
 
     // Back is still locked; start is the way on, by day.
     prep->backButtonClicked(nullptr);
@@ -170,8 +170,8 @@ TEST_F(FirstVisitTutorialTest, UnlockingWeaponTwoLeavesOnlyStartToPress) {
 TEST_F(FirstVisitTutorialTest, TheTutorialRunsOnlyUntilWeaponTwoIsUnlocked) {
     profile().setStringForKey(ProfileKeys::UNLOCKED_WEAPONS, "1,2");
     open("prep");
-    EXPECT_FALSE(screen()->isDemoLocked);
-    EXPECT_EQ(screen()->demoPopUp, nullptr);
+    EXPECT_FALSE(screen()->getTutorial().isLocked());
+    EXPECT_EQ(screen()->getTutorial().message(), nullptr);
 }
 
 }  // namespace

@@ -252,10 +252,10 @@ TEST_F(ZombieLayerTest, RangedAttackCreatesAHiddenMirroredProjectileAndThrowsItA
 
     advance(0.28);
     EXPECT_FALSE(shot->isVisible());
-    EXPECT_EQ(countSound("Enemy_Attack.mp3"), 0);
+    EXPECT_EQ(countSound("machine_attack.mp3"), 0);
     advance(0.04);
     EXPECT_TRUE(shot->isVisible());
-    EXPECT_EQ(countSound("Enemy_Attack.mp3"), 1);
+    EXPECT_EQ(countSound("machine_attack.mp3"), 1);
     EXPECT_FLOAT_EQ(robot->bodySkeleton->getTimeScale(), robot->walkTimeScale);
 }
 
@@ -356,6 +356,51 @@ TEST_F(ZombieLayerTest, AShotThatNeverGetsThrownIsTakenAway) {
     ASSERT_EQ(projectilesInFlight(), 1u);
     camel->stopAllActions();  // as when the zombie dies mid-attack
     advance(1.0);
+    EXPECT_EQ(projectilesInFlight(), 0u);
+}
+
+// A freeze pauses the shot being wound up and the thaw resumes it: the shot comes the rest of
+// the wind-up after the thaw, even with the battle paused and resumed meanwhile.
+TEST_F(ZombieLayerTest, AFrozenShooterKeepsTheShotItWasWindingUp) {
+    addTarget();
+    for (int kind : {12, 22}) {  // the robot and the pant shooter
+        SCOPED_TRACE(kind);
+        ZombieLayer* shooter = addZombie(kind, 3);
+        placeInRange(shooter);
+        shooter->startRangeFireSkeletonAnimation(host_);
+        ASSERT_EQ(projectilesInFlight(), 1u);
+        WeaponLayer* shot = projectile(0);
+        const int sounds = countSound(ZombieKindTable::get(shooter->kind).attackSound);
+        advance(0.1);
+        shooter->freeze();
+        advance(2.0);
+        Common::pauseActionAndScheduler(host_);
+        advance(1.0);
+        Common::resumeActionAndSchedulerForNode(host_);
+        advance(3.0);
+        ASSERT_EQ(projectilesInFlight(), 1u) << "the shot was taken away while its zombie was frozen";
+        EXPECT_FALSE(shot->isVisible());
+        shooter->thaw(true);
+        advance(shooter->throwDelay / shooter->attackTimeScale);
+        EXPECT_TRUE(shot->isVisible()) << "the throw came after the thaw";
+        EXPECT_EQ(countSound(ZombieKindTable::get(shooter->kind).attackSound), sounds + 1);
+        advance(5.0);
+        shooter->removeFromParent();
+    }
+}
+
+// A shooter killed while frozen never throws: its hidden shot is taken away after the thaw.
+TEST_F(ZombieLayerTest, AShooterThatDiesFrozenLeavesNoHiddenShot) {
+    addTarget();
+    eng::RefPtr<ZombieLayer> camel(addZombie(2));
+    placeInRange(camel.get());
+    camel->startRangeFireSkeletonAnimation(host_);
+    ASSERT_EQ(projectilesInFlight(), 1u);
+    camel->freeze();
+    camel->removeFromParent();  // killed and removed while frozen
+    advance(2.0);
+    camel->thaw(false);
+    advance(2.0);
     EXPECT_EQ(projectilesInFlight(), 0u);
 }
 

@@ -3,9 +3,7 @@
 #include "ImagePainter.h"
 #include "PngWriter.h"
 #include "SkeletonWriter.h"
-#include "SoundSynth.h"
 #include "TextRenderer.h"
-#include "WavWriter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -53,10 +51,6 @@ std::string AssetGenerator::imagePath(const std::string& root, const ImageEntry&
     return joined(root, entry.folder, stem(entry.name) + ".png");
 }
 
-std::string AssetGenerator::soundPath(const std::string& root, const SoundEntry& entry) {
-    return joined(root, entry.folder.empty() ? "audios" : entry.folder, stem(entry.name) + ".wav");
-}
-
 int AssetGenerator::run(const Manifest& manifest) const {
     const TextRenderer text(fontPath_);
     if (!text.ok()) {
@@ -89,15 +83,8 @@ int AssetGenerator::run(const Manifest& manifest) const {
             ++failures;
         }
     }
-    const SoundSynth synth;
-    for (const SoundEntry& entry : manifest.sounds) {
-        if (!WavWriter::save(synth.make(entry), SoundSynth::kRate, soundPath(outDir_, entry))) {
-            std::fprintf(stderr, "assetgen: cannot write %s\n", entry.name.c_str());
-            ++failures;
-        }
-    }
-    std::printf("assetgen: %zu images, %zu skeletons, %zu sounds into %s (%d failed)\n", manifest.images.size(),
-                manifest.skeletons.size(), manifest.sounds.size(), outDir_.c_str(), failures);
+    std::printf("assetgen: %zu images, %zu skeletons into %s (%d failed)\n", manifest.images.size(),
+                manifest.skeletons.size(), outDir_.c_str(), failures);
     return failures;
 }
 

@@ -17,9 +17,9 @@ public:
     // Returns the number of assets that could not be made (0 on success).
     int run(const Manifest& manifest) const;
 
-    // Where a manifest name lands: its folder, its stem, and PNG for pictures, WAV for sounds.
+    // Where a picture's name lands: its folder, its stem and PNG. (The sounds are rendered
+    // by tools/sound from the same manifest.)
     static std::string imagePath(const std::string& root, const ImageEntry& entry);
-    static std::string soundPath(const std::string& root, const SoundEntry& entry);
 
 private:
     std::string outDir_;

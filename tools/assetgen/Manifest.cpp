@@ -85,9 +85,6 @@ bool Manifest::load(const std::string& path) {
         const json doc = json::parse(in);
         for (const json& j : doc.at("images")) images.push_back(readImage(j));
         for (const json& j : doc.at("skeletons")) skeletons.push_back(readSkeleton(j));
-        for (const json& j : doc.at("sounds"))
-            sounds.push_back({j.at("name").get<std::string>(), field<std::string>(j, "folder", "audios"),
-                              field<std::string>(j, "kind", "click"), field(j, "duration", 0.2f)});
     } catch (const std::exception& e) {
         error_ = path + ": " + e.what();
         return false;

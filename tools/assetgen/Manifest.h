@@ -2,14 +2,14 @@
 
 #include "ImageEntry.h"
 #include "SkeletonEntry.h"
-#include "SoundEntry.h"
 
 #include <string>
 #include <vector>
 
 namespace assetgen {
 
-// The list of every picture, skeleton and sound the game names, read from assets/manifest.json.
+// The list of every picture and skeleton the game names, read from assets/manifest.json
+// (its sounds are read by tools/sound/render.py).
 class Manifest {
 public:
     // Reads the file; on failure returns false and leaves a reason in error().
@@ -18,7 +18,6 @@ public:
 
     std::vector<ImageEntry> images;
     std::vector<SkeletonEntry> skeletons;
-    std::vector<SoundEntry> sounds;
 
 private:
     std::string error_;

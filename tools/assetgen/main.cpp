@@ -1,4 +1,4 @@
-// Generates the placeholder pictures, skeletons and sounds listed in the art manifest.
+// Generates the placeholder pictures and skeletons listed in the art manifest.
 // Usage: zd_assetgen MANIFEST.json OUTPUT_DIR [FONT.ttf]
 //        zd_assetgen --preview SKELETON_DIR NAME ANIMATION SECONDS OUT.png   (one pose, to look at)
 

@@ -30,7 +30,7 @@ MixerAudioBackend::~MixerAudioBackend() {
     Mix_HaltChannel(-1);
     freeMusic();
     for (auto& entry : chunks_) {
-        if (entry.second) Mix_FreeChunk(entry.second);
+        if (entry.second.chunk) Mix_FreeChunk(entry.second.chunk);
     }
     Mix_CloseAudio();
     Mix_Quit();
@@ -38,11 +38,12 @@ MixerAudioBackend::~MixerAudioBackend() {
 }
 
 Mix_Chunk* MixerAudioBackend::chunk(const std::string& name, const std::string& path) {
-    auto found = chunks_.find(name);
-    if (found != chunks_.end()) return found->second;
-    Mix_Chunk* c = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
-    if (!c && !path.empty()) logWarning("Audio: cannot read '%s': %s", path.c_str(), Mix_GetError());
-    chunks_[name] = c;
+    if (path.empty()) return nullptr;
+    auto found = chunks_.find(path);
+    if (found != chunks_.end()) return found->second.chunk;
+    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    if (!c) logWarning("Audio: cannot read '%s': %s", path.c_str(), Mix_GetError());
+    chunks_[path] = {name, c};
     return c;
 }
 
@@ -65,23 +66,27 @@ void MixerAudioBackend::stopEffect(unsigned id) {
 void MixerAudioBackend::preloadEffect(const std::string& name, const std::string& path) { chunk(name, path); }
 
 void MixerAudioBackend::unloadEffect(const std::string& name) {
-    auto found = chunks_.find(name);
-    if (found == chunks_.end()) return;
-    Mix_Chunk* c = found->second;
-    for (auto it = playing_.begin(); it != playing_.end();) {
-        if (it->second.second == c) {
-            if (Mix_GetChunk(it->second.first) == c) Mix_HaltChannel(it->second.first);
-            it = playing_.erase(it);
-        } else {
-            ++it;
+    for (auto found = chunks_.begin(); found != chunks_.end();) {
+        if (found->second.name != name) {
+            ++found;
+            continue;
         }
+        Mix_Chunk* c = found->second.chunk;
+        for (auto it = playing_.begin(); it != playing_.end();) {
+            if (it->second.second == c) {
+                if (Mix_GetChunk(it->second.first) == c) Mix_HaltChannel(it->second.first);
+                it = playing_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        // A chunk may still sit on a channel that finished; halt those before freeing.
+        for (int ch = 0; ch < CHANNELS; ++ch) {
+            if (c && Mix_GetChunk(ch) == c) Mix_HaltChannel(ch);
+        }
+        if (c) Mix_FreeChunk(c);
+        found = chunks_.erase(found);
     }
-    // A chunk may still sit on a channel that finished; halt those before freeing.
-    for (int ch = 0; ch < CHANNELS; ++ch) {
-        if (c && Mix_GetChunk(ch) == c) Mix_HaltChannel(ch);
-    }
-    if (c) Mix_FreeChunk(c);
-    chunks_.erase(found);
 }
 
 void MixerAudioBackend::stopAllEffects() {

@@ -34,7 +34,10 @@ private:
     Mix_Chunk* chunk(const std::string& name, const std::string& path);
     void freeMusic();
 
-    std::map<std::string, Mix_Chunk*> chunks_;
+    // By file (a sound's takes are files of their own), with the name that loaded it; a file
+    // that could not be read is kept as null so it is not tried again.
+    struct Loaded { std::string name; Mix_Chunk* chunk; };
+    std::map<std::string, Loaded> chunks_;
     std::map<unsigned, std::pair<int, Mix_Chunk*>> playing_;  // effect id -> channel, sound
     Mix_Music* music_ = nullptr;
     std::string musicName_;

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <cstring>
+#include "sdl/SurfaceImage.h"
 
 namespace eng {
 
@@ -41,19 +41,9 @@ int TtfFont::lineSkip() const { return TTF_FontLineSkip(font_); }
 
 Image TtfFont::renderLine(const std::string& utf8, Color3B color) {
     if (utf8.empty()) return Image();
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font_, utf8.c_str(), SDL_Color{color.r, color.g, color.b, 255});
-    if (!glyphs) return Image();
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(glyphs);
-    if (!converted) return Image();
-    Image out(converted->w, converted->h);
-    SDL_LockSurface(converted);
-    for (int y = 0; y < converted->h; ++y) {
-        std::memcpy(out.row(y), static_cast<const Uint8*>(converted->pixels) + y * converted->pitch,
-                    static_cast<size_t>(converted->w) * 4);
-    }
-    SDL_UnlockSurface(converted);
-    SDL_FreeSurface(converted);
+    Image out;
+    if (!takeSurfaceImage(TTF_RenderUTF8_Blended(font_, utf8.c_str(), SDL_Color{color.r, color.g, color.b, 255}), out))
+        return Image();
     return out;
 }
 

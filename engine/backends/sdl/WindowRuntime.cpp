@@ -4,15 +4,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "eng/Audio.h"
+#include "eng/Clock.h"
 #include "eng/Director.h"
 #include "eng/Letterbox.h"
 #include "eng/Log.h"
 #include "eng/MessageBox.h"
 #include "eng/Notice.h"
-#include "eng/NoticeToast.h"
 #include "eng/Renderer.h"
 #include "eng/SdlRenderBackend.h"
 #include "eng/Touch.h"
@@ -24,10 +25,19 @@ namespace eng {
 namespace {
 // After a stall (a breakpoint, a dragged window) the game resumes as if one slow frame passed.
 constexpr double MAX_FRAME_SECONDS = 0.1;
-constexpr int MOUSE_TOUCH_ID = 0;
 // Smaller than this the picture could no longer be read or tapped.
 constexpr int MIN_WINDOW_WIDTH = 320, MIN_WINDOW_HEIGHT = 180;
 enum MouseKind { MOUSE_DOWN, MOUSE_MOVE, MOUSE_UP };
+// How far the game's clock may fall behind the wall clock (slow frames, time in the
+// background) before it is set to the wall clock again.
+constexpr double MAX_CLOCK_DRIFT_SECONDS = 1.0;
+
+double wallClockNow() {
+    using namespace std::chrono;
+    const double now = duration<double>(system_clock::now().time_since_epoch()).count();
+    // To the microsecond, as the record writes it, so a replay sets the very same time.
+    return std::round(now * 1e6) / 1e6;
+}
 }  // namespace
 
 struct WindowRuntime::Impl {
@@ -35,12 +45,15 @@ struct WindowRuntime::Impl {
     SDL_Renderer* sdl = nullptr;
     std::unique_ptr<Renderer> renderer;
     ModalMessageBox modal;
-    NoticeToast toast;
     // The launch size stays the game's screen; the window shows it letterboxed at any size.
     Letterbox letterbox;
     bool mouseDown = false;
     bool hadFocus = false;  // focus loss counts only once the window had focus
     bool closed = false;
+    bool followWallClock = false;
+    // The window's size as last asked for or recorded, so that only the player's own
+    // resizes are recorded as such.
+    int width = 0, height = 0;
 };
 
 WindowRuntime::WindowRuntime() : impl_(std::make_unique<Impl>()) {}
@@ -55,6 +68,7 @@ std::unique_ptr<WindowRuntime> WindowRuntime::create(int width, int height, std:
     impl.window = SDL_CreateWindow("Zombie Defence", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (impl.window) SDL_SetWindowMinimumSize(impl.window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
+    if (impl.window) SDL_GetWindowSize(impl.window, &impl.width, &impl.height);
     if (impl.window) impl.sdl = SDL_CreateRenderer(impl.window, -1, 0);
     if (!impl.sdl) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -64,9 +78,10 @@ std::unique_ptr<WindowRuntime> WindowRuntime::create(int width, int height, std:
     if (std::unique_ptr<MixerAudioBackend> mixer = MixerAudioBackend::create()) Audio::getInstance().setBackend(std::move(mixer));
     else Audio::getInstance().setBackend(std::make_unique<RecordingAudioBackend>());
     ModalMessageBox* modal = &impl.modal;
-    NoticeToast* toast = &impl.toast;
     MessageBox::getInstance().setPresenter([modal](const std::string& title, const std::string& text) { modal->push(title, text); });
-    Notice::getInstance().setPresenter([toast](const std::string& text) { toast->push(text); });
+    // The platform side's stand-in notices ("Ad: ...") are no part of the game a player sees:
+    // on the desktop they go to the log and --platform-log only, never over a button.
+    Notice::getInstance().setPresenter(nullptr);
     return rt;
 }
 
@@ -92,7 +107,9 @@ void WindowRuntime::run() {
         if (impl_->closed) break;
         double real = static_cast<double>(start - last) / frequency;
         last = start;
-        frame(hasScript() ? FIXED_STEP : std::min(real, MAX_FRAME_SECONDS), real);
+        // Every frame is one fixed step of the game, scripted or not, so that what a player
+        // does in the window is a script that replays the same anywhere (see --record).
+        frame(FIXED_STEP, std::min(real, MAX_FRAME_SECONDS));
         double interval = Director::getInstance().getAnimationInterval();
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
         // To the microsecond: whole milliseconds would run the frames short or long by up to one.
@@ -111,25 +128,31 @@ void WindowRuntime::fitPicture() {
     impl_->renderer->setSurfaceClip(impl_->letterbox.clip());
 }
 
-void WindowRuntime::frame(double dt, double realSeconds) {
+void WindowRuntime::frame(double dt, double /*realSeconds*/) {
     Director& director = Director::getInstance();
     fitPicture();
     bool animating = director.isAnimating();
     director.mainLoop(static_cast<float>(dt), impl_->renderer.get());
     if (!animating) director.drawScene(*impl_->renderer);
-    impl_->toast.update(realSeconds);
-    impl_->toast.draw(*impl_->renderer);
     impl_->modal.draw(*impl_->renderer);
-    countFrame(dt, hasScript());
+    countFrame(dt, true);
+    catchUpWithWallClock();
     runDueCommands();
     impl_->renderer->present();
+}
+
+void WindowRuntime::followWallClock(bool follow) { impl_->followWallClock = follow; }
+
+void WindowRuntime::catchUpWithWallClock() {
+    if (!impl_->followWallClock) return;
+    const double wall = wallClockNow();
+    if (std::abs(Clock::getInstance().now() - wall) > MAX_CLOCK_DRIFT_SECONDS) setClock(wall);
 }
 
 void WindowRuntime::drawFrame() {
     Director& director = Director::getInstance();
     fitPicture();
     director.drawScene(*impl_->renderer);
-    impl_->toast.draw(*impl_->renderer);
     impl_->modal.draw(*impl_->renderer);
 }
 
@@ -141,8 +164,20 @@ bool WindowRuntime::screenshot(const std::string& path) {
 
 void WindowRuntime::resizeWindow(int width, int height) {
     SDL_SetWindowFullscreen(impl_->window, 0);
-    SDL_SetWindowSize(impl_->window, std::max(width, MIN_WINDOW_WIDTH), std::max(height, MIN_WINDOW_HEIGHT));
+    impl_->width = std::max(width, MIN_WINDOW_WIDTH);
+    impl_->height = std::max(height, MIN_WINDOW_HEIGHT);
+    SDL_SetWindowSize(impl_->window, impl_->width, impl_->height);
     fitPicture();
+}
+
+void WindowRuntime::windowSizeChanged(int width, int height) {
+    fitPicture();
+    // Full screen's own size is no resize of the player's; it is recorded as full screen.
+    const bool full = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (full || (width == impl_->width && height == impl_->height)) return;
+    impl_->width = width;
+    impl_->height = height;
+    recordResize(width, height);
 }
 
 void WindowRuntime::toggleFullScreen() {
@@ -168,9 +203,10 @@ void WindowRuntime::handleMouse(int kind, int x, int y) {
     if (!director.hasOpenGLView()) return;
     const View& view = *director.getOpenGLView();
     const Vec2 pixel = toSurfacePixels(x, y);
-    TouchDispatcher& touches = director.getTouchDispatcher();
     // A press on a bar is no touch; a finger already down may slide out and still lift.
     const Vec2 world = impl_->letterbox.surfaceToDesignAnywhere(view, pixel);
+    // The runtime's own touches take points of the visible area and record them.
+    const Vec2 visible = world - director.getVisibleOrigin();
     if (kind == MOUSE_DOWN) {
         if (!impl_->letterbox.surfaceToDesign(view, pixel)) return;
         if (impl_->modal.isOpen()) {
@@ -178,21 +214,22 @@ void WindowRuntime::handleMouse(int kind, int x, int y) {
             return;
         }
         impl_->mouseDown = true;
-        touches.touchBegan(MOUSE_TOUCH_ID, world);
+        touchDown(visible);
         return;
     }
     if (!impl_->mouseDown) return;
     if (kind == MOUSE_MOVE) {
-        touches.touchMoved(MOUSE_TOUCH_ID, world);
+        touchMove(visible);
     } else {
         impl_->mouseDown = false;
-        touches.touchEnded(MOUSE_TOUCH_ID, world);
+        touchUp(visible);
     }
 }
 
 void WindowRuntime::handleKey(const SDL_Keysym& key) {
     const bool altEnter = (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
     if (key.sym == SDLK_F11 || altEnter) {
+        recordFullScreen();
         toggleFullScreen();
         return;
     }
@@ -228,7 +265,7 @@ void WindowRuntime::pollEvents() {
                         if (impl_->hadFocus) background();
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED: background(); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: fitPicture(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: windowSizeChanged(e.window.data1, e.window.data2); break;
                     case SDL_WINDOWEVENT_RESTORED: foreground(); break;
                     default: break;
                 }

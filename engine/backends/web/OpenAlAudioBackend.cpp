@@ -2,53 +2,27 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <emscripten/eventloop.h>
 
 #include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "eng/Log.h"
+#include "web/SoundSamples.h"
+#include "web/VorbisStream.h"
 
 namespace eng {
 
 namespace {
 
-uint32_t le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t{p[3]} << 24); }
-uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-// Reads a PCM WAV file (8 or 16 bits, mono or stereo) into a new OpenAL buffer; 0 when the
-// file is not one.
-ALuint loadWav(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (f.size() < 12 || std::memcmp(f.data(), "RIFF", 4) != 0 || std::memcmp(f.data() + 8, "WAVE", 4) != 0) return 0;
-    int channels = 0, bits = 0;
-    uint32_t rate = 0;
-    const unsigned char* samples = nullptr;
-    uint32_t bytes = 0;
-    for (size_t at = 12; at + 8 <= f.size();) {
-        uint32_t size = le32(f.data() + at + 4);
-        const unsigned char* body = f.data() + at + 8;
-        if (size > f.size() - at - 8) size = static_cast<uint32_t>(f.size() - at - 8);
-        if (std::memcmp(f.data() + at, "fmt ", 4) == 0 && size >= 16) {
-            if (le16(body) != 1) return 0;  // PCM only
-            channels = le16(body + 2);
-            rate = le32(body + 4);
-            bits = le16(body + 14);
-        } else if (std::memcmp(f.data() + at, "data", 4) == 0) {
-            samples = body;
-            bytes = size;
-        }
-        at += 8 + size + (size & 1);
-    }
-    ALenum format = channels == 1 ? (bits == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16)
-                                  : (bits == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16);
-    if (!samples || rate == 0 || (channels != 1 && channels != 2) || (bits != 8 && bits != 16)) return 0;
+// The file's samples in a new OpenAL buffer; 0 when it cannot be read.
+ALuint loadBuffer(const std::string& path) {
+    const SoundSamples s = SoundSamples::readFile(path);
+    if (s.empty()) return 0;
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, format, samples, static_cast<ALsizei>(bytes), static_cast<ALsizei>(rate));
+    alBufferData(buffer, s.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, s.interleaved.data(),
+                 static_cast<ALsizei>(s.interleaved.size() * sizeof(int16_t)), static_cast<ALsizei>(s.rate));
     return buffer;
 }
 
@@ -67,10 +41,11 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::create() {
 }
 
 OpenAlAudioBackend::~OpenAlAudioBackend() {
+    if (pumpTimer_) emscripten_clear_interval(pumpTimer_);
     stopAllEffects();
     stopMusic(true);
     for (auto& entry : buffers_) {
-        if (entry.second) alDeleteBuffers(1, &entry.second);
+        if (entry.second.buffer) alDeleteBuffers(1, &entry.second.buffer);
     }
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(static_cast<ALCcontext*>(context_));
@@ -78,11 +53,12 @@ OpenAlAudioBackend::~OpenAlAudioBackend() {
 }
 
 unsigned OpenAlAudioBackend::buffer(const std::string& name, const std::string& path) {
-    auto found = buffers_.find(name);
-    if (found != buffers_.end()) return found->second;
-    ALuint b = path.empty() ? 0 : loadWav(path);
-    if (!b && !path.empty()) logWarning("Audio: cannot read '%s'", path.c_str());
-    buffers_[name] = b;
+    if (path.empty()) return 0;
+    auto found = buffers_.find(path);
+    if (found != buffers_.end()) return found->second.buffer;
+    ALuint b = loadBuffer(path);
+    if (!b) logWarning("Audio: cannot read '%s'", path.c_str());
+    buffers_[path] = {name, b};
     return b;
 }
 
@@ -121,7 +97,15 @@ void OpenAlAudioBackend::playEffect(unsigned id, const std::string& name, const 
 
 void OpenAlAudioBackend::stopEffect(unsigned id) { freeSource(id); }
 
-void OpenAlAudioBackend::preloadEffect(const std::string& name, const std::string& path) { buffer(name, path); }
+void OpenAlAudioBackend::preloadEffect(const std::string& name, const std::string& path) {
+    // The battle preloads its music under the effect's name; music streams when it plays, so
+    // a file that long is not decoded whole here.
+    if (!path.empty()) {
+        const std::unique_ptr<VorbisStream> s = VorbisStream::open(path, false);
+        if (s && s->seconds() > LONGEST_PRELOAD_SECONDS) return;
+    }
+    buffer(name, path);
+}
 
 void OpenAlAudioBackend::unloadEffect(const std::string& name) {
     std::vector<unsigned> ids;
@@ -129,22 +113,74 @@ void OpenAlAudioBackend::unloadEffect(const std::string& name) {
         if (entry.second.name == name) ids.push_back(entry.first);
     }
     for (unsigned id : ids) freeSource(id);
-    auto found = buffers_.find(name);
-    if (found == buffers_.end()) return;
-    if (found->second && found->second != musicBuffer_) alDeleteBuffers(1, &found->second);
-    buffers_.erase(found);
+    for (auto found = buffers_.begin(); found != buffers_.end();) {
+        if (found->second.name != name || found->second.buffer == musicBuffer_) {
+            ++found;
+            continue;
+        }
+        if (found->second.buffer) alDeleteBuffers(1, &found->second.buffer);
+        found = buffers_.erase(found);
+    }
 }
 
 void OpenAlAudioBackend::stopAllEffects() {
     while (!playing_.empty()) freeSource(playing_.begin()->first);
 }
 
+void OpenAlAudioBackend::pumpThunk(void* self) { static_cast<OpenAlAudioBackend*>(self)->pump(); }
+
+bool OpenAlAudioBackend::queuePiece(unsigned buffer) {
+    const auto frames = static_cast<size_t>(stream_->rate() * STREAM_PIECE_SECONDS);
+    scratch_.resize(frames * static_cast<size_t>(stream_->channels()));
+    const size_t got = stream_->read(scratch_.data(), frames);
+    if (got == 0) return false;
+    alBufferData(buffer, stream_->channels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, scratch_.data(),
+                 static_cast<ALsizei>(got * static_cast<size_t>(stream_->channels()) * sizeof(int16_t)),
+                 static_cast<ALsizei>(stream_->rate()));
+    ALuint b = buffer;
+    alSourceQueueBuffers(musicSource_, 1, &b);
+    return true;
+}
+
+void OpenAlAudioBackend::pump() {
+    if (!stream_ || !musicSource_) return;
+    ALint processed = 0;
+    alGetSourcei(musicSource_, AL_BUFFERS_PROCESSED, &processed);
+    for (; processed > 0; --processed) {
+        ALuint b = 0;
+        alSourceUnqueueBuffers(musicSource_, 1, &b);
+        queuePiece(b);
+    }
+    if (!musicOn_) return;
+    ALint state = AL_STOPPED, queued = 0;
+    alGetSourcei(musicSource_, AL_SOURCE_STATE, &state);
+    alGetSourcei(musicSource_, AL_BUFFERS_QUEUED, &queued);
+    // Starved (a browser slows timers in a tab behind others): go on from what is queued.
+    if (state != AL_PLAYING && queued > 0) alSourcePlay(musicSource_);
+}
+
 void OpenAlAudioBackend::playMusic(const std::string& name, const std::string& path, bool loop) {
     stopMusic(false);
-    musicBuffer_ = buffer(name, path);
     musicName_ = name;
+    musicPath_ = path;
+    stream_ = path.empty() ? nullptr : VorbisStream::open(path, loop);
+    if (!musicSource_ && (stream_ || !path.empty())) alGenSources(1, &musicSource_);
+    if (stream_) {
+        // A few pieces queued ahead; the timer refills each one as it is played.
+        alSourcei(musicSource_, AL_LOOPING, AL_FALSE);
+        streamBuffers_.resize(STREAM_BUFFERS);
+        alGenBuffers(STREAM_BUFFERS, streamBuffers_.data());
+        for (unsigned b : streamBuffers_) {
+            if (!queuePiece(b)) break;
+        }
+        alSourcePlay(musicSource_);
+        musicOn_ = true;
+        if (!pumpTimer_) pumpTimer_ = emscripten_set_interval(&pumpThunk, PUMP_MILLISECONDS, this);
+        return;
+    }
+    // Not OGG Vorbis (a WAV): the whole file in one buffer.
+    musicBuffer_ = buffer(name, path);
     if (!musicBuffer_) return;
-    if (!musicSource_) alGenSources(1, &musicSource_);
     alSourcei(musicSource_, AL_BUFFER, static_cast<ALint>(musicBuffer_));
     alSourcei(musicSource_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcePlay(musicSource_);
@@ -158,7 +194,7 @@ void OpenAlAudioBackend::pauseMusic() {
 }
 
 void OpenAlAudioBackend::resumeMusic() {
-    if (musicOn_ || !musicSource_ || !musicBuffer_) return;
+    if (musicOn_ || !musicSource_ || (!musicBuffer_ && !stream_)) return;
     alSourcePlay(musicSource_);
     musicOn_ = true;
 }
@@ -166,16 +202,29 @@ void OpenAlAudioBackend::resumeMusic() {
 void OpenAlAudioBackend::stopMusic(bool releaseData) {
     if (musicSource_) {
         alSourceStop(musicSource_);
+        // Stopped, every queued piece counts as played and can be taken off.
+        ALint queued = 0;
+        alGetSourcei(musicSource_, AL_BUFFERS_QUEUED, &queued);
+        for (; queued > 0 && !streamBuffers_.empty(); --queued) {
+            ALuint b = 0;
+            alSourceUnqueueBuffers(musicSource_, 1, &b);
+        }
         alSourcei(musicSource_, AL_BUFFER, 0);
     }
+    if (!streamBuffers_.empty()) {
+        alDeleteBuffers(static_cast<ALsizei>(streamBuffers_.size()), streamBuffers_.data());
+        streamBuffers_.clear();
+    }
+    stream_.reset();
     musicOn_ = false;
-    if (releaseData && !musicName_.empty()) {
-        auto found = buffers_.find(musicName_);
+    if (releaseData && !musicPath_.empty()) {
+        auto found = buffers_.find(musicPath_);
         if (found != buffers_.end()) {
-            if (found->second) alDeleteBuffers(1, &found->second);
+            if (found->second.buffer) alDeleteBuffers(1, &found->second.buffer);
             buffers_.erase(found);
         }
         musicBuffer_ = 0;
+        musicPath_.clear();
     }
     if (releaseData && musicSource_) {
         alDeleteSources(1, &musicSource_);

@@ -1,12 +1,15 @@
 #pragma once
 // Sound in the browser through OpenAL, which emscripten plays on Web Audio: effects on their
-// own sources, one music source. The generated sounds are PCM WAV files; a file that cannot
-// be read plays as silence.
+// own sources, decoded whole when first played (SoundSamples); one music source, streamed from
+// its OGG Vorbis file in half-second pieces that a timer refills (VorbisStream). A file that
+// cannot be read plays as silence.
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "eng/Audio.h"
+#include "web/VorbisStream.h"
 
 namespace eng {
 
@@ -36,14 +39,30 @@ private:
     // Frees the sources of effects that have finished playing.
     void reapFinished();
     void freeSource(unsigned id);
+    // Music: decodes the next piece into the buffer and queues it; false at the end.
+    bool queuePiece(unsigned buffer);
+    // Takes off the pieces played, queues new ones, restarts a starved source.
+    void pump();
+    static void pumpThunk(void* self);
+
+    static constexpr int STREAM_BUFFERS = 4;
+    static constexpr double STREAM_PIECE_SECONDS = 0.5;
+    static constexpr double PUMP_MILLISECONDS = 100;
+    static constexpr double LONGEST_PRELOAD_SECONDS = 10;
 
     void* device_;
     void* context_;
-    std::map<std::string, unsigned> buffers_;
+    // By file (a sound's takes are files of their own), with the name that loaded it.
+    struct Loaded { std::string name; unsigned buffer; };
+    std::map<std::string, Loaded> buffers_;
     struct Playing { unsigned source; std::string name; };
     std::map<unsigned, Playing> playing_;  // effect id -> its source
     unsigned musicSource_ = 0, musicBuffer_ = 0;
-    std::string musicName_;
+    std::string musicName_, musicPath_;
+    std::unique_ptr<VorbisStream> stream_;
+    std::vector<unsigned> streamBuffers_;
+    std::vector<int16_t> scratch_;
+    long pumpTimer_ = 0;
     bool musicOn_ = false;
 };
 

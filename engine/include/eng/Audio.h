@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "eng/History.h"
+#include "eng/Random.h"
 
 namespace eng {
 
@@ -15,7 +16,9 @@ namespace eng {
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    // Paths are resolved already (empty when the file is missing: play silence).
+    // Paths are resolved already (empty when the file is missing: play silence). One name
+    // may come with a different path from play to play (its variants, see Audio::playEffect);
+    // unloading the name frees all of them.
     virtual void playEffect(unsigned id, const std::string& name, const std::string& path, bool loop) = 0;
     virtual void stopEffect(unsigned id) = 0;
     virtual void preloadEffect(const std::string& name, const std::string& path) = 0;
@@ -72,8 +75,12 @@ public:
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend() { return *backend_; }
 
-    // Returns an id for stopEffect.
+    // Returns an id for stopEffect. A sound played once may have takes of its own beside it,
+    // "NAME-2" to "NAME-4" (as "shot.mp3" has "shot-2.ogg"); each play picks one of them or the
+    // sound itself, from a generator seeded with the game's seed, so a seeded run hears the
+    // same takes without drawing on the game's own random numbers. Loops keep the sound itself.
     unsigned playEffect(const std::string& name, bool loop = false);
+    static constexpr int MAX_VARIANTS = 4;
     void stopEffect(unsigned id);
     void preloadEffect(const std::string& name);
     void unloadEffect(const std::string& name);
@@ -88,6 +95,10 @@ private:
     Audio();
     // The sound's path; empty (logged once per name) when it is missing.
     std::string resolve(const std::string& name);
+    // The path of one take of the sound, picked as playEffect says.
+    std::string resolveTake(const std::string& name);
+    Random takes_;
+    uint64_t takesSeeding_ = ~uint64_t{0};
     std::unique_ptr<AudioBackend> backend_;
     unsigned nextId_ = 1;
     std::set<std::string> reportedMissing_;

@@ -1,5 +1,6 @@
 #pragma once
-// Notices over the game in a window or a canvas: a small toast in the bottom-right corner,
+// Notices over the game in the browser's canvas (the desktop window shows none: there they go
+// to the log and --platform-log only): a small toast in the bottom-right corner,
 // away from the balances and titles at the top, shown for a short while of real time.
 // Notices that arrive while it shows are merged into it: a new text adds a line, a repeated
 // one counts up ("Ad shown (x3)"), and each arrival keeps the toast up a little longer.

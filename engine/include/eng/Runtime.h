@@ -10,6 +10,7 @@
 
 namespace eng {
 
+class InputRecorder;
 class Renderer;
 
 class Runtime {
@@ -27,7 +28,14 @@ public:
     // A touch that begins and ends at the same moment at a point of the visible area
     // (design units, origin at its bottom-left).
     void tap(Vec2 visiblePoint);
+    // One finger pressed, slid and lifted apart (the mouse in a window), at points of the
+    // visible area as tap takes them.
+    void touchDown(Vec2 visiblePoint);
+    void touchMove(Vec2 visiblePoint);
+    void touchUp(Vec2 visiblePoint);
     void back();
+    // Sets the game's clock to a Unix time (a recorded session's jumps of the wall clock).
+    void setClock(double unixSeconds);
     // The app goes to the background / comes back (each at most once in a row).
     void background();
     void foreground();
@@ -40,6 +48,11 @@ public:
     // a window has a screen of fixed size: it logs the command and goes on.
     virtual void resizeWindow(int width, int height);
     virtual void toggleFullScreen();
+
+    // Every input from now on goes to the recorder too (null: none); it must outlive the run.
+    void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+    // Writes the end of the session into the record.
+    void recordEnd();
 
     bool isFinished() const;
     // Seconds of the run so far: frames times their steps, counted on while the game is in
@@ -55,11 +68,18 @@ protected:
     void countFrame(double dt, bool fixed);
     // Runs every script command that is due by now, in order.
     void runDueCommands();
+    // Writes an input to the recorder, if there is one, at the run's time now.
+    void record(const std::string& command);
+    // A resize the player made by hand, and full screen changed by the keys: the window is
+    // already as asked, it is only recorded.
+    void recordResize(int width, int height);
+    void recordFullScreen();
 
 private:
     void run(const InputScript::Command& command);
 
     std::optional<InputScript> script_;
+    InputRecorder* recorder_ = nullptr;
     size_t next_ = 0;
     double maxSeconds_ = 0.0;
     double runTime_ = 0.0;

@@ -2,11 +2,15 @@
 // The player profile: typed keys (int, bool, double, string) in an SQLite database in WAL
 // mode. A written value is visible at once and survives a crash of the program; flush()
 // makes it durable against power loss. A key read with another type than it was written
-// with reads as the default. A damaged store of ours is moved aside (logged) and a fresh one
-// is started; anything else at the path (another file, a folder, a full disk, a lock, a
-// missing permission) is left as it is and the open fails with the reason in problem(). When
-// writes stop reaching the file during play, the profile carries on in memory and the
-// not-saving handler is told once.
+// with reads as the default. A store is ours when it carries APPLICATION_ID, or (written
+// before the id) holds our settings table and nothing else; it gets the id when next opened
+// for writing. A damaged store of ours is moved aside (logged) and a fresh one is started;
+// anything else at the path (another program's database, an empty file, another file, a
+// folder, a full disk, a lock, a missing permission) is only looked at, read-only, and the
+// open fails with the reason in problem(). Only a missing path gets a new store. While a
+// store is open for writing, a lock file beside it (PATH.lock) keeps a second copy of the
+// game out. When writes stop reaching the file during play, the profile carries on in
+// memory and the not-saving handler is told once.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,14 +30,19 @@ public:
         std::variant<int32_t, bool, double, std::string> value;
     };
 
+    // PRAGMA application_id of our profiles: "ZDef".
+    static constexpr int32_t APPLICATION_ID = 0x5A446566;
+
     // The process-wide store. Until open() is called it is an in-memory store.
     static Settings& getInstance();
     // Opens (or creates) the store at the path; ":memory:" keeps it in memory only. Closes
     // any store open before. False (the store is then in memory) when the path holds no
     // usable store and none may be made there; a read-only file opens as a copy in memory.
     bool open(const std::string& path);
-    // Opens an existing store only to read it: nothing is created, moved aside or written. A
-    // missing file reads as an empty store.
+    // Opens an existing store only to read it: nothing is created, moved aside or written, and
+    // no lock is taken. A missing file reads as an empty store. A store that a killed program
+    // left with a journal to roll back or a log to recover reads as the next open for writing
+    // will find it (from a copy; the files are not changed).
     bool openForReading(const std::string& path);
     void close();
     const std::string& getPath() const;

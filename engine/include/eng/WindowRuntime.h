@@ -29,6 +29,9 @@ public:
     bool screenshot(const std::string& path) override;
     void resizeWindow(int width, int height) override;
     void toggleFullScreen() override;
+    // Keeps a game clock that runs with the frames within a second of the wall clock, each
+    // correction an input of the run (so a recorded session replays with the same times).
+    void followWallClock(bool follow);
 
 private:
     WindowRuntime();
@@ -39,6 +42,8 @@ private:
     // Letterboxes the game's screen into the window as it is sized now.
     void fitPicture();
     void frame(double dt, double realSeconds);
+    void catchUpWithWallClock();
+    void windowSizeChanged(int width, int height);
     void drawFrame();
 
     struct Impl;

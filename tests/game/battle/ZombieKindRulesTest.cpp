@@ -91,8 +91,10 @@ TEST_P(DeathSoundByKind, AKillSoundsAsItsKindDies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DeathSoundByKind,
-                         ::testing::Values(SoundCase{"banditZombie", "Enemy_die_Gold_Coin.mp3"},
-                                           SoundCase{"fighterJetZombie", "Enemy_die_Gold_Coin.mp3"},
+                         ::testing::Values(SoundCase{"guitarZombie", "Enemy_die_Gold_Coin.mp3"},
+                                           SoundCase{"scorpionZombie", "beast_die.mp3"},
+                                           SoundCase{"banditZombie", "brute_die.mp3"},
+                                           SoundCase{"fighterJetZombie", "machine_die.mp3"},
                                            SoundCase{"helicopterZombie", "blast.mp3"},
                                            SoundCase{"whiteHelicopterZombie", "blast.mp3"},
                                            SoundCase{"bombZombie", "blast.mp3"}),
@@ -166,7 +168,9 @@ TEST_P(HeroContactByKind, ReachingTheHeroSoundsItsAttack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HeroContactByKind,
-                         ::testing::Values(ContactCase{"banditZombie", "Enemy_Attack.mp3", false},
+                         ::testing::Values(ContactCase{"guitarZombie", "Enemy_Attack.mp3", false},
+                                           ContactCase{"banditZombie", "brute_attack.mp3", false},
+                                           ContactCase{"scorpionZombie", "beast_attack.mp3", false},
                                            ContactCase{"camelRiderZombie", "black_witch.mp3", false},
                                            ContactCase{"bombZombie", "blast.mp3", true}),
                          [](const auto& info) { return std::string(info.param.kindName); });
