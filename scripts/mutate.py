@@ -333,8 +333,13 @@ def main():
         test += ["-R", args.tests_regex]
 
     restorer = Restorer()
-    # A kill of the script (not only Ctrl-C) still puts the files back.
-    signal.signal(signal.SIGTERM, lambda *_: (_ for _ in ()).throw(KeyboardInterrupt()))
+    # Ctrl-C and a kill of the script still put the files back. SIGINT is set explicitly: a
+    # shell starting the script in the background would have it ignored.
+    def interrupted(*_):
+        raise KeyboardInterrupt()
+
+    signal.signal(signal.SIGINT, interrupted)
+    signal.signal(signal.SIGTERM, interrupted)
     survivors, noticed, unbuilt, timed_out = [], 0, 0, 0
     try:
         rc, seconds, output = run(build, None)
@@ -362,7 +367,9 @@ def main():
                     print(f"{label}  noticed (timed out after {seconds:.0f} s)", flush=True)
                 elif rc != 0:
                     noticed += 1
-                    failed = re.findall(r"\d+ - (\S+) \(", output)
+                    # The summary lists the tests that failed; those stopped by the first failure say
+                    # "Not Run".
+                    failed = re.findall(r"\d+ - (\S+) \((?!Not Run)", output)
                     print(f"{label}  noticed by {failed[0] if failed else 'a failing test'} "
                           f"(build {built:.0f} s, tests {seconds:.1f} s)", flush=True)
                 else:

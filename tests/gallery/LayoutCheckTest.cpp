@@ -125,6 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a title wrapped though one line fits", screen({wrapped(150, false)}), {"text-wrap"}},
         Case{"a count split inside the number", screen({wrapped(500, true)}), {"text-wrap"}},
         Case{"a paragraph wrapped because it must", screen({wrapped(900, false)}), {}},
+        // The edges: one line exactly as wide as the room fits; a point wider does not.
+        Case{"a title wrapped though one line fills the screen exactly", screen({wrapped(400, false)}), {"text-wrap"}},
+        Case{"a title a point too wide for one line", screen({wrapped(401, false)}), {}},
+        Case{"a label a hair past the screen's edge", screen({label("CONTINUE", {320.5, 10, 80, 20})}), {}},
+        Case{"a label two points past the screen's edge", screen({label("CONTINUE", {322, 10, 80, 20})}), {"text-cut"}},
         Case{"two buttons sharing a strip", screen({button({10, 10, 100, 40}), button({90, 10, 100, 40})}), {"touch-overlap"}},
         Case{"two buttons side by side", screen({button({10, 10, 100, 40}), button({110, 10, 100, 40})}), {}},
         Case{"buttons under a layer that takes every touch",

@@ -5,7 +5,9 @@
 
 #include "autoplay/AutoPlaySkill.h"
 #include "autoplay/AutoPlayer.h"
+#include "autoplay/BattleView.h"
 #include "battle/BattleTables.h"
+#include "battle/WeaponIconMenuItemImage.h"
 #include "common/CustomMenuItemImage.h"
 #include "eng/Touch.h"
 
@@ -74,6 +76,21 @@ TEST_F(AutoPlayerTapsTest, TheFieldTapOfABombWaitsForItsButtonToAct) {
     // The field tap threw it: one bomb left, nothing armed any more.
     EXPECT_EQ(b->getArmedPowerUp(), 0);
     EXPECT_EQ(profile().getIntegerForKey(ProfileKeys::defenceCount(BattleTables::BOMB)), 1);
+}
+
+// What the player is shown of the weapon bar: a button for each chosen weapon, an empty one too
+// (its tap says it is out of ammunition).
+TEST_F(AutoPlayerTapsTest, ThePlayerSeesTheBarsPressableButtons) {
+    finishTutorial();
+    profile().setStringForKey(ProfileKeys::SELECTED_WEAPONS, "1,2,7");
+    profile().setIntegerForKey(ProfileKeys::weaponAmmoCount(2), 10);
+    profile().setIntegerForKey(ProfileKeys::weaponAmmoCount(7), 0);
+    writeScript("banditZombie_0_500\n");
+    _GamePlayLayer* b = startPlaying();
+    std::vector<int> seen;
+    for (WeaponIconMenuItemImage* button : BattleView::weaponButtons(*b)) seen.push_back(button->getWeaponType());
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 7}));
 }
 
 }  // namespace

@@ -118,8 +118,11 @@ TEST_P(BattleBagByLevel, TheBagPaysThreeCoinsOfItsLevelOnce) {
     eng::Node* bag = findWithImage("CustomMenuItemImage", "potli.png");
     ASSERT_NE(bag, nullptr);
     const int before = gold();
+    ASSERT_TRUE(static_cast<eng::MenuItem*>(bag)->isEnabled());
     tapNode(bag);
+    // It acts once its press animation is over.
     harness().advance(0.2);
+    EXPECT_FALSE(static_cast<eng::MenuItem*>(bag)->isEnabled()) << "an opened bag takes no more taps";
     bool said = false;
     for (eng::Node* n : harness().findAllByClass("Label")) said |= static_cast<eng::Label*>(n)->getString() == std::to_string(3 * coin);
     EXPECT_TRUE(said) << "the bag says " << 3 * coin;
@@ -130,5 +133,25 @@ TEST_P(BattleBagByLevel, TheBagPaysThreeCoinsOfItsLevelOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, BattleBagByLevel, ::testing::Values(1, 5),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+// Where a zombie falls its loot shows: the gems rise from it, and the coin it drops shows its
+// spinning picture.
+TEST_F(BattleLootRulesTest, TheLootShowsWhereTheZombieFell) {
+    play(3);
+    ZombieLayer* z = placeActive("banditZombie", 2, 0.5f);
+    const eng::Rect box = worldBox(z);
+    kill(z);
+    eng::Node* gem = findWithImage("Sprite", "gems.png");
+    ASSERT_NE(gem, nullptr);
+    const eng::Vec2 at = gem->getParent()->convertToWorldSpace(gem->getPosition());
+    EXPECT_GE(at.x, box.getMinX() - box.size.width);
+    EXPECT_LE(at.x, box.getMaxX());
+    EXPECT_GE(at.y, box.getMinY());
+    EXPECT_LE(at.y, box.getMaxY() + box.size.height);
+    ASSERT_EQ(coins().size(), 1u);
+    int pictures = 0;
+    for (const auto& child : coins()[0]->getChildren()) pictures += child->describeImage() == "skeleton_coin.json";
+    EXPECT_EQ(pictures, 1);
+}
 
 }  // namespace

@@ -128,6 +128,8 @@ TEST_P(WeaponBarLayout, TheSlotsStandInARowOnTheirPanelAtTheFootOfTheScreen) {
     ASSERT_EQ(panel->getParent(), b);
     const eng::Rect panelBox = worldBox(panel);
     EXPECT_NEAR(panelBox.size.height, 0.15f * H(), 1.f);
+    EXPECT_NEAR(panelBox.getMinY(), 0.f, 1.f) << "the panel stands on the foot of the screen";
+    EXPECT_LT(panelBox.getMinX(), 0.f) << "and runs in from its left edge";
     std::vector<eng::Rect> slots;
     for (int weapon : {1, 2})
         if (WeaponIconMenuItemImage* button = buttonOf(weapon)) slots.push_back(worldBox(button));
