@@ -34,25 +34,16 @@ private:
     void keepBarsApart();
     // The fewest steps up that take the box clear of every bar placed so far.
     long long lowestFreeStep(const eng::Rect& box, float step);
-    // Adds the box to the grid of placed bars.
+    // Places the box among the placed bars, which stay ordered by their left edge.
     void place(const eng::Rect& box);
     struct Entry {
         eng::RefPtr<ZombieLayer> zombie;
         eng::RefPtr<eng::Node> holder;  // a child of this layer, standing where the zombie stands
     };
     std::vector<Entry> entries_;
-    // The bars placed so far in a grid of cells a bar wide and a step high (each bar listed in
-    // every cell it covers), so a bar is tried only against the bars right around and above
-    // it. Kept between frames so a frame allocates nothing: the visible bars' boxes, the grid
-    // and the steps the bars near the one being placed rule out.
-    struct Grid {
-        float x0 = 0.f, y0 = 0.f, cellW = 1.f, cellH = 1.f;
-        int columns = 0, rows = 0;
-        std::vector<std::vector<eng::Rect>> cells;
-        int column(float x) const;
-        int row(float y) const;
-    };
-    std::vector<std::pair<size_t, eng::Rect>> boxes_;  // entry, bar box
-    Grid grid_;
+    // Kept between frames so a frame allocates nothing: the bars placed so far, by left edge,
+    // the widest of them, and the steps each bar near the one being placed rules out.
+    std::vector<eng::Rect> placed_;
+    float widest_ = 0.f;
     std::vector<std::pair<long long, long long>> blocked_;
 };
