@@ -221,20 +221,27 @@ void FrameBlitter::blend(const PixelView& picture, SDL_Rect from, int x, int y, 
     const int srcX = part.x + (left - x), srcY = part.y + (top - y);
     const bool tinted = tint != 0xFFFFFFFFu;
     // A clear pixel leaves the frame as it is, except that a tinted blend clears the top byte
-    // of a frame without alpha: there every pixel is blended.
-    const std::int32_t* spans = tinted && !frameAlpha_ ? nullptr : picture.rowSpans;
+    // of a frame without alpha.
+    const bool clearsTopByte = tinted && !frameAlpha_;
+    const std::int32_t* spans = picture.rowSpans;
     auto* rows = static_cast<std::uint8_t*>(frame_->pixels);
     for (int row = top; row < bottom; ++row) {
         const int pictureRow = srcY + row - top;
+        auto* frameRow = reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(row) * frame_->pitch);
         int from0 = srcX, from1 = srcX + (right - left);
         if (spans) {
             from0 = std::max(from0, static_cast<int>(spans[2 * pictureRow]));
             from1 = std::min(from1, static_cast<int>(spans[2 * pictureRow + 1]));
+            if (clearsTopByte) {
+                for (int i = left; i < left + std::max(0, from0 - srcX) && i < right; ++i) frameRow[i] &= 0x00FFFFFFu;
+                for (int i = std::max(left, left + (from1 - srcX)); i < right; ++i) frameRow[i] &= 0x00FFFFFFu;
+            }
             if (from1 <= from0) continue;
         }
-        const std::uint32_t* src = picture.pixels + static_cast<std::ptrdiff_t>(pictureRow) * picture.pitch + from0;
-        auto* dst = reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(row) * frame_->pitch) + left +
-                    (from0 - srcX);
+        const std::uint32_t* rowPixels = picture.rowStarts ? picture.pixels + picture.rowStarts[pictureRow]
+                                                           : picture.pixels + static_cast<std::ptrdiff_t>(pictureRow) * picture.pitch;
+        const std::uint32_t* src = rowPixels + from0;
+        std::uint32_t* dst = frameRow + left + (from0 - srcX);
         if (tinted) blendTintedRow(src, dst, from1 - from0, tint, frameAlpha_);
         else blendRow(src, dst, from1 - from0);
     }

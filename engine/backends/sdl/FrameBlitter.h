@@ -17,8 +17,11 @@ struct PixelView {
     const std::uint32_t* pixels = nullptr;
     int width = 0, height = 0, pitch = 0;
     // Optional, two a row: the first pixel that is not clear and one past the last; the rest
-    // of the row is skipped where skipping gives the same bytes.
+    // of the row is clear and not read.
     const std::int32_t* rowSpans = nullptr;
+    // Optional (with rowSpans): the rows packed, only their spans kept, pixel (x, y) at
+    // pixels[rowStarts[y] + x]; pitch is then unused.
+    const std::int32_t* rowStarts = nullptr;
 };
 
 class FrameBlitter {

@@ -17,16 +17,32 @@ int flipOf(const DrawCopy& copy) {
     return (copy.flipX ? SDL_FLIP_HORIZONTAL : 0) | (copy.flipY ? SDL_FLIP_VERTICAL : 0);
 }
 
-// Each row's first pixel that is not clear and one past its last (0, 0 for a clear row).
-void findSpans(TurnedPictureCache::Part& part) {
+// Keeps of the turned box (width x height, rows `box` pixels apart) only each row's span that
+// is not clear, packed.
+void pack(const std::uint32_t* box, TurnedPictureCache::Part& part) {
     part.spans.assign(static_cast<std::size_t>(part.height) * 2, 0);
-    for (int y = 0; y < part.height; ++y) {
-        const std::uint32_t* row = part.pixels.data() + static_cast<std::ptrdiff_t>(y) * part.width;
-        int first = 0, last = part.width;
-        while (first < last && (row[first] >> 24) == 0) ++first;
-        while (last > first && (row[last - 1] >> 24) == 0) --last;
-        part.spans[2 * static_cast<std::size_t>(y)] = first;
-        part.spans[2 * static_cast<std::size_t>(y) + 1] = last;
+    part.starts.assign(static_cast<std::size_t>(part.height), 0);
+    std::size_t kept = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::size_t at = 0;
+        for (int y = 0; y < part.height; ++y) {
+            const std::uint32_t* row = box + static_cast<std::ptrdiff_t>(y) * part.width;
+            const auto index = static_cast<std::size_t>(y);
+            if (pass == 0) {
+                int first = 0, last = part.width;
+                while (first < last && (row[first] >> 24) == 0) ++first;
+                while (last > first && (row[last - 1] >> 24) == 0) --last;
+                part.spans[2 * index] = first;
+                part.spans[2 * index + 1] = last;
+                kept += static_cast<std::size_t>(last - first);
+                continue;
+            }
+            const int first = part.spans[2 * index], last = part.spans[2 * index + 1];
+            part.starts[index] = static_cast<std::int32_t>(at) - first;
+            std::copy(row + first, row + last, part.pixels.begin() + static_cast<std::ptrdiff_t>(at));
+            at += static_cast<std::size_t>(last - first);
+        }
+        if (pass == 0) part.pixels.resize(kept);
     }
 }
 }  // namespace
@@ -40,6 +56,7 @@ std::size_t TurnedPictureCache::KeyHash::operator()(const Key& k) const {
 
 TurnedPictureCache::~TurnedPictureCache() {
     for (auto& [key, part] : parts_) drop(part);
+    if (target_) SDL_DestroyTexture(target_);
 }
 
 bool TurnedPictureCache::wants(const DrawCopy& copy) {
@@ -70,9 +87,10 @@ const TurnedPictureCache::Part* TurnedPictureCache::find(const void* picture, co
     return &part;
 }
 
-// SDL turns the part on a target texture of the part's own: a texture of just the source
-// rectangle (which is all SDL reads of the picture), copied, not blended, so the part's own
-// colours and alpha land as they are; then the pixels are read back and both textures go.
+// SDL turns the part on a target texture: a texture of just the source rectangle (which is
+// all SDL reads of the picture) copied, not blended, so the part's own colours and alpha land
+// as they are, into the clipped corner of a target kept for the purpose (the same bytes as a
+// target of the part's own size); then the pixels are read back and packed.
 bool TurnedPictureCache::make(const Key& key, const PixelView& source, Part& part) {
     SDL_Rect from{key.srcX, key.srcY, key.srcW, key.srcH};
     const SDL_Rect whole{0, 0, source.width, source.height};
@@ -83,43 +101,61 @@ bool TurnedPictureCache::make(const Key& key, const PixelView& source, Part& par
     // The turned part's bounding box and a pixel around it for the filtered edges.
     part.width = static_cast<int>(std::ceil(w * c + h * s)) + 2;
     part.height = static_cast<int>(std::ceil(w * s + h * c)) + 2;
-    const std::int64_t size = static_cast<std::int64_t>(part.width) * part.height;
-    makeRoomFor(size);
+    if (!target(part.width, part.height)) return false;
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint32_t*>(source.pixels + static_cast<std::ptrdiff_t>(from.y) * source.pitch + from.x), from.w,
         from.h, 32, source.pitch * 4, SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* picture = view ? SDL_CreateTextureFromSurface(sdl_, view) : nullptr;
     if (view) SDL_FreeSurface(view);
-    SDL_Texture* target =
-        picture ? SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, part.width, part.height)
-                : nullptr;
-    bool made = false;
-    if (target) {
-        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
-        SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
-        SDL_SetRenderTarget(sdl_, target);
-        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-        SDL_RenderClear(sdl_);
-        SDL_FRect to{(static_cast<float>(part.width) - w) / 2.f, (static_cast<float>(part.height) - h) / 2.f, w, h};
-        SDL_RenderCopyExF(sdl_, picture, nullptr, &to, angle, nullptr, static_cast<SDL_RendererFlip>(key.flip));
-        part.pixels.resize(static_cast<std::size_t>(size));
-        made = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, part.pixels.data(), part.width * 4) == 0;
-        SDL_SetRenderTarget(sdl_, previous);
-        SDL_DestroyTexture(target);
-    }
-    if (picture) SDL_DestroyTexture(picture);
+    if (!picture) return false;
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+    SDL_SetRenderTarget(sdl_, target_);
+    const SDL_Rect box{0, 0, part.width, part.height};
+    SDL_RenderSetClipRect(sdl_, &box);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderFillRect(sdl_, &box);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_FRect to{(static_cast<float>(part.width) - w) / 2.f, (static_cast<float>(part.height) - h) / 2.f, w, h};
+    SDL_RenderCopyExF(sdl_, picture, nullptr, &to, angle, nullptr, static_cast<SDL_RendererFlip>(key.flip));
+    readBack_.resize(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height));
+    const bool made = SDL_RenderReadPixels(sdl_, &box, SDL_PIXELFORMAT_ARGB8888, readBack_.data(), part.width * 4) == 0;
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderTarget(sdl_, previous);
+    SDL_DestroyTexture(picture);
     if (!made) return false;
-    findSpans(part);
-    pixels_ += size;
+    pack(readBack_.data(), part);
+    makeRoomFor(part.kept());
+    pixels_ += part.kept();
     return true;
+}
+
+// The kept target, grown (never shrunk) to hold the part.
+bool TurnedPictureCache::target(int width, int height) {
+    if (target_ && width <= targetW_ && height <= targetH_) return true;
+    if (target_) SDL_DestroyTexture(target_);
+    targetW_ = std::max({width, targetW_, MIN_TARGET_SIDE});
+    targetH_ = std::max({height, targetH_, MIN_TARGET_SIDE});
+    target_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
+    if (!target_) targetW_ = targetH_ = 0;
+    return target_ != nullptr;
 }
 
 SDL_Texture* TurnedPictureCache::textureOf(const Part& constPart) {
     auto& part = const_cast<Part&>(constPart);
     if (part.texture) return part.texture;
-    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(part.pixels.data(), part.width, part.height, 32,
-                                                           part.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    // Unpacked into a box of the part's size, clear around the spans.
+    std::vector<std::uint32_t> box(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height), 0);
+    for (int y = 0; y < part.height; ++y) {
+        const auto index = static_cast<std::size_t>(y);
+        for (int x = part.spans[2 * index]; x < part.spans[2 * index + 1]; ++x)
+            box[index * static_cast<std::size_t>(part.width) + static_cast<std::size_t>(x)] =
+                part.pixels[static_cast<std::size_t>(part.starts[index] + x)];
+    }
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(box.data(), part.width, part.height, 32, part.width * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
     part.texture = view ? SDL_CreateTextureFromSurface(sdl_, view) : nullptr;
     if (view) SDL_FreeSurface(view);
     if (part.texture) SDL_SetTextureBlendMode(part.texture, SDL_BLENDMODE_BLEND);
@@ -138,8 +174,7 @@ void TurnedPictureCache::makeRoomFor(std::int64_t pixels) {
     std::int64_t left = pixels_;
     for (const auto& [used, key] : byAge) {
         if (left + pixels <= MAX_PIXELS * 3 / 4) break;
-        const Part& part = parts_.at(*key);
-        left -= static_cast<std::int64_t>(part.width) * part.height;
+        left -= parts_.at(*key).kept();
         going.push_back(*key);
     }
     for (const Key& key : going) {
@@ -152,8 +187,8 @@ void TurnedPictureCache::makeRoomFor(std::int64_t pixels) {
 void TurnedPictureCache::drop(Part& part) {
     if (part.texture) SDL_DestroyTexture(part.texture);
     part.texture = nullptr;
-    pixels_ -= static_cast<std::int64_t>(part.width) * part.height;
-    part.width = part.height = 0;
+    pixels_ -= part.kept();
+    part.pixels.clear();
 }
 
 void TurnedPictureCache::forget(const void* picture) {

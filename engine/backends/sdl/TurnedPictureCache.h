@@ -23,14 +23,22 @@ class TurnedPictureCache {
 public:
     // All the parts kept together stay under this many pixels (24 MB).
     static constexpr std::int64_t MAX_PIXELS = 6 * 1024 * 1024;
+    // Where the turning is done: a target texture kept and grown as needed, not one a part.
+    static constexpr int MIN_TARGET_SIDE = 256;
 
+    // A turned part keeps only the span of each row that is not clear (about half its box at
+    // a slant), the rows packed one after the other.
     struct Part {
         std::vector<std::uint32_t> pixels;
-        std::vector<std::int32_t> spans;  // two a row: first pixel not clear, one past the last
+        std::vector<std::int32_t> spans;   // two a row: first pixel not clear, one past the last
+        std::vector<std::int32_t> starts;  // pixel (x, y) at pixels[starts[y] + x]
         int width = 0, height = 0;
         std::uint64_t lastUsed = 0;
         SDL_Texture* texture = nullptr;  // made only for SDL to draw the part
-        PixelView view() const { return PixelView{pixels.data(), width, height, width, spans.data()}; }
+        PixelView view() const {
+            return PixelView{pixels.data(), width, height, width, spans.data(), starts.data()};
+        }
+        std::int64_t kept() const { return static_cast<std::int64_t>(pixels.size()); }
     };
 
     explicit TurnedPictureCache(SDL_Renderer* sdl) : sdl_(sdl) {}
@@ -65,10 +73,14 @@ private:
     };
 
     bool make(const Key& key, const PixelView& source, Part& part);
+    bool target(int width, int height);
     void makeRoomFor(std::int64_t pixels);
     void drop(Part& part);
 
     SDL_Renderer* sdl_;
+    SDL_Texture* target_ = nullptr;
+    int targetW_ = 0, targetH_ = 0;
+    std::vector<std::uint32_t> readBack_;
     std::unordered_map<Key, Part, KeyHash> parts_;
     std::uint64_t frame_ = 0;
     std::int64_t pixels_ = 0;
