@@ -194,3 +194,63 @@ INSTANTIATE_TEST_SUITE_P(Fills, SoftwareFillTest, ::testing::ValuesIn(FILLS),
                          [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A frame that starts with a solid picture is not cleared under it, only around it: the bytes
+// must still be those of a clear and the picture over it, whatever part of the frame the
+// picture covers, stretched or not, clipped or not.
+struct SolidCase {
+    const char* name;
+    Uint32 format;
+    float x, y, scale;
+    std::optional<eng::Rect> clip;
+};
+
+std::vector<uint8_t> drawSolidFirst(const SolidCase& c, eng::Texture* picture, bool own) {
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, c.format);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(frame);
+    {
+        eng::Renderer renderer(std::make_unique<eng::SdlRenderBackend>(sdl, own ? frame : nullptr));
+        renderer.setDesignToPixels({1.f, 0.f, 0.f, -1.f, 0.f, static_cast<float>(H)});
+        for (int frameNumber = 0; frameNumber < 2; ++frameNumber) {
+            renderer.clear(frameNumber == 0 ? eng::Color4B(40, 90, 160, 200) : eng::Color4B(200, 10, 20, 255));
+            if (c.clip) renderer.pushClip(*c.clip);
+            renderer.drawTexture(picture, eng::Rect(0, 0, 50, 40), eng::Size(50, 40),
+                                 eng::AffineTransform::translation(c.x, c.y) * eng::AffineTransform::scaling(c.scale, c.scale),
+                                 eng::Color4B(255, 255, 255, 255));
+            if (c.clip) renderer.popClip();
+            renderer.fillRect(eng::Size(20, 20), eng::AffineTransform::translation(5.f, 5.f), eng::Color4B(0, 250, 0, 100));
+            renderer.present();
+        }
+    }
+    const auto* bytes = static_cast<const uint8_t*>(frame->pixels);
+    std::vector<uint8_t> out(bytes, bytes + static_cast<size_t>(frame->pitch) * H);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(frame);
+    return out;
+}
+
+class SoftwareSolidFirstTest : public ::testing::TestWithParam<SolidCase> {};
+
+TEST_P(SoftwareSolidFirstTest, ClearingAroundASolidPictureGivesTheBytesOfAClear) {
+    eng::Image solid(50, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 50; ++x)
+            solid.row(y)[x] = eng::Image::argb(static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 6), 77, 255);
+    eng::RefPtr<eng::Texture> picture = eng::TextureCache::getInstance().addPixels(std::move(solid), "solid");
+    EXPECT_EQ(drawSolidFirst(GetParam(), picture.get(), false), drawSolidFirst(GetParam(), picture.get(), true));
+}
+
+const SolidCase SOLIDS[] = {
+    {"Plain", SDL_PIXELFORMAT_ARGB8888, 10.f, 8.f, 1.f, std::nullopt},
+    {"PlainInAWindowFrame", SDL_PIXELFORMAT_RGB888, 10.f, 8.f, 1.f, std::nullopt},
+    {"StretchedOverTheWholeFrame", SDL_PIXELFORMAT_ARGB8888, -5.3f, -4.1f, 2.4f, std::nullopt},
+    {"StretchedInAWindowFrame", SDL_PIXELFORMAT_RGB888, 3.3f, 2.1f, 1.5f, std::nullopt},
+    {"ClippedInsideThePicture", SDL_PIXELFORMAT_ARGB8888, -5.3f, -4.1f, 2.4f, eng::Rect(20, 10, 40, 30)},
+    {"ClipLargerThanThePicture", SDL_PIXELFORMAT_ARGB8888, 30.f, 12.f, 1.f, eng::Rect(5, 5, 80, 50)},
+};
+INSTANTIATE_TEST_SUITE_P(SolidFirst, SoftwareSolidFirstTest, ::testing::ValuesIn(SOLIDS),
+                         [](const ::testing::TestParamInfo<SolidCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

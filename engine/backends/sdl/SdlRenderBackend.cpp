@@ -19,6 +19,7 @@ struct SdlRenderBackend::Picture {
     PixelView pixels;
     std::string name;
     SDL_Texture* sdl = nullptr;
+    int solid = -1;  // every pixel solid: 1, not: 0, not yet looked at: -1
 };
 
 namespace {
@@ -178,9 +179,84 @@ void SdlRenderBackend::clear(Color4B color) {
     SDL_RenderSetClipRect(sdl_, nullptr);
     clipped_ = false;
     SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
+    clearColour_ = color;
+    if (turned_) turned_->endFrame();
+    // In software the clear waits for the frame's first quad: where that is a solid picture
+    // over the frame, the pixels under it are not cleared only to be painted over.
+    if (software_) {
+        clearPending_ = true;
+        return;
+    }
     SDL_RenderClear(sdl_);
     queued_ = true;
-    if (turned_) turned_->endFrame();
+}
+
+void SdlRenderBackend::clearNow() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    SDL_SetRenderDrawColor(sdl_, clearColour_.r, clearColour_.g, clearColour_.b, clearColour_.a);
+    SDL_RenderClear(sdl_);
+    queued_ = true;
+}
+
+// The frame's rectangle that the quad paints with solid pixels; empty when there is none.
+SDL_Rect SdlRenderBackend::solidCover(Picture& picture, const DrawQuad& quad) {
+    const SDL_Rect none{0, 0, 0, 0};
+    const Color4B tint = quad.corners[0].color;
+    if (!quad.upright || tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255) return none;
+    const DrawCopy& copy = quad.copy;
+    if (TurnedPictureCache::wants(copy)) {
+        SDL_FRect place;
+        const TurnedPictureCache::Part* part = turned_->find(&picture, picture.pixels, copy, place);
+        if (!part || part->solid.w <= 0) return none;
+        return SDL_Rect{static_cast<int>(place.x) + part->solid.x, static_cast<int>(place.y) + part->solid.y,
+                        part->solid.w, part->solid.h};
+    }
+    const bool plain = copy.angle == 0.0 && !copy.flipX && !copy.flipY && copy.w == static_cast<float>(copy.src.w) &&
+                       copy.h == static_cast<float>(copy.src.h);
+    if (!plain) return none;
+    if (picture.solid < 0) {
+        const PixelView& p = picture.pixels;
+        picture.solid = 1;
+        for (int y = 0; picture.solid && y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                if ((p.pixels[static_cast<std::ptrdiff_t>(y) * p.pitch + x] >> 24) != 0xFF) {
+                    picture.solid = 0;
+                    break;
+                }
+    }
+    SDL_Rect part{copy.src.x, copy.src.y, copy.src.w, copy.src.h};
+    const SDL_Rect whole{0, 0, picture.pixels.width, picture.pixels.height};
+    if (!picture.solid || !SDL_IntersectRect(&part, &whole, &part)) return none;
+    return SDL_Rect{static_cast<int>(copy.x) + part.x - copy.src.x, static_cast<int>(copy.y) + part.y - copy.src.y,
+                    part.w, part.h};
+}
+
+// Clears the frame, less what the first quad covers with solid pixels inside its clip: SDL's
+// clear is a fill of the whole frame with the colour, so the strips around get the same fill.
+void SdlRenderBackend::clearAround(const DrawList& list) {
+    const DrawBatch& first = list.batches().front();
+    SDL_Surface* frame = frameSurface();
+    if (!blending_ || !frame || !first.texture || !software_) return clearNow();
+    const SDL_Rect whole{0, 0, frame->w, frame->h};
+    SDL_Rect cover = solidCover(*static_cast<Picture*>(first.texture), list.quads()[first.first]);
+    const SDL_Rect clip = first.clipped ? toSdl(first.clip) : whole;
+    if (!SDL_IntersectRect(&cover, &clip, &cover) || !SDL_IntersectRect(&cover, &whole, &cover)) return clearNow();
+    clearPending_ = false;
+    const Uint32 colour = SDL_MapRGBA(frame->format, clearColour_.r, clearColour_.g, clearColour_.b, clearColour_.a);
+    landQueued();
+    const SDL_Rect strips[4] = {
+        {0, 0, whole.w, cover.y},
+        {0, cover.y + cover.h, whole.w, whole.h - cover.y - cover.h},
+        {0, cover.y, cover.x, cover.h},
+        {cover.x + cover.w, cover.y, whole.w - cover.x - cover.w, cover.h},
+    };
+    SDL_Rect kept;
+    SDL_GetClipRect(frame, &kept);
+    SDL_SetClipRect(frame, nullptr);
+    for (const SDL_Rect& strip : strips)
+        if (strip.w > 0 && strip.h > 0) SDL_FillRect(frame, &strip, colour);
+    SDL_SetClipRect(frame, &kept);
 }
 
 void SdlRenderBackend::applyClip(bool clipped, const PixelRect& clip) {
@@ -196,6 +272,7 @@ int SdlRenderBackend::draw(const DrawList& list) {
     if (!sdl_) return 0;
     int calls = 0;
     startBlending();
+    if (clearPending_ && !list.batches().empty()) clearAround(list);
     const std::vector<DrawQuad>& quads = list.quads();
     for (const DrawBatch& batch : list.batches()) {
         applyClip(batch.clipped, batch.clip);
@@ -232,7 +309,9 @@ void SdlRenderBackend::startBlending() {
 }
 
 void SdlRenderBackend::present() {
-    if (sdl_) SDL_RenderPresent(sdl_);
+    if (!sdl_) return;
+    clearNow();
+    SDL_RenderPresent(sdl_);
 }
 
 void SdlRenderBackend::outputSize(int& width, int& height) {
@@ -242,6 +321,7 @@ void SdlRenderBackend::outputSize(int& width, int& height) {
 
 bool SdlRenderBackend::readPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) {
     if (!sdl_) return false;
+    clearNow();
     if (SDL_GetRendererOutputSize(sdl_, &width, &height) != 0 || width <= 0 || height <= 0) {
         logError("Renderer: no picture to read: %s", SDL_GetError());
         return false;

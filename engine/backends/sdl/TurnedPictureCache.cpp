@@ -44,6 +44,14 @@ void pack(const std::uint32_t* box, TurnedPictureCache::Part& part) {
         }
         if (pass == 0) part.pixels.resize(kept);
     }
+    // The box less the filtered edge around it, when all of it is solid.
+    const SDL_Rect inside{2, 2, part.width - 4, part.height - 4};
+    bool solid = inside.w > 0 && inside.h > 0;
+    for (int y = inside.y; solid && y < inside.y + inside.h; ++y) {
+        const std::uint32_t* row = box + static_cast<std::ptrdiff_t>(y) * part.width;
+        for (int x = inside.x; solid && x < inside.x + inside.w; ++x) solid = (row[x] >> 24) == 0xFF;
+    }
+    part.solid = solid ? inside : SDL_Rect{0, 0, 0, 0};
 }
 }  // namespace
 

@@ -33,6 +33,9 @@ public:
         std::vector<std::int32_t> spans;   // two a row: first pixel not clear, one past the last
         std::vector<std::int32_t> starts;  // pixel (x, y) at pixels[starts[y] + x]
         int width = 0, height = 0;
+        // Where every pixel is solid (empty when the inside is not): a stretched background
+        // covers the frame with it, and the frame need not be cleared under it.
+        SDL_Rect solid{0, 0, 0, 0};
         std::uint64_t lastUsed = 0;
         SDL_Texture* texture = nullptr;  // made only for SDL to draw the part
         PixelView view() const {

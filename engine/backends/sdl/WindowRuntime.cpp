@@ -131,7 +131,8 @@ std::unique_ptr<WindowRuntime> WindowRuntime::create(int width, int height, std:
     }
     SDL_RendererInfo info;
     const char* name = SDL_GetRendererInfo(impl.sdl, &info) == 0 ? info.name : "unknown";
-    log("Window: %s renderer (%s): %s", impl.software ? "software into the window's framebuffer" : "accelerated",
+    log("Window: %s (SDL renderer '%s'): %s",
+        impl.software ? "drawn in software straight into the window's own framebuffer" : "drawn by the accelerated renderer",
         name, why.c_str());
     impl.renderer = std::make_unique<Renderer>(std::make_unique<SdlRenderBackend>(impl.sdl));
     if (std::unique_ptr<MixerAudioBackend> mixer = MixerAudioBackend::create()) Audio::getInstance().setBackend(std::move(mixer));

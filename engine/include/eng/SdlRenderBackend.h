@@ -12,6 +12,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace eng {
 
@@ -51,6 +52,9 @@ private:
     SDL_Texture* makeSdlTexture(const PixelView& pixels, const char* name);
     SDL_Surface* frameSurface() const;
     void startBlending();
+    void clearNow();
+    void clearAround(const DrawList& list);
+    SDL_Rect solidCover(Picture& picture, const DrawQuad& quad);
 
     SDL_Renderer* sdl_;
     SDL_Surface* givenFrame_ = nullptr;
@@ -64,6 +68,9 @@ private:
     std::unique_ptr<TurnedPictureCache> turned_;
     bool clipped_ = false;
     PixelRect clip_;
+    // A clear asked for and not yet done (software only).
+    bool clearPending_ = false;
+    Color4B clearColour_;
 };
 
 }  // namespace eng
