@@ -1,6 +1,7 @@
 #include "sdl/FrameBlitter.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -242,8 +243,16 @@ void FrameBlitter::blend(const PixelView& picture, SDL_Rect from, int x, int y, 
                                                            : picture.pixels + static_cast<std::ptrdiff_t>(pictureRow) * picture.pitch;
         const std::uint32_t* src = rowPixels + from0;
         std::uint32_t* dst = frameRow + left + (from0 - srcX);
-        if (tinted) blendTintedRow(src, dst, from1 - from0, tint, frameAlpha_);
-        else blendRow(src, dst, from1 - from0);
+        if (tinted) {
+            blendTintedRow(src, dst, from1 - from0, tint, frameAlpha_);
+            continue;
+        }
+        // A solid pixel replaces the frame's: the solid run inside the span is a plain copy.
+        const int solid0 = picture.solidRuns ? std::clamp(static_cast<int>(picture.solidRuns[2 * pictureRow]), from0, from1) : from1;
+        const int solid1 = picture.solidRuns ? std::clamp(static_cast<int>(picture.solidRuns[2 * pictureRow + 1]), solid0, from1) : from1;
+        blendRow(src, dst, solid0 - from0);
+        std::memcpy(dst + (solid0 - from0), src + (solid0 - from0), static_cast<std::size_t>(solid1 - solid0) * 4);
+        blendRow(src + (solid1 - from0), dst + (solid1 - from0), from1 - solid1);
     }
 }
 

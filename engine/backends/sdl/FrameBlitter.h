@@ -22,6 +22,8 @@ struct PixelView {
     // Optional (with rowSpans): the rows packed, only their spans kept, pixel (x, y) at
     // pixels[rowStarts[y] + x]; pitch is then unused.
     const std::int32_t* rowStarts = nullptr;
+    // Optional (with rowSpans), two a row: a run of solid pixels, copied rather than blended.
+    const std::int32_t* solidRuns = nullptr;
 };
 
 class FrameBlitter {

@@ -208,9 +208,9 @@ SDL_Rect SdlRenderBackend::solidCover(Picture& picture, const DrawQuad& quad) {
     if (TurnedPictureCache::wants(copy)) {
         SDL_FRect place;
         const TurnedPictureCache::Part* part = turned_->find(&picture, picture.pixels, copy, place);
-        if (!part || part->solid.w <= 0) return none;
-        return SDL_Rect{static_cast<int>(place.x) + part->solid.x, static_cast<int>(place.y) + part->solid.y,
-                        part->solid.w, part->solid.h};
+        if (!part || part->solidBox.w <= 0) return none;
+        return SDL_Rect{static_cast<int>(place.x) + part->solidBox.x, static_cast<int>(place.y) + part->solidBox.y,
+                        part->solidBox.w, part->solidBox.h};
     }
     const bool plain = copy.angle == 0.0 && !copy.flipX && !copy.flipY && copy.w == static_cast<float>(copy.src.w) &&
                        copy.h == static_cast<float>(copy.src.h);

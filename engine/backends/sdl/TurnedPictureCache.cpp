@@ -21,6 +21,7 @@ int flipOf(const DrawCopy& copy) {
 // is not clear, packed.
 void pack(const std::uint32_t* box, TurnedPictureCache::Part& part) {
     part.spans.assign(static_cast<std::size_t>(part.height) * 2, 0);
+    part.solid.assign(static_cast<std::size_t>(part.height) * 2, 0);
     part.starts.assign(static_cast<std::size_t>(part.height), 0);
     std::size_t kept = 0;
     for (int pass = 0; pass < 2; ++pass) {
@@ -35,6 +36,19 @@ void pack(const std::uint32_t* box, TurnedPictureCache::Part& part) {
                 part.spans[2 * index] = first;
                 part.spans[2 * index + 1] = last;
                 kept += static_cast<std::size_t>(last - first);
+                int best0 = first, best1 = first;
+                for (int x = first; x < last;) {
+                    if ((row[x] >> 24) != 0xFF) {
+                        ++x;
+                        continue;
+                    }
+                    int end = x;
+                    while (end < last && (row[end] >> 24) == 0xFF) ++end;
+                    if (end - x > best1 - best0) best0 = x, best1 = end;
+                    x = end;
+                }
+                part.solid[2 * index] = best0;
+                part.solid[2 * index + 1] = best1;
                 continue;
             }
             const int first = part.spans[2 * index], last = part.spans[2 * index + 1];
@@ -51,7 +65,7 @@ void pack(const std::uint32_t* box, TurnedPictureCache::Part& part) {
         const std::uint32_t* row = box + static_cast<std::ptrdiff_t>(y) * part.width;
         for (int x = inside.x; solid && x < inside.x + inside.w; ++x) solid = (row[x] >> 24) == 0xFF;
     }
-    part.solid = solid ? inside : SDL_Rect{0, 0, 0, 0};
+    part.solidBox = solid ? inside : SDL_Rect{0, 0, 0, 0};
 }
 }  // namespace
 

@@ -32,14 +32,15 @@ public:
         std::vector<std::uint32_t> pixels;
         std::vector<std::int32_t> spans;   // two a row: first pixel not clear, one past the last
         std::vector<std::int32_t> starts;  // pixel (x, y) at pixels[starts[y] + x]
+        std::vector<std::int32_t> solid;   // two a row: the longest run of solid pixels
         int width = 0, height = 0;
         // Where every pixel is solid (empty when the inside is not): a stretched background
         // covers the frame with it, and the frame need not be cleared under it.
-        SDL_Rect solid{0, 0, 0, 0};
+        SDL_Rect solidBox{0, 0, 0, 0};
         std::uint64_t lastUsed = 0;
         SDL_Texture* texture = nullptr;  // made only for SDL to draw the part
         PixelView view() const {
-            return PixelView{pixels.data(), width, height, width, spans.data(), starts.data()};
+            return PixelView{pixels.data(), width, height, width, spans.data(), starts.data(), solid.data()};
         }
         std::int64_t kept() const { return static_cast<std::int64_t>(pixels.size()); }
     };

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "eng/Audio.h"
 #include "eng/Director.h"
@@ -48,6 +50,17 @@ std::string openGlRendererName() {
     return name;
 }
 
+// A graphics device the kernel shows (a DRM node or NVIDIA's own); without one, OpenGL can only
+// be a software rasteriser, and loading it just to ask would cost the process its memory.
+bool hasGraphicsDevice() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    return std::filesystem::exists("/dev/nvidia0", error);
+}
+
 // Mesa's rasterisers that run on the processor.
 bool isSoftwareRasteriser(const std::string& name) {
     for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
@@ -68,6 +81,10 @@ bool choosesSoftware(WindowRuntime::RendererChoice choice, std::string& why) {
     const char* driver = std::getenv("SDL_RENDER_DRIVER");
     if (driver && std::strcmp(driver, "software") == 0) {
         why = "SDL_RENDER_DRIVER=software";
+        return true;
+    }
+    if (!hasGraphicsDevice()) {
+        why = "no graphics device (/dev/dri, /dev/nvidia0): OpenGL here would run on the processor";
         return true;
     }
     const std::string gl = openGlRendererName();
