@@ -21,6 +21,27 @@ namespace {
 
 constexpr int W = 96, H = 64;
 
+// The frame's bytes; the renderer and the frame go.
+std::vector<uint8_t> takeBytes(SDL_Renderer* sdl, SDL_Surface* frame) {
+    const auto* bytes = static_cast<const uint8_t*>(frame->pixels);
+    std::vector<uint8_t> out(bytes, bytes + static_cast<size_t>(frame->pitch) * frame->h);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(frame);
+    return out;
+}
+
+void expectSameBytes(const std::vector<uint8_t>& sdl, const std::vector<uint8_t>& own) {
+    ASSERT_EQ(sdl.size(), own.size());
+    size_t differ = 0, first = sdl.size();
+    for (size_t i = 0; i < sdl.size(); ++i)
+        if (sdl[i] != own[i]) {
+            ++differ;
+            if (first == sdl.size()) first = i;
+        }
+    EXPECT_EQ(differ, 0u) << "first differing byte " << first << " (pixel " << first / 4 % W << "," << first / 4 / W
+                          << ")";
+}
+
 // A picture with every alpha from clear to solid and colours that differ per pixel.
 eng::Image everyAlpha() {
     eng::Image image(37, 29);
@@ -67,10 +88,7 @@ std::pair<std::vector<uint8_t>, std::vector<uint8_t>> drawBoth(const Case& c, en
             if (c.clip) renderer.popClip();
             renderer.present();
         }
-        const auto* bytes = static_cast<const uint8_t*>(frame->pixels);
-        out[own].assign(bytes, bytes + static_cast<size_t>(frame->pitch) * H);
-        SDL_DestroyRenderer(sdl);
-        SDL_FreeSurface(frame);
+        out[own] = takeBytes(sdl, frame);
     }
     return {out[0], out[1]};
 }
@@ -86,15 +104,7 @@ TEST_P(SoftwareBlendTest, OwnBlendDrawsTheBytesSdlDraws) {
         eng::FrameBlitter::useWideBlend = wide;
         const auto [sdl, own] = drawBoth(GetParam(), picture.get());
         eng::FrameBlitter::useWideBlend = true;
-        ASSERT_EQ(sdl.size(), own.size());
-        size_t differ = 0, first = sdl.size();
-        for (size_t i = 0; i < sdl.size(); ++i)
-            if (sdl[i] != own[i]) {
-                ++differ;
-                if (first == sdl.size()) first = i;
-            }
-        EXPECT_EQ(differ, 0u) << "first differing byte " << first << " (pixel " << first / 4 % W << ","
-                              << first / 4 / W << ")";
+        expectSameBytes(sdl, own);
     }
 }
 
@@ -149,26 +159,13 @@ std::vector<uint8_t> drawFill(const FillCase& c, bool own) {
         if (c.clip) renderer.popClip();
         renderer.present();
     }
-    const auto* bytes = static_cast<const uint8_t*>(frame->pixels);
-    std::vector<uint8_t> out(bytes, bytes + static_cast<size_t>(frame->pitch) * H);
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(frame);
-    return out;
+    return takeBytes(sdl, frame);
 }
 
 class SoftwareFillTest : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(SoftwareFillTest, OwnFillDrawsTheBytesSdlDraws) {
-    const std::vector<uint8_t> sdl = drawFill(GetParam(), false), own = drawFill(GetParam(), true);
-    ASSERT_EQ(sdl.size(), own.size());
-    size_t differ = 0, first = sdl.size();
-    for (size_t i = 0; i < sdl.size(); ++i)
-        if (sdl[i] != own[i]) {
-            ++differ;
-            if (first == sdl.size()) first = i;
-        }
-    EXPECT_EQ(differ, 0u) << "first differing byte " << first << " (pixel " << first / 4 % W << "," << first / 4 / W
-                          << ")";
+    expectSameBytes(drawFill(GetParam(), false), drawFill(GetParam(), true));
 }
 
 constexpr float QUARTER = 1.5707963f;
@@ -192,10 +189,6 @@ const FillCase FILLS[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Fills, SoftwareFillTest, ::testing::ValuesIn(FILLS),
                          [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
-
-}  // namespace
-
-namespace {
 
 // A frame that starts with a solid picture is not cleared under it, only around it: the bytes
 // must still be those of a clear and the picture over it, whatever part of the frame the
@@ -224,11 +217,7 @@ std::vector<uint8_t> drawSolidFirst(const SolidCase& c, eng::Texture* picture, b
             renderer.present();
         }
     }
-    const auto* bytes = static_cast<const uint8_t*>(frame->pixels);
-    std::vector<uint8_t> out(bytes, bytes + static_cast<size_t>(frame->pitch) * H);
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(frame);
-    return out;
+    return takeBytes(sdl, frame);
 }
 
 class SoftwareSolidFirstTest : public ::testing::TestWithParam<SolidCase> {};
@@ -239,7 +228,7 @@ TEST_P(SoftwareSolidFirstTest, ClearingAroundASolidPictureGivesTheBytesOfAClear)
         for (int x = 0; x < 50; ++x)
             solid.row(y)[x] = eng::Image::argb(static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 6), 77, 255);
     eng::RefPtr<eng::Texture> picture = eng::TextureCache::getInstance().addPixels(std::move(solid), "solid");
-    EXPECT_EQ(drawSolidFirst(GetParam(), picture.get(), false), drawSolidFirst(GetParam(), picture.get(), true));
+    expectSameBytes(drawSolidFirst(GetParam(), picture.get(), false), drawSolidFirst(GetParam(), picture.get(), true));
 }
 
 const SolidCase SOLIDS[] = {

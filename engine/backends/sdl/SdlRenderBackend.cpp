@@ -75,15 +75,10 @@ void SdlRenderBackend::drawCopy(Picture& picture, const DrawQuad& quad) {
                        copy.h == static_cast<float>(copy.src.h);
     if (plain && blendItself(picture.pixels, copy.src.x, copy.src.y, copy.src.w, copy.src.h, copy.x, copy.y, tint))
         return;
-    SDL_Texture* texture = sdlTexture(&picture);
-    if (!texture) return;
-    queued_ = true;
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture, tint.a);
-    SDL_Rect from = toSdl(copy.src);
-    SDL_FRect to{copy.x, copy.y, copy.w, copy.h};
-    int flip = (copy.flipX ? SDL_FLIP_HORIZONTAL : 0) | (copy.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(sdl_, texture, &from, &to, copy.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (SDL_Texture* texture = sdlTexture(&picture)) {
+        queued_ = true;
+        sdlCopy(texture, quad);
+    }
 }
 
 // SDL's software renderer places a copy at the whole pixels its corner truncates to; ours
@@ -278,7 +273,7 @@ int SdlRenderBackend::draw(const DrawList& list) {
         applyClip(batch.clipped, batch.clip);
         for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
             if (batch.texture && quads[i].upright && software_) drawCopy(*static_cast<Picture*>(batch.texture), quads[i]);
-            else if (batch.texture && quads[i].upright) drawGpuCopy(static_cast<SDL_Texture*>(batch.texture), quads[i]);
+            else if (batch.texture && quads[i].upright) sdlCopy(static_cast<SDL_Texture*>(batch.texture), quads[i]);
             else drawTriangles(batch.texture, quads[i]);
             ++calls;
         }
@@ -286,8 +281,8 @@ int SdlRenderBackend::draw(const DrawList& list) {
     return calls;
 }
 
-// The accelerated renderer turns and stretches for nothing: every upright quad is one copy.
-void SdlRenderBackend::drawGpuCopy(SDL_Texture* texture, const DrawQuad& quad) {
+// SDL draws the quad as one copy: the accelerated renderer turns and stretches for nothing.
+void SdlRenderBackend::sdlCopy(SDL_Texture* texture, const DrawQuad& quad) {
     const DrawCopy& copy = quad.copy;
     const Color4B tint = quad.corners[0].color;
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);

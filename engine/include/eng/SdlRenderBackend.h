@@ -41,7 +41,7 @@ private:
     struct Picture;
     void applyClip(bool clipped, const PixelRect& clip);
     void drawCopy(Picture& picture, const DrawQuad& quad);
-    void drawGpuCopy(SDL_Texture* texture, const DrawQuad& quad);
+    void sdlCopy(SDL_Texture* texture, const DrawQuad& quad);
     void drawTriangles(void* handle, const DrawQuad& quad);
     // Blends a picture ourselves when we can reach the frame; false otherwise.
     bool blendItself(const PixelView& pixels, int srcX, int srcY, int srcW, int srcH, float x, float y, Color4B tint);
