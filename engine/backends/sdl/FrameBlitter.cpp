@@ -148,11 +148,31 @@ __attribute__((target("avx2"))) inline void blendEight(const std::uint32_t* src,
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), mixed);
 }
 
+// The last one to seven pixels of a row, loaded and stored under a mask: a pixel outside it
+// reads as clear and is not written.
+__attribute__((target("avx2"))) inline void blendTail(const std::uint32_t* src, std::uint32_t* dst, int count) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lanes);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(ALPHA));
+    __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src), mask);
+    __m256i alpha = _mm256_and_si256(s, alphaMask);
+    __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+    if (_mm256_movemask_epi8(clear) == -1) return;
+    __m256i solid = _mm256_cmpeq_epi32(alpha, alphaMask);
+    __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), mask);
+    __m256i lo = blendWide8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+    __m256i hi = blendWide8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+    __m256i mixed = _mm256_packus_epi16(lo, hi);
+    mixed = _mm256_blendv_epi8(mixed, d, clear);
+    mixed = _mm256_blendv_epi8(mixed, s, solid);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), mask, mixed);
+}
+
 __attribute__((target("avx2"))) void blendRowEight(const std::uint32_t* src, std::uint32_t* dst, int count) {
     int i = 0;
     for (; i + 8 <= count; i += 8) blendEight(src + i, dst + i);
-    for (; i + 4 <= count; i += 4) blendFour(src + i, dst + i);
-    for (; i < count; ++i) dst[i] = blendPixel(src[i], dst[i]);
+    if (i < count) blendTail(src + i, dst + i, count - i);
 }
 
 bool hasWideBlend() {
@@ -250,9 +270,9 @@ void FrameBlitter::blend(const PixelView& picture, SDL_Rect from, int x, int y, 
         // A solid pixel replaces the frame's: the solid run inside the span is a plain copy.
         const int solid0 = picture.solidRuns ? std::clamp(static_cast<int>(picture.solidRuns[2 * pictureRow]), from0, from1) : from1;
         const int solid1 = picture.solidRuns ? std::clamp(static_cast<int>(picture.solidRuns[2 * pictureRow + 1]), solid0, from1) : from1;
-        blendRow(src, dst, solid0 - from0);
-        std::memcpy(dst + (solid0 - from0), src + (solid0 - from0), static_cast<std::size_t>(solid1 - solid0) * 4);
-        blendRow(src + (solid1 - from0), dst + (solid1 - from0), from1 - solid1);
+        if (solid0 > from0) blendRow(src, dst, solid0 - from0);
+        if (solid1 > solid0) std::memcpy(dst + (solid0 - from0), src + (solid0 - from0), static_cast<std::size_t>(solid1 - solid0) * 4);
+        if (from1 > solid1) blendRow(src + (solid1 - from0), dst + (solid1 - from0), from1 - solid1);
     }
 }
 
