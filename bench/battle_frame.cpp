@@ -32,7 +32,7 @@ void BM_BattleStressFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleStressFrame)
     ->ArgNames({"zombies", "projectiles"})
-    ->ArgsProduct({{300, 1000}, {1000, 5000}})
+    ->ArgsProduct({{300, 1000}, {0, 1000, 5000}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 

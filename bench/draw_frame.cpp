@@ -1,8 +1,12 @@
 // Drawing, as the software renderer does it into the offscreen picture: the stressed battle
 // (zombies, 1,000 projectiles, 500 gore pieces) at 100, 300 and 1,000 zombies, and a level 1
 // battle played by the thumb. The timed part is the scene drawn and the picture finished;
-// the frame before it is not. The renderer's draw calls a frame are a counter.
+// the frame before it is not. The renderer's draw calls a frame are a counter, and so is the
+// process's peak memory so far (run one case a process, --benchmark_filter, to read it for
+// that case alone).
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <chrono>
 
@@ -27,7 +31,14 @@ double drawOnce(eng::HeadlessRuntime& screen) {
     return std::chrono::duration<double, std::milli>(t1 - t0).count();
 }
 
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 void countDrawing(benchmark::State& state, eng::HeadlessRuntime& screen) {
+    state.counters["peak_mb"] = peakMegabytes();
 #ifdef ZD_RENDER_STATS
     const eng::Renderer::Stats& stats = screen.renderer().stats();
     state.counters["draw_calls"] = stats.drawCalls;

@@ -10,6 +10,12 @@ endforeach()
 # The window benchmark opens its own SDL window.
 if(TARGET bench_window_frame)
   target_link_libraries(bench_window_frame PRIVATE PkgConfig::SDL2)
+  # The round trip to the X server in the present's physical limit.
+  pkg_check_modules(X11 IMPORTED_TARGET x11)
+  if(X11_FOUND)
+    target_link_libraries(bench_window_frame PRIVATE PkgConfig::X11)
+    target_compile_definitions(bench_window_frame PRIVATE ZD_BENCH_X11)
+  endif()
 endif()
 # The browser's sound decoders are plain C++; measured natively on the generated files.
 if(TARGET bench_music_decode)

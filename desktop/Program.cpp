@@ -303,7 +303,10 @@ int Program::runHeadless() {
 
 int Program::runWindow() {
     std::string error;
-    std::unique_ptr<eng::WindowRuntime> runtime = eng::WindowRuntime::create(options_.width, options_.height, error);
+    eng::WindowRuntime::RendererChoice renderer = eng::WindowRuntime::RendererChoice::Auto;
+    eng::WindowRuntime::parseRendererChoice(options_.renderer, renderer);
+    std::unique_ptr<eng::WindowRuntime> runtime =
+        eng::WindowRuntime::create(options_.width, options_.height, error, renderer);
     if (!runtime) {
         std::cerr << "zombie-defence: " << error << " (try --headless)\n";
         return 1;

@@ -88,6 +88,10 @@ const std::map<std::string, Setter>& valueOptions() {
              return true;
          }},
         {"--scene", [](ProgramOptions& o, const std::string& v, std::string&) { o.scene = v; return !v.empty(); }},
+        {"--renderer", [](ProgramOptions& o, const std::string& v, std::string&) {
+             o.renderer = v;
+             return v == "auto" || v == "software" || v == "gpu";
+         }},
         {"--autoplay", [](ProgramOptions& o, const std::string& v, std::string&) {
              o.autoplay = v;
              return AutoPlaySkills::find(v) != nullptr;
@@ -179,6 +183,8 @@ std::string ProgramOptions::usage() {
            "  --max-seconds S          end the run after S seconds (default 600 when headless)\n"
            "  --scene NAME             first scene instead of the splash; NAME is one of:\n"
            "                           " + scenes + "\n"
+           "  --renderer KIND          the window's drawing: software, gpu or auto (the default:\n"
+           "                           software where OpenGL runs on the processor)\n"
            "  --autoplay SKILL         the built-in player (casual or skilled) plays every battle\n"
            "  --autoplay-record FILE   append each battle's result to FILE as a JSON line and end\n"
            "                           the run after the first battle\n"

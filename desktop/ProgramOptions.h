@@ -26,6 +26,7 @@ struct ProgramOptions {
     std::string log;
     std::optional<double> maxSeconds;
     std::string scene;
+    std::string renderer = "auto";  // the window's: auto, software or gpu
     std::string autoplay;        // a skill of AutoPlaySkills, or empty
     std::string autoplayRecord;  // JSON lines of battle results; the run ends after one
     bool printProfile = false;

@@ -25,7 +25,7 @@ void ZombieBarLayer::adopt(ZombieLayer* zombie) {
     holder->addChild(bar);
     addChild(holder);
     entries_.push_back({eng::RefPtr<ZombieLayer>(zombie), holder});
-    follow();
+    standBy(entries_.back());
 }
 
 ZombieBarLayer::~ZombieBarLayer() {
@@ -47,13 +47,15 @@ void ZombieBarLayer::follow() {
         e.holder->removeFromParent();
         return true;
     });
-    for (const Entry& e : entries_) {
-        // The zombie's own place and scale: the bar keeps its place on the zombie.
-        e.holder->setPosition(e.zombie->getPosition());
-        e.holder->setScale(e.zombie->getScale());
-        e.holder->setVisible(e.zombie->isVisible());
-    }
+    for (const Entry& e : entries_) standBy(e);
     keepBarsApart();
+}
+
+// The zombie's own place and scale: the bar keeps its place on the zombie.
+void ZombieBarLayer::standBy(const Entry& e) {
+    e.holder->setPosition(e.zombie->getPosition());
+    e.holder->setScale(e.zombie->getScale());
+    e.holder->setVisible(e.zombie->isVisible());
 }
 
 // Bars that would lie on each other (zombies of one kind at one spot, a tall and a short one

@@ -17,7 +17,8 @@ public:
     // The zombies outlive this layer in the battle's lists: each gets its bar back.
     ~ZombieBarLayer() override;
 
-    // Takes the zombie's bar out of the zombie (now on the field) into this layer.
+    // Takes the zombie's bar out of the zombie (now on the field) into this layer, standing by
+    // the zombie; the bars are kept apart once a frame, by follow().
     void adopt(ZombieLayer* zombie);
     // Places every bar by its zombie; drops the bars of zombies no longer on the field.
     void follow();
@@ -29,6 +30,7 @@ private:
     struct Entry;
     // The bar goes back into its zombie, which owns it again (a zombie off the field).
     static void giveBack(const Entry& e);
+    static void standBy(const Entry& e);
     void keepBarsApart();
     // The fewest steps up that take the box clear of every bar placed so far.
     long long lowestFreeStep(const eng::Rect& box, float step);

@@ -86,7 +86,7 @@ bool ZombieDamage::scanZombies(HitPass& pass, WeaponLayer* projectile, const eng
     const auto first = std::find_if(pass.zombies.begin(), pass.zombies.end(), [](auto* z) { return z != nullptr; });
     // A zombie's projectile stops at the first zombie: zombies never hit zombies.
     if (first == pass.zombies.end() || (*first)->side == projectile->side) return false;
-    pass.index.candidates(box.getMinX(), box.getMaxX(), pass.candidates);
+    pass.index.candidates(box, pass.candidates);
     size_t hit = pass.zombies.size();
     for (size_t i : pass.candidates) {
         ZombieLayer* zombie = pass.zombies[i];

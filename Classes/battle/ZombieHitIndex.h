@@ -1,6 +1,7 @@
 #pragma once
-// A broad phase for the projectile pass: the zombies' boxes bucketed by x, so that each
-// projectile is tested only against the zombies that stand where it is.
+// A broad phase for the projectile pass: the zombies' boxes bucketed into a grid of cells by
+// x and by y, so that each projectile is tested only against the zombies that stand where it
+// is (a shot flying over the crowd meets empty cells, not the whole column).
 #include <cstddef>
 #include <vector>
 
@@ -8,16 +9,28 @@
 
 class ZombieHitIndex {
 public:
-    // Buckets of about the given width between the boxes' leftmost and rightmost x.
-    void build(const std::vector<eng::Rect>& boxes, float bucketWidth);
-    // Indices of the boxes that may overlap the x range, ascending, each once.
+    // Cells of about the given size between the boxes' extremes.
+    void build(const std::vector<eng::Rect>& boxes, float cellSize);
+    // Indices of the boxes that may overlap the box, ascending, each once.
+    void candidates(const eng::Rect& box, std::vector<size_t>& out) const;
+    // The same for an x range at any height.
     void candidates(float minX, float maxX, std::vector<size_t>& out) const;
 
 private:
-    size_t bucketOf(float x) const;
-    float minX_ = 0.f;
-    float bucketWidth_ = 1.f;
-    std::vector<std::vector<size_t>> buckets_;
+    // One direction of the grid: where it starts, the cell size and how many cells.
+    struct Axis {
+        float min = 0.f, cell = 1.f;
+        size_t count = 0;
+        void fit(float lo, float hi, float cellSize, size_t maxCells);
+        size_t of(float v) const;
+        bool misses(float lo, float hi) const { return hi < min || lo > min + cell * static_cast<float>(count); }
+    };
+    void gather(float minX, float maxX, float minY, float maxY, std::vector<size_t>& out) const;
+
+    Axis x_, y_;
+    // The cells row by row: cell c holds items_[start_[c] .. start_[c + 1]).
+    std::vector<size_t> start_;
+    std::vector<size_t> items_;
     mutable std::vector<size_t> seenStamp_;
     mutable size_t stamp_ = 0;
 };

@@ -76,7 +76,9 @@ struct ActionManager::Impl {
         for (size_t i = 0; i < entries.size(); ++i) {
             if (entries[i].dead || entries[i].target != target || !pred(*entries[i].action)) continue;
             kill(i);
-            if (onlyFirst) return;
+            // The target's last action gone (and none added by a stop): the rest of the list
+            // holds none of its actions, and a crowd's list is long.
+            if (onlyFirst || !hasTarget(target)) return;
         }
     }
 

@@ -145,8 +145,10 @@ void Node::detachChild(size_t index, bool cleanup) {
     RefPtr<Node> child = children_[index];
     if (child->running_) child->exitTree();
     if (cleanup) child->cleanup();
-    // onExit handlers may have changed the list, so look the child up again.
-    auto it = std::find(children_.begin(), children_.end(), child);
+    // onExit handlers may have changed the list, so look the child up again (where it was,
+    // first: a crowd's layer has thousands of children).
+    auto it = index < children_.size() && children_[index] == child ? children_.begin() + static_cast<std::ptrdiff_t>(index)
+                                                                     : std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
         child->parent_ = nullptr;
         children_.erase(it);

@@ -2,13 +2,25 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "eng/DrawList.h"
 #include "eng/Log.h"
 #include "eng/Texture.h"
 #include "sdl/FrameBlitter.h"
+#include "sdl/QuadFill.h"
 #include "sdl/TurnedPictureCache.h"
 
 namespace eng {
+
+// With the software renderer a texture's handle: a view of the texture's own pixels, and
+// SDL's copy of them only once SDL has to draw the picture itself.
+struct SdlRenderBackend::Picture {
+    PixelView pixels;
+    std::string name;
+    SDL_Texture* sdl = nullptr;
+    int solid = -1;  // every pixel solid: 1, not: 0, not yet looked at: -1
+};
 
 namespace {
 
@@ -18,17 +30,9 @@ SDL_Vertex toSdl(const DrawVertex& v) {
 
 SDL_Rect toSdl(const PixelRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
-
-void drawTriangles(SDL_Renderer* sdl, SDL_Texture* handle, const DrawQuad& quad) {
-    // The vertex colours tint the picture; the texture's own modulation would tint it twice.
-    if (handle) {
-        SDL_SetTextureColorMod(handle, 255, 255, 255);
-        SDL_SetTextureAlphaMod(handle, 255);
-    } else {
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    }
-    SDL_Vertex v[4] = {toSdl(quad.corners[0]), toSdl(quad.corners[1]), toSdl(quad.corners[2]), toSdl(quad.corners[3])};
-    SDL_RenderGeometry(sdl, handle, v, 4, DrawList::QUAD_INDICES, 6);
+std::uint32_t argbOf(Color4B c) {
+    return static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 |
+           static_cast<std::uint32_t>(c.g) << 8 | c.b;
 }
 
 }  // namespace
@@ -41,7 +45,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* sdl, SDL_Surface* frame) : sdl_
                 (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     if (!software_) return;
     blitter_ = std::make_unique<FrameBlitter>();
-    turned_ = std::make_unique<TurnedPictureCache>(sdl_, true);
+    turned_ = std::make_unique<TurnedPictureCache>(sdl_);
 }
 
 SdlRenderBackend::~SdlRenderBackend() = default;
@@ -49,48 +53,68 @@ SdlRenderBackend::~SdlRenderBackend() = default;
 // SDL's software renderer draws rectangle copies reliably, while its triangle path mirrors
 // quarter turns, stretches big pictures into a doubled image and can crash on them; so every
 // quad without skew takes the copy.
-void SdlRenderBackend::drawCopy(void* handle, const DrawQuad& quad) {
-    auto* picture = static_cast<SDL_Texture*>(handle);
+void SdlRenderBackend::drawCopy(Picture& picture, const DrawQuad& quad) {
     const DrawCopy& copy = quad.copy;
     Color4B tint = quad.corners[0].color;
     SDL_FRect place;
-    if (turned_ && TurnedPictureCache::wants(copy)) {
-        PixelView pixels;
-        if (SDL_Texture* ready = turned_->find(picture, copy, place, pixels)) {
+    if (TurnedPictureCache::wants(copy)) {
+        if (const TurnedPictureCache::Part* part = turned_->find(&picture, picture.pixels, copy, place)) {
+            const PixelView pixels = part->view();
             if (blendItself(pixels, 0, 0, pixels.width, pixels.height, place.x, place.y, tint)) return;
-            queued_ = true;
-            SDL_SetTextureColorMod(ready, tint.r, tint.g, tint.b);
-            SDL_SetTextureAlphaMod(ready, tint.a);
-            SDL_RenderCopyF(sdl_, ready, nullptr, &place);
+            if (SDL_Texture* ready = turned_->textureOf(*part)) {
+                queued_ = true;
+                SDL_SetTextureColorMod(ready, tint.r, tint.g, tint.b);
+                SDL_SetTextureAlphaMod(ready, tint.a);
+                SDL_RenderCopyF(sdl_, ready, nullptr, &place);
+            }
             return;
         }
     }
     // A plain copy at its own size, neither turned nor mirrored.
     const bool plain = copy.angle == 0.0 && !copy.flipX && !copy.flipY && copy.w == static_cast<float>(copy.src.w) &&
                        copy.h == static_cast<float>(copy.src.h);
-    if (plain && blitter_ &&
-        blendItself(blitter_->find(picture), copy.src.x, copy.src.y, copy.src.w, copy.src.h, copy.x, copy.y, tint))
+    if (plain && blendItself(picture.pixels, copy.src.x, copy.src.y, copy.src.w, copy.src.h, copy.x, copy.y, tint))
         return;
-    queued_ = true;
-    SDL_SetTextureColorMod(picture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(picture, tint.a);
-    SDL_Rect from = toSdl(copy.src);
-    SDL_FRect to{copy.x, copy.y, copy.w, copy.h};
-    int flip = (copy.flipX ? SDL_FLIP_HORIZONTAL : 0) | (copy.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(sdl_, picture, &from, &to, copy.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (SDL_Texture* texture = sdlTexture(&picture)) {
+        queued_ = true;
+        sdlCopy(texture, quad);
+    }
 }
 
-// SDL's software renderer places a copy at the whole pixels its corner truncates to and blends
-// it one pixel at a time; an untinted one gets the same bytes from our blend, only sooner.
+// SDL's software renderer places a copy at the whole pixels its corner truncates to; ours
+// lands on the same pixels with the same bytes, only sooner.
 bool SdlRenderBackend::blendItself(const PixelView& pixels, int srcX, int srcY, int srcW, int srcH, float x, float y,
                                    Color4B tint) {
-    if (!blending_ || !pixels.pixels || tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255) return false;
-    if (queued_) {
-        SDL_RenderFlush(sdl_);
-        queued_ = false;
-    }
-    blitter_->blend(pixels, SDL_Rect{srcX, srcY, srcW, srcH}, static_cast<int>(x), static_cast<int>(y));
+    if (!blending_ || !pixels.pixels) return false;
+    landQueued();
+    blitter_->blend(pixels, SDL_Rect{srcX, srcY, srcW, srcH}, static_cast<int>(x), static_cast<int>(y), argbOf(tint));
     return true;
+}
+
+void SdlRenderBackend::landQueued() {
+    if (!queued_) return;
+    SDL_RenderFlush(sdl_);
+    queued_ = false;
+}
+
+void SdlRenderBackend::drawTriangles(void* handle, const DrawQuad& quad) {
+    if (!handle && blending_) {
+        landQueued();
+        QuadFill::draw(*blitter_, quad);
+        return;
+    }
+    SDL_Texture* texture = handle ? sdlTexture(handle) : nullptr;
+    if (handle && !texture) return;
+    // The vertex colours tint the picture; the texture's own modulation would tint it twice.
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    }
+    SDL_Vertex v[4] = {toSdl(quad.corners[0]), toSdl(quad.corners[1]), toSdl(quad.corners[2]), toSdl(quad.corners[3])};
+    SDL_RenderGeometry(sdl_, texture, v, 4, DrawList::QUAD_INDICES, 6);
+    queued_ = true;
 }
 
 SDL_Surface* SdlRenderBackend::frameSurface() const {
@@ -101,31 +125,48 @@ SDL_Surface* SdlRenderBackend::frameSurface() const {
     return window ? SDL_GetWindowSurface(window) : nullptr;
 }
 
-void* SdlRenderBackend::createTexture(const Texture& texture) {
-    const Image& image = texture.getImage();
-    if (!sdl_ || image.empty()) return nullptr;
+SDL_Texture* SdlRenderBackend::makeSdlTexture(const PixelView& pixels, const char* name) {
     // A view of the pixels, not a copy: SDL copies them into its texture.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.data()), image.width(),
-                                                              image.height(), 32, image.width() * 4,
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.pixels), pixels.width,
+                                                              pixels.height, 32, pixels.pitch * 4,
                                                               SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return nullptr;
     SDL_Texture* handle = SDL_CreateTextureFromSurface(sdl_, surface);
     SDL_FreeSurface(surface);
     if (!handle) {
-        logError("Renderer: cannot upload '%s': %s", texture.getName().c_str(), SDL_GetError());
+        logError("Renderer: cannot upload '%s': %s", name, SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
-    if (blitter_) blitter_->remember(handle, PixelView{image.data(), image.width(), image.height(), image.width()});
     return handle;
+}
+
+SDL_Texture* SdlRenderBackend::sdlTexture(void* handle) {
+    if (!software_) return static_cast<SDL_Texture*>(handle);
+    auto* picture = static_cast<Picture*>(handle);
+    if (!picture->sdl) picture->sdl = makeSdlTexture(picture->pixels, picture->name.c_str());
+    return picture->sdl;
+}
+
+void* SdlRenderBackend::createTexture(const Texture& texture) {
+    const Image& image = texture.getImage();
+    if (!sdl_ || image.empty()) return nullptr;
+    const PixelView pixels{image.data(), image.width(), image.height(), image.width()};
+    if (software_) return new Picture{pixels, texture.getName(), nullptr};
+    return makeSdlTexture(pixels, texture.getName().c_str());
 }
 
 void SdlRenderBackend::destroyTexture(void* handle) {
     if (!handle) return;
-    if (turned_) turned_->forget(static_cast<SDL_Texture*>(handle));
-    if (blitter_) blitter_->forget(handle);
-    SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
+    if (!software_) {
+        SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
+        return;
+    }
+    auto* picture = static_cast<Picture*>(handle);
+    turned_->forget(picture);
+    if (picture->sdl) SDL_DestroyTexture(picture->sdl);
+    delete picture;
 }
 
 void SdlRenderBackend::clear(Color4B color) {
@@ -133,9 +174,84 @@ void SdlRenderBackend::clear(Color4B color) {
     SDL_RenderSetClipRect(sdl_, nullptr);
     clipped_ = false;
     SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
+    clearColour_ = color;
+    if (turned_) turned_->endFrame();
+    // In software the clear waits for the frame's first quad: where that is a solid picture
+    // over the frame, the pixels under it are not cleared only to be painted over.
+    if (software_) {
+        clearPending_ = true;
+        return;
+    }
     SDL_RenderClear(sdl_);
     queued_ = true;
-    if (turned_) turned_->endFrame();
+}
+
+void SdlRenderBackend::clearNow() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    SDL_SetRenderDrawColor(sdl_, clearColour_.r, clearColour_.g, clearColour_.b, clearColour_.a);
+    SDL_RenderClear(sdl_);
+    queued_ = true;
+}
+
+// The frame's rectangle that the quad paints with solid pixels; empty when there is none.
+SDL_Rect SdlRenderBackend::solidCover(Picture& picture, const DrawQuad& quad) {
+    const SDL_Rect none{0, 0, 0, 0};
+    const Color4B tint = quad.corners[0].color;
+    if (!quad.upright || tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255) return none;
+    const DrawCopy& copy = quad.copy;
+    if (TurnedPictureCache::wants(copy)) {
+        SDL_FRect place;
+        const TurnedPictureCache::Part* part = turned_->find(&picture, picture.pixels, copy, place);
+        if (!part || part->solidBox.w <= 0) return none;
+        return SDL_Rect{static_cast<int>(place.x) + part->solidBox.x, static_cast<int>(place.y) + part->solidBox.y,
+                        part->solidBox.w, part->solidBox.h};
+    }
+    const bool plain = copy.angle == 0.0 && !copy.flipX && !copy.flipY && copy.w == static_cast<float>(copy.src.w) &&
+                       copy.h == static_cast<float>(copy.src.h);
+    if (!plain) return none;
+    if (picture.solid < 0) {
+        const PixelView& p = picture.pixels;
+        picture.solid = 1;
+        for (int y = 0; picture.solid && y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                if ((p.pixels[static_cast<std::ptrdiff_t>(y) * p.pitch + x] >> 24) != 0xFF) {
+                    picture.solid = 0;
+                    break;
+                }
+    }
+    SDL_Rect part{copy.src.x, copy.src.y, copy.src.w, copy.src.h};
+    const SDL_Rect whole{0, 0, picture.pixels.width, picture.pixels.height};
+    if (!picture.solid || !SDL_IntersectRect(&part, &whole, &part)) return none;
+    return SDL_Rect{static_cast<int>(copy.x) + part.x - copy.src.x, static_cast<int>(copy.y) + part.y - copy.src.y,
+                    part.w, part.h};
+}
+
+// Clears the frame, less what the first quad covers with solid pixels inside its clip: SDL's
+// clear is a fill of the whole frame with the colour, so the strips around get the same fill.
+void SdlRenderBackend::clearAround(const DrawList& list) {
+    const DrawBatch& first = list.batches().front();
+    SDL_Surface* frame = frameSurface();
+    if (!blending_ || !frame || !first.texture || !software_) return clearNow();
+    const SDL_Rect whole{0, 0, frame->w, frame->h};
+    SDL_Rect cover = solidCover(*static_cast<Picture*>(first.texture), list.quads()[first.first]);
+    const SDL_Rect clip = first.clipped ? toSdl(first.clip) : whole;
+    if (!SDL_IntersectRect(&cover, &clip, &cover) || !SDL_IntersectRect(&cover, &whole, &cover)) return clearNow();
+    clearPending_ = false;
+    const Uint32 colour = SDL_MapRGBA(frame->format, clearColour_.r, clearColour_.g, clearColour_.b, clearColour_.a);
+    landQueued();
+    const SDL_Rect strips[4] = {
+        {0, 0, whole.w, cover.y},
+        {0, cover.y + cover.h, whole.w, whole.h - cover.y - cover.h},
+        {0, cover.y, cover.x, cover.h},
+        {cover.x + cover.w, cover.y, whole.w - cover.x - cover.w, cover.h},
+    };
+    SDL_Rect kept;
+    SDL_GetClipRect(frame, &kept);
+    SDL_SetClipRect(frame, nullptr);
+    for (const SDL_Rect& strip : strips)
+        if (strip.w > 0 && strip.h > 0) SDL_FillRect(frame, &strip, colour);
+    SDL_SetClipRect(frame, &kept);
 }
 
 void SdlRenderBackend::applyClip(bool clipped, const PixelRect& clip) {
@@ -151,20 +267,30 @@ int SdlRenderBackend::draw(const DrawList& list) {
     if (!sdl_) return 0;
     int calls = 0;
     startBlending();
+    if (clearPending_ && !list.batches().empty()) clearAround(list);
     const std::vector<DrawQuad>& quads = list.quads();
     for (const DrawBatch& batch : list.batches()) {
         applyClip(batch.clipped, batch.clip);
-        auto* handle = static_cast<SDL_Texture*>(batch.texture);
         for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
-            if (handle && quads[i].upright) drawCopy(handle, quads[i]);
-            else {
-                drawTriangles(sdl_, handle, quads[i]);
-                queued_ = true;
-            }
+            if (batch.texture && quads[i].upright && software_) drawCopy(*static_cast<Picture*>(batch.texture), quads[i]);
+            else if (batch.texture && quads[i].upright) sdlCopy(static_cast<SDL_Texture*>(batch.texture), quads[i]);
+            else drawTriangles(batch.texture, quads[i]);
             ++calls;
         }
     }
     return calls;
+}
+
+// SDL draws the quad as one copy: the accelerated renderer turns and stretches for nothing.
+void SdlRenderBackend::sdlCopy(SDL_Texture* texture, const DrawQuad& quad) {
+    const DrawCopy& copy = quad.copy;
+    const Color4B tint = quad.corners[0].color;
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_Rect from = toSdl(copy.src);
+    SDL_FRect to{copy.x, copy.y, copy.w, copy.h};
+    int flip = (copy.flipX ? SDL_FLIP_HORIZONTAL : 0) | (copy.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(sdl_, texture, &from, &to, copy.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 // Our blending goes straight into the frame, so only while SDL draws into the frame too.
@@ -178,7 +304,9 @@ void SdlRenderBackend::startBlending() {
 }
 
 void SdlRenderBackend::present() {
-    if (sdl_) SDL_RenderPresent(sdl_);
+    if (!sdl_) return;
+    clearNow();
+    SDL_RenderPresent(sdl_);
 }
 
 void SdlRenderBackend::outputSize(int& width, int& height) {
@@ -188,6 +316,7 @@ void SdlRenderBackend::outputSize(int& width, int& height) {
 
 bool SdlRenderBackend::readPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) {
     if (!sdl_) return false;
+    clearNow();
     if (SDL_GetRendererOutputSize(sdl_, &width, &height) != 0 || width <= 0 || height <= 0) {
         logError("Renderer: no picture to read: %s", SDL_GetError());
         return false;

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "eng/Audio.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
+#include "eng/FramePacer.h"
 #include "eng/Letterbox.h"
 #include "eng/Log.h"
 #include "eng/MessageBox.h"
@@ -38,7 +42,84 @@ double wallClockNow() {
     // To the microsecond, as the record writes it, so a replay sets the very same time.
     return std::round(now * 1e6) / 1e6;
 }
+
+// The name the OpenGL driver gives its renderer, from a hidden window of its own; empty when
+// this machine has no OpenGL at all.
+std::string openGlRendererName() {
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!probe) return {};
+    std::string name;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+        using GetString = const unsigned char* (*)(unsigned);
+        constexpr unsigned GL_RENDERER_NAME = 0x1F01;
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* text = getString ? getString(GL_RENDERER_NAME) : nullptr;
+        if (text) name = reinterpret_cast<const char*>(text);
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(probe);
+    return name;
+}
+
+// A graphics device the kernel shows (a DRM node or NVIDIA's own); without one, OpenGL can only
+// be a software rasteriser, and loading it just to ask would cost the process its memory.
+bool hasGraphicsDevice() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    return std::filesystem::exists("/dev/nvidia0", error);
+}
+
+// Mesa's rasterisers that run on the processor.
+bool isSoftwareRasteriser(const std::string& name) {
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+// Software or not, and the reason for the log.
+bool choosesSoftware(WindowRuntime::RendererChoice choice, std::string& why) {
+    if (choice == WindowRuntime::RendererChoice::Software) {
+        why = "asked for with --renderer software";
+        return true;
+    }
+    if (choice == WindowRuntime::RendererChoice::Gpu) {
+        why = "asked for with --renderer gpu";
+        return false;
+    }
+    const char* driver = std::getenv("SDL_RENDER_DRIVER");
+    if (driver && std::strcmp(driver, "software") == 0) {
+        why = "SDL_RENDER_DRIVER=software";
+        return true;
+    }
+    if (!hasGraphicsDevice()) {
+        why = "no graphics device (/dev/dri, /dev/nvidia0): OpenGL here would run on the processor";
+        return true;
+    }
+    const std::string gl = openGlRendererName();
+    if (gl.empty()) {
+        why = "no OpenGL on this machine";
+        return true;
+    }
+    why = "OpenGL renderer '" + gl + "'";
+    if (isSoftwareRasteriser(gl)) {
+        why += " is a software rasteriser";
+        return true;
+    }
+    why += " is a GPU";
+    return false;
+}
 }  // namespace
+
+bool WindowRuntime::parseRendererChoice(const std::string& text, RendererChoice& out) {
+    if (text == "auto") out = RendererChoice::Auto;
+    else if (text == "software") out = RendererChoice::Software;
+    else if (text == "gpu") out = RendererChoice::Gpu;
+    else return false;
+    return true;
+}
 
 struct WindowRuntime::Impl {
     SDL_Window* window = nullptr;
@@ -54,26 +135,37 @@ struct WindowRuntime::Impl {
     // The window's size as last asked for or recorded, so that only the player's own
     // resizes are recorded as such.
     int width = 0, height = 0;
+    bool software = false;
 };
 
 WindowRuntime::WindowRuntime() : impl_(std::make_unique<Impl>()) {}
 
-std::unique_ptr<WindowRuntime> WindowRuntime::create(int width, int height, std::string& error) {
+std::unique_ptr<WindowRuntime> WindowRuntime::create(int width, int height, std::string& error, RendererChoice choice) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<WindowRuntime> rt(new WindowRuntime());
     Impl& impl = *rt->impl_;
+    std::string why;
+    impl.software = choosesSoftware(choice, why);
+    // The window's own framebuffer, not a texture that OpenGL would show: read when the
+    // software renderer first asks for the window's surface.
+    if (impl.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     impl.window = SDL_CreateWindow("Zombie Defence", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (impl.window) SDL_SetWindowMinimumSize(impl.window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     if (impl.window) SDL_GetWindowSize(impl.window, &impl.width, &impl.height);
-    if (impl.window) impl.sdl = SDL_CreateRenderer(impl.window, -1, 0);
+    if (impl.window) impl.sdl = SDL_CreateRenderer(impl.window, -1, impl.software ? SDL_RENDERER_SOFTWARE : 0);
     if (!impl.sdl) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    SDL_RendererInfo info;
+    const char* name = SDL_GetRendererInfo(impl.sdl, &info) == 0 ? info.name : "unknown";
+    log("Window: %s (SDL renderer '%s'): %s",
+        impl.software ? "drawn in software straight into the window's own framebuffer" : "drawn by the accelerated renderer",
+        name, why.c_str());
     impl.renderer = std::make_unique<Renderer>(std::make_unique<SdlRenderBackend>(impl.sdl));
     if (std::unique_ptr<MixerAudioBackend> mixer = MixerAudioBackend::create()) Audio::getInstance().setBackend(std::move(mixer));
     else Audio::getInstance().setBackend(std::make_unique<RecordingAudioBackend>());
@@ -97,23 +189,22 @@ WindowRuntime::~WindowRuntime() {
     // libraries, and the leak checker could no longer tell their allocations from ours.
 }
 
+bool WindowRuntime::drawsInSoftware() const { return impl_->software; }
+
 void WindowRuntime::run() {
     runDueCommands();
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
+    FramePacer pacer;
+    double last = pacer.now();
     while (!isFinished() && !impl_->closed) {
-        Uint64 start = SDL_GetPerformanceCounter();
+        pacer.wait(Director::getInstance().getAnimationInterval());
+        const double start = pacer.now();
         pollEvents();
         if (impl_->closed) break;
-        double real = static_cast<double>(start - last) / frequency;
+        const double real = start - last;
         last = start;
         // Every frame is one fixed step of the game, scripted or not, so that what a player
         // does in the window is a script that replays the same anywhere (see --record).
         frame(FIXED_STEP, std::min(real, MAX_FRAME_SECONDS));
-        double interval = Director::getInstance().getAnimationInterval();
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
-        // To the microsecond: whole milliseconds would run the frames short or long by up to one.
-        if (spent < interval) std::this_thread::sleep_for(std::chrono::duration<double>(interval - spent));
     }
 }
 

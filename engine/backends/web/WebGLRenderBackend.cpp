@@ -184,33 +184,48 @@ void WebGLRenderBackend::applyClip(bool clipped, const PixelRect& clip) {
     glScissor(clip.x, height_ - (clip.y + clip.h), clip.w, clip.h);  // GL counts rows from the bottom
 }
 
+// The whole list goes up in one buffer and each batch is one draw of its part of it: a
+// software WebGL pays for every upload, pointer set-up, texture bind and scissor change, so
+// each is made once a list, or only when it changes between batches.
 int WebGLRenderBackend::draw(const DrawList& list) {
-    if (!program_) return 0;
+    if (!program_ || list.empty()) return 0;
     glUseProgram(program_);
     glUniform2f(canvasSize_, static_cast<float>(width_), static_cast<float>(height_));
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    glActiveTexture(GL_TEXTURE0);
-    int calls = 0;
     const std::vector<DrawQuad>& quads = list.quads();
-    for (const DrawBatch& batch : list.batches()) {
-        applyClip(batch.clipped, batch.clip);
-        vertices_.clear();
-        for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
+    vertices_.clear();
+    for (const DrawBatch& batch : list.batches())
+        for (std::size_t i = batch.first; i < batch.first + batch.count; ++i)
             for (int corner : DrawList::QUAD_INDICES) {
                 const DrawVertex v = batch.texture ? placed(quads[i], corner) : quads[i].corners[corner];
                 vertices_.push_back(Vertex{v.x, v.y, v.u, v.v, v.color.r, v.color.g, v.color.b, v.color.a});
             }
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glActiveTexture(GL_TEXTURE0);
+    int calls = 0;
+    GLuint bound = 0;
+    bool clipped = false;
+    PixelRect clip;
+    glDisable(GL_SCISSOR_TEST);
+    for (const DrawBatch& batch : list.batches()) {
+        if (batch.clipped != clipped || (batch.clipped && !(batch.clip == clip))) {
+            applyClip(batch.clipped, batch.clip);
+            clipped = batch.clipped;
+            clip = batch.clip;
         }
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                     GL_STREAM_DRAW);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
-        glBindTexture(GL_TEXTURE_2D, batch.texture ? idOf(batch.texture) : white_);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+        const GLuint texture = batch.texture ? idOf(batch.texture) : white_;
+        if (texture != bound) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            bound = texture;
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first * 6), static_cast<GLsizei>(batch.count * 6));
         ++calls;
     }
     glDisable(GL_SCISSOR_TEST);

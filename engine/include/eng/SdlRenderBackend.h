@@ -1,12 +1,18 @@
 #pragma once
 // The render backend over SDL's renderer API: the window's renderer on the desktop and the
-// software renderer over an offscreen surface in headless runs.
+// software renderer over an offscreen surface in headless runs. With the software renderer the
+// frame is drawn by our own blending, to the byte as SDL would draw it: pictures plain, tinted,
+// faded, stretched or turned, and solid fills; SDL draws only skewed pictures and whatever goes
+// into a frame whose pixels we cannot reach. A picture's pixels are then the texture's own,
+// with no copy in SDL beside them, unless SDL must draw the picture itself.
 #include <memory>
 
 #include "eng/RenderBackend.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Rect;
 
 namespace eng {
 
@@ -32,12 +38,23 @@ public:
     bool readPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) override;
 
 private:
+    struct Picture;
     void applyClip(bool clipped, const PixelRect& clip);
-    void drawCopy(void* handle, const DrawQuad& quad);
-    // Blends a picture ourselves when it is untinted and its pixels are known; false otherwise.
+    void drawCopy(Picture& picture, const DrawQuad& quad);
+    void sdlCopy(SDL_Texture* texture, const DrawQuad& quad);
+    void drawTriangles(void* handle, const DrawQuad& quad);
+    // Blends a picture ourselves when we can reach the frame; false otherwise.
     bool blendItself(const PixelView& pixels, int srcX, int srcY, int srcW, int srcH, float x, float y, Color4B tint);
+    // SDL's queued drawing lands before ours goes over it.
+    void landQueued();
+    // SDL's texture of a picture (made on first need in software).
+    SDL_Texture* sdlTexture(void* handle);
+    SDL_Texture* makeSdlTexture(const PixelView& pixels, const char* name);
     SDL_Surface* frameSurface() const;
     void startBlending();
+    void clearNow();
+    void clearAround(const DrawList& list);
+    SDL_Rect solidCover(Picture& picture, const DrawQuad& quad);
 
     SDL_Renderer* sdl_;
     SDL_Surface* givenFrame_ = nullptr;
@@ -51,6 +68,9 @@ private:
     std::unique_ptr<TurnedPictureCache> turned_;
     bool clipped_ = false;
     PixelRect clip_;
+    // A clear asked for and not yet done (software only).
+    bool clearPending_ = false;
+    Color4B clearColour_;
 };
 
 }  // namespace eng

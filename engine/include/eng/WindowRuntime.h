@@ -6,6 +6,9 @@
 // the background, sound through SDL2_mixer, and the message box and notices drawn over the
 // game. The window can be resized: the game keeps the screen size it was launched with and
 // shows it letterboxed and centred, mouse clicks mapped back through the same transform.
+// Where OpenGL is itself a software rasteriser the game draws in software straight into the
+// window's own framebuffer (shared memory under X): drawing the frame into a texture and
+// having a software GL show it costs several times the frame.
 #include <memory>
 #include <string>
 
@@ -17,8 +20,18 @@ namespace eng {
 
 class WindowRuntime : public Runtime {
 public:
+    // How the window draws: Auto takes software where OpenGL is software (or missing) and the
+    // accelerated renderer where there is a real GPU.
+    enum class RendererChoice { Auto, Software, Gpu };
+    // "auto", "software" or "gpu"; false for anything else.
+    static bool parseRendererChoice(const std::string& text, RendererChoice& out);
+
     // Opens the window (width x height pixels); null with the reason in error when it cannot.
-    static std::unique_ptr<WindowRuntime> create(int width, int height, std::string& error);
+    // The log says which renderer was chosen and why.
+    static std::unique_ptr<WindowRuntime> create(int width, int height, std::string& error,
+                                                 RendererChoice choice = RendererChoice::Auto);
+    // True when the window draws in software into its own framebuffer.
+    bool drawsInSoftware() const;
     ~WindowRuntime() override;
     WindowRuntime(const WindowRuntime&) = delete;
     WindowRuntime& operator=(const WindowRuntime&) = delete;
