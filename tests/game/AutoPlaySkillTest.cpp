@@ -9,9 +9,9 @@ namespace {
 struct NameCase {
     const char* name;
     bool known;
-    float reaction;
-    float aim;
-    bool powerUps;
+    float reaction = 0.f;
+    float aim = 0.f;
+    bool powerUps = false;
 };
 
 class AutoPlaySkillName : public ::testing::TestWithParam<NameCase> {};
