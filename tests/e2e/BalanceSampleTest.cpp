@@ -161,20 +161,25 @@ protected:
 };
 
 TEST_F(ScreenPlayerTest, TheArmourysTapsMakeTheLoadoutAndTheClockDecidesTheNight) {
-    // The first visit's free M15 and a pack of 100 of its rounds, bought by taps.
-    const nlohmann::json first = play(MORNING, "theme:1 level:1 unlock:2 ammo:2:1");
+    // The first visit's free M15 with its 200 rounds, by taps; its tutorial then allows only start.
+    const nlohmann::json first = play(MORNING, "theme:1 level:1 unlock:2");
     ASSERT_FALSE(first.empty()) << "no battle was played";
     EXPECT_EQ(first["loadout"]["weapons"], "1,2");
-    EXPECT_EQ(first["ammo_owned"], 200 + 200 + 100);
+    EXPECT_EQ(first["ammo_owned"], 200 + 200);
     EXPECT_EQ(first["time"], "day");
-    // Eleven hours later it is 21:01: the same start is fought by night.
-    const nlohmann::json later = play(MORNING + 11 * 3600, "theme:1 level:1");
+    // Eleven hours later it is 21:01: the same start, after a pack of 100 M15 rounds bought
+    // in the shop, is fought by night.
+    const nlohmann::json later = play(MORNING + 11 * 3600, "theme:1 level:1 ammo:2:1");
     ASSERT_FALSE(later.empty());
     EXPECT_EQ(later["time"], "night");
+    EXPECT_EQ(later["ammo_owned"], first["ammo_owned"].get<int>() - first["ammo_used"].get<int>() + 100);
 }
 
 TEST_F(ScreenPlayerTest, WithNoRoundLeftThePlayerLeavesTheBattleInsteadOfStalling) {
-    const nlohmann::json r = play(MORNING, "theme:1 level:1", {"selected_weapons=string:1", "weapons_ammo_count_1=int:4"});
+    const nlohmann::json r = play(MORNING, "theme:1 level:1",
+                                  {"unlocked_weapons=string:1,2", "isWeaponUnlockShown=bool:true",
+                                   "selected_weapons=string:1", "weapons_ammo_count_1=int:4", "defence_301_count=int:0",
+                                   "defence_302_count=int:0", "defence_303_count=int:0", "defence_304_count=int:0"});
     ASSERT_FALSE(r.empty()) << "the battle neither ended nor was left";
     EXPECT_FALSE(r["won"].get<bool>());
     EXPECT_EQ(r["ended"], "out_of_ammunition");

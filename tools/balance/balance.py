@@ -21,10 +21,12 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import campaign  # noqa: E402
 import report  # noqa: E402
 import tables  # noqa: E402
-from game import NIGHT_AFTER_DAY, Game  # noqa: E402
+from game import NIGHT_AFTER_DAY, Game, copy_profile  # noqa: E402
 
 # Five steps of skill from quick and steady to slow and rough; the middle one is the median
 # player the campaign is played with.
+# Seeds per choice when CI's sample measures its purchases (the full run: campaign.MEASURE_SEEDS).
+SAMPLE_MEASURE_SEEDS = 4
 STEPS = [(0.30, 0.20), (0.35, 0.25), (0.40, 0.30), (0.50, 0.35), (0.60, 0.40)]
 
 
@@ -70,6 +72,9 @@ def main():
     parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
     parser.add_argument("--levels", default="", help="theme-level list, e.g. 1-1,2-5 (default: all)")
     parser.add_argument("--no-counting", action="store_true", help="the campaign buys nothing (a quick look)")
+    parser.add_argument("--sample", action="store_true",
+                        help="CI's short sample: few measuring seeds, one round of shopping; fails only on a "
+                             "stall, a dead end or a broken run, not on the targets")
     args = parser.parse_args()
 
     out = Path(args.out)
@@ -80,9 +85,17 @@ def main():
     log = lambda text: print(text, file=sys.stderr, flush=True)
     started = time.monotonic()
     try:
-        lines, snapshots = campaign.run(game, args.jobs, log, counting=not args.no_counting)
+        measuring = (SAMPLE_MEASURE_SEEDS, 1) if args.sample else (campaign.MEASURE_SEEDS, campaign.ROUNDS)
+        lines, snapshots = campaign.run(game, args.jobs, log, not args.no_counting, *measuring)
         campaign_seconds = time.monotonic() - started
         (out / "campaign.jsonl").write_text("".join(json.dumps(l) + "\n" for l in lines))
+        # The profiles each level was entered with, for tools/balance/tune.py.
+        kept = out / "profiles"
+        shutil.rmtree(kept, ignore_errors=True)
+        kept.mkdir()
+        for (theme, level), (profile, clock) in snapshots.items():
+            copy_profile(profile, kept / ("level-%d-%d.db" % (theme, level)))
+        (kept / "clocks.json").write_text(json.dumps({"%d-%d" % k: v[1] for k, v in snapshots.items()}) + "\n")
         battles = grid(game, snapshots, parse_levels(args.levels), args.seeds, args.jobs, log)
     finally:
         shutil.rmtree(game.work, ignore_errors=True)
@@ -93,6 +106,12 @@ def main():
                                                  "seeds": args.seeds, "battles": len(battles)}) + "\n")
     summary = report.write(out)
     log("balance: %d grid battles in %.1f s; report at %s" % (len(battles), total, out / "report.html"))
+    if args.sample:
+        broken = [c["target"] for c in summary["checks"] if not c["met"] and c["target"].startswith(
+            ("no stalls", "the campaign finishes"))]
+        for text in broken:
+            log("balance sample: NOT met: " + text)
+        return 1 if broken else 0
     return 0 if summary["targets_met"] else 1
 
 

@@ -80,7 +80,7 @@ class Counter:
         return out
 
 
-def measure_all(game, base, theme, level, clock, choices, jobs):
+def measure_all(game, base, theme, level, clock, choices, jobs, seeds):
     """Win rate of the player at the level after each choice's orders (the first choice: none),
     on copies of the profile; unaffordable choices are measured with the balance topped up."""
     folder = Path(str(base) + ".measure")
@@ -92,7 +92,7 @@ def measure_all(game, base, theme, level, clock, choices, jobs):
     topped = {"gold_score": "int:%d" % TOP_UP, "gems_score": "int:%d" % TOP_UP}
     with ThreadPoolExecutor(max_workers=jobs) as pool:
         list(pool.map(lambda t: game.shop(t[0], theme, level, clock, t[1], topped) if t[1] else None, trials))
-        runs = [(n, seed) for n in range(len(trials)) for seed in range(1, MEASURE_SEEDS + 1)]
+        runs = [(n, seed) for n in range(len(trials)) for seed in range(1, seeds + 1)]
         # Odd seeds by day, even by night; the same seeds for every choice.
         records = list(pool.map(lambda r: (r[0], game.play_on_copy(
             trials[r[0]][0], theme, level, clock if r[1] % 2 else clock + NIGHT_AFTER_DAY, PLAYER, 7000 + r[1])), runs))
@@ -100,19 +100,20 @@ def measure_all(game, base, theme, level, clock, choices, jobs):
     wins = [0] * len(trials)
     for n, record in records:
         wins[n] += 1 if record.get("won") else 0
-    return [w / MEASURE_SEEDS for w in wins]
+    return [w / seeds for w in wins]
 
 
-def shop_by_counting(game, profile, theme, level, clock, jobs, log, income, levels_left, rounds_a_battle):
+def shop_by_counting(game, profile, theme, level, clock, jobs, log, income, levels_left, rounds_a_battle,
+                     seeds=MEASURE_SEEDS, rounds=ROUNDS):
     """income: (gold, gems) the next few levels are expected to pay."""
     # Buys before the battle; returns the purchases with what each was measured to add.
     counter = Counter()
     bought = []
-    for _ in range(ROUNDS):
+    for _ in range(rounds):
         state = game.read_profile(profile)
         gold, gems = int(state.get("gold_score", 0)), int(state.get("gems_score", 0))
         options = counter.choices(state, levels_left, rounds_a_battle)
-        rates = measure_all(game, profile, theme, level, clock, [[]] + [o[1] for o in options], jobs)
+        rates = measure_all(game, profile, theme, level, clock, [[]] + [o[1] for o in options], jobs, seeds)
         base = rates[0]
         any_bought = False
         for currency in ("gold", "gems"):
@@ -148,7 +149,7 @@ def shop_by_counting(game, profile, theme, level, clock, jobs, log, income, leve
     return bought
 
 
-def run(game, jobs, log, counting=True):
+def run(game, jobs, log, counting=True, seeds=MEASURE_SEEDS, rounds=ROUNDS):
     """Plays the campaign; returns its lines and, per level, the profile it went in with."""
     profile = game.fresh_profile(game.work / "campaign.db")
     lines, snapshots = [], {}
@@ -166,8 +167,8 @@ def run(game, jobs, log, counting=True):
             income = tuple(SAVING_LEVELS * sum(l.get(k, 0) for l in played) / len(played) for k in ("gold", "gems"))
             levels_left = len(tables.levels()) - tables.levels().index((theme, level))
             used = played[-1].get("ammo_used", 100) if played[-1].get("ammo_used") else 100
-            bought = (shop_by_counting(game, profile, theme, level, clock, jobs, log, income, levels_left, used)
-                      if counting else [])
+            bought = (shop_by_counting(game, profile, theme, level, clock, jobs, log, income, levels_left, used,
+                                       seeds, rounds) if counting else [])
             if (theme, level) not in snapshots:
                 snapshots[(theme, level)] = (copy_profile(profile, game.work / ("level-%d-%d.db" % (theme, level))),
                                              clock)

@@ -34,15 +34,17 @@ def copy_profile(source, target):
 
 
 class Game:
-    def __init__(self, program, work):
+    def __init__(self, program, work, assets=None):
         self.program = str(program)
+        # Another asset folder (tune.py's copies with a changed script); None: the build's own.
+        self.assets = ["--assets", str(assets)] if assets else []
         self.work = Path(work)
         self.work.mkdir(parents=True, exist_ok=True)
         # Local time is UTC, so the clock given is the clock the day/night rule reads.
         self.env = dict(os.environ, TZ="UTC")
 
     def _run(self, args, check=True):
-        done = subprocess.run([self.program, "--headless", *args], stdout=subprocess.PIPE,
+        done = subprocess.run([self.program, "--headless", *self.assets, *args], stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, text=True, env=self.env)
         if check and done.returncode != 0:
             raise RuntimeError("%s failed (%d): %s" % (" ".join(args), done.returncode, done.stderr.strip()))
