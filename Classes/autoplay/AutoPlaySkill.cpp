@@ -31,6 +31,9 @@ std::optional<AutoPlaySkill> AutoPlaySkills::parse(const std::string& name) {
     skill.reactionSeconds = *reaction;
     skill.aimErrorInHeights = *aim;
     skill.sparesInnocents = true;
+    // A player who bought a weapon uses it: the one that fires hardest now, heavy rounds for
+    // tough targets, and back to a full clip when one runs dry.
+    skill.switchesWeapons = true;
     skill.usesPowerUps = powerUps;
     skill.tapJitter = FAMILY_TAP_JITTER;
     return skill;

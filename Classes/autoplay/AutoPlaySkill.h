@@ -2,9 +2,9 @@
 // How well the built-in player plays. Two named rows (casual and skilled) and a family of
 // players named by their reaction and aim, "player-0.40-0.30" (add "-pu" for one who uses
 // the power-ups), so the balance report can measure the win rate against skill as a curve.
-// A player of the family keeps casual's habits but knows the game's one rule a newcomer
-// learns at once: no shot where its line passes the innocent girl; and its taps come at a
-// rhythm that wanders, as a thumb's does.
+// A player of the family keeps casual's habits but knows what a newcomer learns at once: no
+// shot where its line passes the innocent girl, and the weapon bar (it switches to the weapon
+// that fires hardest now); its taps come at a rhythm that wanders, as a thumb's does.
 #include <array>
 #include <optional>
 #include <string>

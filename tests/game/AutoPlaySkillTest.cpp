@@ -37,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"player-0.01-0.30", false}, NameCase{"player-0.40--0.30", false},
                       NameCase{"player-0.40-0.30-pux", false}, NameCase{"expert", false}, NameCase{"", false}));
 
-// A player of the family keeps the casual habits, spares the girl and taps at a wandering rhythm.
+// A player of the family keeps the casual habits, but spares the girl, uses the weapon bar and
+// taps at a wandering rhythm.
 TEST(AutoPlaySkillFamily, KeepsCasualHabitsButSparesTheGirl) {
     const std::string name = "player-0.50-0.35";
     const auto skill = AutoPlaySkills::parse(name);
@@ -45,7 +46,7 @@ TEST(AutoPlaySkillFamily, KeepsCasualHabitsButSparesTheGirl) {
     const AutoPlaySkill& casual = *AutoPlaySkills::find("casual");
     EXPECT_TRUE(skill->sparesInnocents);
     EXPECT_GT(skill->tapJitter, 0.f);
-    EXPECT_EQ(skill->switchesWeapons, casual.switchesWeapons);
+    EXPECT_TRUE(skill->switchesWeapons);
     EXPECT_EQ(skill->leadsTargets, casual.leadsTargets);
     EXPECT_EQ(skill->waitsForFirePause, casual.waitsForFirePause);
 }

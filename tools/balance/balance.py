@@ -27,15 +27,11 @@ from game import NIGHT_AFTER_DAY, Game, copy_profile  # noqa: E402
 # player the campaign is played with.
 # Seeds per choice when CI's sample measures its purchases (the full run: campaign.MEASURE_SEEDS).
 SAMPLE_MEASURE_SEEDS = 4
-STEPS = [(0.30, 0.20), (0.35, 0.25), (0.40, 0.30), (0.50, 0.35), (0.60, 0.40)]
 
 
 def players():
-    out = []
-    for reaction, aim in STEPS:
-        for power_ups in (True, False):
-            out.append("player-%.2f-%.2f%s" % (reaction, aim, "-pu" if power_ups else ""))
-    return out + ["skilled"]
+    """The grid's players: each step of skill with and without power-ups, then the skilled."""
+    return [report.player(r, a, pu) for r, a in report.STEPS for pu in (True, False)] + [report.SKILLED]
 
 
 def parse_levels(text):

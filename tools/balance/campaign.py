@@ -8,10 +8,11 @@ import shutil
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
+import report
 import tables
 from game import FIRST_LAUNCH, NIGHT_AFTER_DAY, copy_profile
 
-PLAYER = "player-0.40-0.30-pu"
+PLAYER = report.MEDIAN
 MAX_ATTEMPTS = 5
 # Minutes of the day between two campaign battles: the whole campaign stays within a morning
 # and afternoon, so it is played by day and collects the daily reward once.

@@ -22,6 +22,8 @@ import matplotlib.pyplot as plt  # noqa: E402
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import tables  # noqa: E402
 
+# Five steps of skill (reaction s, aim error) from quick and steady to slow and rough; the
+# middle one is the median player the campaign is played with.
 STEPS = [(0.30, 0.20), (0.35, 0.25), (0.40, 0.30), (0.50, 0.35), (0.60, 0.40)]
 MEDIAN = "player-0.40-0.30-pu"
 SLOWEST = "player-0.60-0.40-pu"
@@ -112,7 +114,8 @@ def plot_skill(levels, table, path):
             if not any(cs):
                 continue
             rate = [c.rate if c else float("nan") for c in cs]
-            err = [[c.rate - c.low if c else 0 for c in cs], [c.high - c.rate if c else 0 for c in cs]]
+            # Clamped: at 0 % or 100 % rounding leaves the interval's edge a hair inside the rate.
+            err = [[max(0.0, c.rate - c.low) if c else 0 for c in cs], [max(0.0, c.high - c.rate) if c else 0 for c in cs]]
             ax.errorbar(xs, rate, yerr=err, fmt="o" + dash, color=colour, markersize=3, capsize=2, linewidth=1,
                         label="%s, %s" % (time, "power-ups" if pu else "no power-ups"))
         ax.set_title(label(*lv), fontsize=9)

@@ -61,13 +61,17 @@ def main():
                     source / ("level-%s.db" % args.level), theme, level, clock if r[0] else clock + NIGHT_AFTER_DAY,
                     r[1], r[2])), runs))
             wins, ends = defaultdict(int), defaultdict(lambda: defaultdict(int))
+            health = defaultdict(list)
             for (day, p, _), rec in results:
+                if p == "skilled":
+                    health[day].append(rec.get("health_left", 0) / max(1, rec.get("health_max", 1)) if rec.get("won") else 0)
                 wins[(day, p)] += 1 if rec.get("won") else 0
                 if not rec.get("won"):
                     ends[day][rec.get("ended")] += 1
             for day in (True, False):
-                print("x%.2f %-5s %s  %s" % (factor, "day" if day else "night", " ".join(
-                    "%3.0f" % (100 * wins[(day, p)] / args.seeds) for p in balance.players()), dict(ends[day])))
+                print("x%.2f %-5s %s  skilled health %.0f%%  %s" % (factor, "day" if day else "night", " ".join(
+                    "%3.0f" % (100 * wins[(day, p)] / args.seeds) for p in balance.players()),
+                    100 * sorted(health[day])[len(health[day]) // 2], dict(ends[day])))
 
 
 if __name__ == "__main__":
