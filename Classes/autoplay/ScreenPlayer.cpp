@@ -7,6 +7,7 @@
 #include "armoury/HeroesScrollItem.h"
 #include "armoury/WeaponScrollItem.h"
 #include "armoury/_FightPreparationLayer.h"
+#include "autoplay/BattleView.h"
 #include "common/CustomMenuItemImage.h"
 #include "common/ProfileKeys.h"
 #include "eng/Director.h"
@@ -38,11 +39,7 @@ bool shown(const eng::Node* node) {
     return node != nullptr;
 }
 
-eng::Vec2 middleOnScreen(const eng::Node& node) {
-    const eng::Rect box = node.getBoundingBox();
-    const eng::Vec2 middle(box.getMidX(), box.getMidY());
-    return node.getParent() ? node.getParent()->convertToWorldSpace(middle) : middle;
-}
+eng::Vec2 middleOnScreen(const eng::Node& node) { return BattleView::middleOnScreen(node); }
 
 template <class T>
 T* childOf(const eng::Node* parent) {

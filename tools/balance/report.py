@@ -3,7 +3,7 @@
 level and day/night (95 % intervals), what ended the lost battles, health left, battle length,
 the campaign's gold and gems against the prices, and what each purchase added.
 
-    tools/balance/report.py [build/balance]
+    tools/balance/report.py [build/balance] [--docs]   (--docs: into docs/balance.md and docs/balance/)
 """
 import html
 import json
@@ -374,8 +374,65 @@ How to read it: docs/balance.md.</p>
     return summary
 
 
+PLOTS = ("win_rate_skill.png", "health_left.png", "battle_length.png", "campaign.png")
+DOCS_MARK = "## The last report"
+
+
+def markdown(folder, summary):
+    """The report's targets and win-rate table as markdown, for docs/balance.md."""
+    folder = Path(folder)
+    table = cells(read_lines(folder / "battles.jsonl"))
+    lines = read_lines(folder / "campaign.jsonl")
+    timing = summary.get("timing", {})
+    levels = sorted({(t, l) for t, l, _, _ in table})
+    ps = [SKILLED] + chain(True) + chain(False)
+    out = ["%s battles of the grid on %s seeds a cell, %d of the campaign, in %s s with %s processes "
+           "(`tools/balance/balance.py --seeds %s --jobs %s`)." % (timing.get("battles", "?"), timing.get("seeds", "?"),
+                                                                  sum(1 for l in lines if l.get("kind") == "battle"),
+                                                                  timing.get("total_seconds", "?"), timing.get("jobs", "?"),
+                                                                  timing.get("seeds", "?"), timing.get("jobs", "?")), ""]
+    failed = [c["target"] for c in summary["checks"] if not c["met"]]
+    out.append("Targets: %d of %d met. Not met:" % (len(summary["checks"]) - len(failed), len(summary["checks"])))
+    out.append("")
+    out += ["- " + t for t in failed] or ["- none"]
+    out += ["", "Win rate in % (with power-ups, then without; steps are reaction s / aim error):", ""]
+    out.append("| level | skilled | " + " | ".join("%.2f/%.2f%s" % (r, a, " pu" if pu else "")
+                                                  for pu in (True, False) for r, a in STEPS) + " |")
+    out.append("|---" * (len(ps) + 1) + "|")
+    for lv in levels:
+        for time in TIMES:
+            out.append("| %s %s | %s |" % (label(*lv), time, " | ".join(
+                "%.0f" % (100 * table[(lv[0], lv[1], time, p)].rate) if (lv[0], lv[1], time, p) in table else "-" for p in ps)))
+    out += ["", "Campaign (median player, counting shopper):", "", "| level | result | gold / gems earned | going in | weapons | commando | bought (measured gain) |",
+            "|---|---|---|---|---|---|---|"]
+    for l in lines:
+        if l.get("kind") != "battle":
+            continue
+        bought = "; ".join("%s (+%.0f)" % (b["what"], 100 * b["gain"]) for b in l.get("bought", [])) or "-"
+        out.append("| %s | %s | %d / %d | %d / %d | %s | %d | %s |" % (
+            label(l["theme"], l["level"]), "won" if l.get("won") else l.get("ended", "lost"), l.get("gold", 0),
+            l.get("gems", 0), l["gold_shopped"], l["gems_shopped"], l.get("selected", ""), l.get("hero", 101), bought))
+    out.append("")
+    out += ["![%s](balance/%s)" % (p.split(".")[0].replace("_", " "), p) for p in PLOTS]
+    return "\n".join(out) + "\n"
+
+
+def write_docs(folder, summary):
+    """Puts the plots into docs/balance/ and the summary under docs/balance.md's last heading."""
+    docs = tables.ROOT / "docs"
+    (docs / "balance").mkdir(exist_ok=True)
+    for plot in PLOTS:
+        (docs / "balance" / plot).write_bytes((Path(folder) / plot).read_bytes())
+    page = (docs / "balance.md").read_text()
+    head = page[:page.index(DOCS_MARK) + len(DOCS_MARK)]
+    (docs / "balance.md").write_text(head + "\n\n" + markdown(folder, summary))
+
+
 if __name__ == "__main__":
-    result = write(Path(sys.argv[1]) if len(sys.argv) > 1 else tables.ROOT / "build/balance")
+    args = [a for a in sys.argv[1:] if a != "--docs"]
+    result = write(Path(args[0]) if args else tables.ROOT / "build/balance")
+    if "--docs" in sys.argv:
+        write_docs(Path(args[0]) if args else tables.ROOT / "build/balance", result)
     for check in result["checks"]:
         if not check["met"]:
             print("NOT met: " + check["target"])
