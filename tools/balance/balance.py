@@ -6,7 +6,7 @@ to the battle. Writes campaign.jsonl, battles.jsonl and timing.json into the out
 then the report (report.py). See docs/balance.md.
 
     tools/balance/balance.py [--program build/release/zombie-defence] [--out build/balance]
-                             [--seeds 100] [--jobs N] [--levels 1-1,2-3] [--quick]
+                             [--seeds 100] [--jobs N] [--levels 1-1,2-3] [--sample]
 """
 import argparse
 import json
