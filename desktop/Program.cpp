@@ -259,10 +259,8 @@ void Program::setUpClockAndSeed() {
 
 bool Program::startAutoPlayer(std::string& error) {
     if (options_.autoplay.empty()) return true;
-    const AutoPlaySkill* skill = AutoPlaySkills::find(options_.autoplay);
-    autoPlayer_ = skill ? AutoPlayer::start(*skill, eng::Random::getInstance().getSeed(), options_.autoplayRecord,
-                                            !options_.autoplayRecord.empty())
-                        : nullptr;
+    autoPlayer_ = AutoPlayer::start(options_.autoplay, eng::Random::getInstance().getSeed(), options_.autoplayRecord,
+                                    !options_.autoplayRecord.empty(), options_.autoplayOrders);
     if (!autoPlayer_) error = "cannot write the autoplay record '" + options_.autoplayRecord + "'";
     return autoPlayer_ != nullptr;
 }

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "autoplay/AutoPlaySkill.h"
+#include "autoplay/ScreenPlayer.h"
 #include "eng/SceneRegistry.h"
 
 namespace {
@@ -94,7 +95,11 @@ const std::map<std::string, Setter>& valueOptions() {
          }},
         {"--autoplay", [](ProgramOptions& o, const std::string& v, std::string&) {
              o.autoplay = v;
-             return AutoPlaySkills::find(v) != nullptr;
+             return AutoPlaySkills::parse(v).has_value();
+         }},
+        {"--autoplay-orders", [](ProgramOptions& o, const std::string& v, std::string& error) {
+             o.autoplayOrders = v;
+             return ScreenPlayer().setOrders(v, error);
          }},
         {"--autoplay-record", [](ProgramOptions& o, const std::string& v, std::string&) {
              o.autoplayRecord = v;
@@ -185,7 +190,11 @@ std::string ProgramOptions::usage() {
            "                           " + scenes + "\n"
            "  --renderer KIND          the window's drawing: software, gpu or auto (the default:\n"
            "                           software where OpenGL runs on the processor)\n"
-           "  --autoplay SKILL         the built-in player (casual or skilled) plays every battle\n"
+           "  --autoplay SKILL         the built-in player (casual, skilled, or player-R-A[-pu] with\n"
+           "                           reaction R s and aim error A, -pu: uses power-ups) plays\n"
+           "                           every battle\n"
+           "  --autoplay-orders TEXT   what it does on the level map and the armoury before the\n"
+           "                           battle (see Classes/autoplay/ScreenPlayer.h)\n"
            "  --autoplay-record FILE   append each battle's result to FILE as a JSON line and end\n"
            "                           the run after the first battle\n"
            "  --print-profile          print every profile key as a JSON line and exit\n"

@@ -28,6 +28,7 @@ struct ProgramOptions {
     std::string scene;
     std::string renderer = "auto";  // the window's: auto, software or gpu
     std::string autoplay;        // a skill of AutoPlaySkills, or empty
+    std::string autoplayOrders;  // what the built-in player does on the map and the armoury
     std::string autoplayRecord;  // JSON lines of battle results; the run ends after one
     bool printProfile = false;
     std::vector<ProfileAssignment> sets;

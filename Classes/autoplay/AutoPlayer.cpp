@@ -16,6 +16,7 @@
 #include "battle/PowerUpMenuItem.h"
 #include "battle/WeaponIconMenuItemImage.h"
 #include "battle/_GamePlayLayer.h"
+#include "battle/popups/GamePauseLayer.h"
 #include "common/CustomMenuItemImage.h"
 #include "common/HeroTable.h"
 #include "eng/Director.h"
@@ -98,15 +99,21 @@ float damagePerSecond(int hero, int weapon) {
 }
 }  // namespace
 
-eng::RefPtr<AutoPlayer> AutoPlayer::start(const AutoPlaySkill& skill, unsigned long long seed,
-                                          const std::string& recordPath, bool endAfterBattle) {
-    return eng::makeInit<AutoPlayer>(skill, seed, recordPath, endAfterBattle);
+eng::RefPtr<AutoPlayer> AutoPlayer::start(const std::string& skill, unsigned long long seed,
+                                          const std::string& recordPath, bool endAfterBattle,
+                                          const std::string& orders) {
+    return eng::makeInit<AutoPlayer>(skill, seed, recordPath, endAfterBattle, orders);
 }
 
-bool AutoPlayer::init(const AutoPlaySkill& skill, unsigned long long seed, const std::string& recordPath,
-                      bool endAfterBattle) {
+bool AutoPlayer::init(const std::string& skill, unsigned long long seed, const std::string& recordPath,
+                      bool endAfterBattle, const std::string& orders) {
     if (!eng::Node::init()) return false;
-    skill_ = &skill;
+    skillName_ = skill;
+    skillRow_ = AutoPlaySkills::parse(skillName_);
+    if (!skillRow_) return false;
+    skill_ = &*skillRow_;
+    std::string error;
+    if (!screens_.setOrders(orders, error)) return false;
     seed_ = seed;
     random_.seed(seed ^ SEED_SALT);
     endAfterBattle_ = endAfterBattle;
@@ -118,7 +125,7 @@ bool AutoPlayer::init(const AutoPlaySkill& skill, unsigned long long seed, const
     // Not part of any scene: it watches whichever scene runs, so it is scheduled directly.
     eng::Director::getInstance().getScheduler().scheduleUpdate(this, false);
     running_ = true;
-    eng::log("Autoplay: %s player, seed %llu", skill.name, seed);
+    eng::log("Autoplay: %s player, seed %llu", skill_->name, seed);
     return true;
 }
 
@@ -150,7 +157,24 @@ void AutoPlayer::update(float dt) {
         leaveBattle();
         if (battle) enterBattle(battle);
     }
-    if (!battle || recorded_) return;
+    if (!battle) {
+        // Left a battle it could not win, or told to stop on the armoury: the run is over.
+        if ((leaving_ && endAfterBattle_) || (screens_.finished() && screens_.wantsToStay())) {
+            stop();
+            eng::Director::getInstance().end();
+            return;
+        }
+        screens_.update(now_, [this](const eng::Vec2& point) { tapScreen(point); });
+        return;
+    }
+    if (recorded_) {
+        // Leaving: the taps on the pause popup still go out.
+        if (leaving_ && !planned_.empty() && now_ >= planned_.front().at) {
+            tapScreen(planned_.front().point);
+            planned_.pop_front();
+        }
+        return;
+    }
     if (checkOutcome(*battle)) return;
     play(*battle);
 }
@@ -158,6 +182,7 @@ void AutoPlayer::update(float dt) {
 void AutoPlayer::enterBattle(_GamePlayLayer* battle) {
     battle_ = battle;
     recorded_ = false;
+    leaving_ = false;
     planned_.clear();
     motion_.clear();
     record_ = BattleRecord();
@@ -175,7 +200,9 @@ void AutoPlayer::leaveBattle() {
 bool AutoPlayer::checkOutcome(_GamePlayLayer& battle) {
     const bool won = BattleView::showsVictoryPopup(battle);
     if (!won && !_GamePlayLayer::isBattleLost()) return false;
-    record_.close(battle, won, now_);
+    const ArjunLayer* hero = battle.getHero();
+    record_.close(battle, won, now_,
+                  won ? "won" : (hero && hero->health <= 0 ? BattleRecord::HERO_DEAD : BattleRecord::GIRL_SHOT));
     recorded_ = true;
     ++battlesRecorded_;
     eng::log("Autoplay: battle %s", won ? "won" : "lost");
@@ -221,6 +248,7 @@ void AutoPlayer::decide(_GamePlayLayer& battle) {
     }
     if (skill_->usesPowerUps && tryPowerUp(battle, target)) return;
     if (tryCollectCoin(battle, target)) return;
+    if (leavesWithoutAmmunition(battle)) return;
     if (!target.zombie) return;
     if (skill_->switchesWeapons && trySwitchWeapon(battle, target)) return;
     if (skill_->reloadsOnPurpose && holdsForReload(battle, target)) return;
@@ -232,7 +260,14 @@ void AutoPlayer::decide(_GamePlayLayer& battle) {
             return;
         }
     }
-    plan(TapKind::Field, aim, skill_->reactionSeconds);
+    plan(TapKind::Field, aim, tapDelay());
+}
+
+double AutoPlayer::tapDelay() {
+    if (skill_->tapJitter <= 0.f) return skill_->reactionSeconds;
+    // A thumb's rhythm wanders; a fixed one would lock onto the hero's fire pause.
+    const float factor = std::clamp(1.f + skill_->tapJitter * gaussian(), 0.5f, 1.5f);
+    return skill_->reactionSeconds * factor;
 }
 
 std::vector<AutoPlayer::Target> AutoPlayer::rankTargets(const _GamePlayLayer& battle) const {
@@ -395,6 +430,26 @@ bool AutoPlayer::holdsForReload(const _GamePlayLayer& battle, const Target& targ
     for (const auto& z : battle.getActiveZombies())
         if (isTarget(*z) && z->rangedDamage > 0) return false;
     nextDecision_ = now_ + RELOAD_RECHECK_SECONDS;
+    return true;
+}
+
+bool AutoPlayer::leavesWithoutAmmunition(_GamePlayLayer& battle) {
+    for (const WeaponIconMenuItemImage* button : BattleView::weaponButtons(battle))
+        if (button->getNumberOfRemainingWeapons() > 0) return false;
+    if (skill_->usesPowerUps)
+        for (int item : {BattleTables::BOMB, BattleTables::AIR_STRIKE, BattleTables::LIQUID_NITRO})
+            if (BattleView::powerUpButton(battle, item)) return false;
+    // Recorded now: leaving keeps nothing of the battle, so the profile is as it is.
+    record_.close(battle, false, now_, BattleRecord::OUT_OF_AMMUNITION);
+    recorded_ = true;
+    leaving_ = true;
+    ++battlesRecorded_;
+    eng::log("Autoplay: out of ammunition, leaving the battle");
+    if (records_.is_open()) records_ << record_.toJson() << '\n' << std::flush;
+    // The back key opens the pause popup; its exit button leads to the level map.
+    eng::Director::getInstance().dispatchBackKey();
+    if (GamePauseLayer* popup = GamePauseLayer::openPopup(); popup && popup->exitButton)
+        plan(TapKind::Button, BattleView::middleOnScreen(*popup->exitButton), skill_->reactionSeconds + BUTTON_SETTLE);
     return true;
 }
 

@@ -6,11 +6,13 @@
 // line (BattleRecord) for the balance tools.
 #include <deque>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "autoplay/AutoPlaySkill.h"
 #include "autoplay/BattleRecord.h"
+#include "autoplay/ScreenPlayer.h"
 #include "autoplay/ZombieMotion.h"
 #include "eng/Node.h"
 #include "eng/Random.h"
@@ -21,11 +23,15 @@ class _GamePlayLayer;
 
 class AutoPlayer : public eng::Node {
 public:
-    // Plays from the next frame on. recordPath empty: no records. endAfterBattle: the program
-    // ends once the first battle's result is recorded.
-    static eng::RefPtr<AutoPlayer> start(const AutoPlaySkill& skill, unsigned long long seed,
-                                         const std::string& recordPath, bool endAfterBattle);
-    bool init(const AutoPlaySkill& skill, unsigned long long seed, const std::string& recordPath, bool endAfterBattle);
+    // Plays from the next frame on. skill: a name AutoPlaySkills::parse takes. recordPath
+    // empty: no records. endAfterBattle: the program ends once the first battle's result is
+    // recorded. orders: what it does on the map and the armoury (ScreenPlayer). Null when
+    // the skill or the orders are not understood or the record cannot be written.
+    static eng::RefPtr<AutoPlayer> start(const std::string& skill, unsigned long long seed,
+                                         const std::string& recordPath, bool endAfterBattle,
+                                         const std::string& orders = {});
+    bool init(const std::string& skill, unsigned long long seed, const std::string& recordPath, bool endAfterBattle,
+              const std::string& orders);
     void stop();
     void update(float dt) override;
     int battlesRecorded() const { return battlesRecorded_; }
@@ -62,16 +68,25 @@ private:
     bool trySwitchWeapon(_GamePlayLayer& battle, const Target& target);
     bool holdsForReload(const _GamePlayLayer& battle, const Target& target);
     bool tryCollectCoin(_GamePlayLayer& battle, const Target& target);
+    // With no round left in any weapon (and no power-up it would use) the battle cannot be
+    // won: the player leaves it through the pause popup, as a person would.
+    bool leavesWithoutAmmunition(_GamePlayLayer& battle);
     eng::Vec2 aimPoint(const _GamePlayLayer& battle, const ZombieLayer& zombie);
     void plan(TapKind kind, const eng::Vec2& point, double delay);
     void deliver(_GamePlayLayer& battle, const PlannedTap& tap);
     void tapScreen(const eng::Vec2& point);
     void checkRecords(const char* doing);
     float gaussian();
+    // From deciding on a shot to its tap landing.
+    double tapDelay();
     float fieldWidth(const _GamePlayLayer& battle) const;
     int clipOf(const _GamePlayLayer& battle) const;
 
+    std::string skillName_;
+    std::optional<AutoPlaySkill> skillRow_;
     const AutoPlaySkill* skill_ = nullptr;
+    ScreenPlayer screens_;
+    bool leaving_ = false;
     unsigned long long seed_ = 0;
     eng::Random random_;
     std::ofstream records_;

@@ -36,8 +36,9 @@ void BattleRecord::markFirstPlayableFrame(double gameSeconds) {
     if (startSeconds_ < 0.0) startSeconds_ = gameSeconds;
 }
 
-void BattleRecord::close(const _GamePlayLayer& battle, bool won, double gameSeconds) {
+void BattleRecord::close(const _GamePlayLayer& battle, bool won, double gameSeconds, const std::string& ended) {
     won_ = won;
+    ended_ = ended;
     battleSeconds_ = startSeconds_ < 0.0 ? 0.0 : gameSeconds - startSeconds_;
     if (const ArjunLayer* hero = battle.getHero()) {
         healthLeft_ = hero->health;
@@ -60,6 +61,7 @@ std::string BattleRecord::toJson() const {
         {"seed", seed_},
         {"loadout", {{"weapons", weapons_}, {"hero", hero_}}},
         {"won", won_},
+        {"ended", ended_},
         {"seconds", static_cast<double>(static_cast<long long>(battleSeconds_ * 100.0 + 0.5)) / 100.0},
         {"health_left", healthLeft_},
         {"health_max", healthMax_},

@@ -12,8 +12,13 @@ public:
     void open(const _GamePlayLayer& battle, const std::string& skill, unsigned long long seed);
     void countShot() { ++shots_; }
     void markFirstPlayableFrame(double gameSeconds);
-    // The result as the popup shows it; the balances are read from the profile now.
-    void close(const _GamePlayLayer& battle, bool won, double gameSeconds);
+    // What ended a battle that was not won.
+    static constexpr const char* HERO_DEAD = "hero_dead";
+    static constexpr const char* GIRL_SHOT = "girl_shot";
+    static constexpr const char* OUT_OF_AMMUNITION = "out_of_ammunition";
+    // The result as the popup shows it (or as the player leaves); the balances are read from
+    // the profile now.
+    void close(const _GamePlayLayer& battle, bool won, double gameSeconds, const std::string& ended);
     // One line of JSON, no line feed.
     std::string toJson() const;
 
@@ -33,6 +38,7 @@ private:
     int shots_ = 0;
     double startSeconds_ = -1.0;
     bool won_ = false;
+    std::string ended_;
     double battleSeconds_ = 0.0;
     int healthLeft_ = 0;
     int healthMax_ = 0;

@@ -66,13 +66,10 @@ float WeaponBar::addWeaponButton(eng::Menu* menu, int slot, int id, float x) {
     button->setWeaponType(id);
     button->setNumberOfRemainingWeapons(profile().getIntegerForKey(Keys::weaponAmmoCount(id)));
     menu->addChild(button);
-    // With both present, the later of weapon 1 and the starting weapon ends up selected.
-    if (id == WeaponTable::DEFAULT_WEAPON) {
-        defaultButton_ = button.get();
-        selectedButton_ = button.get();
-    } else if (id == mine_.selected) {
-        selectedButton_ = button.get();
-    }
+    // The button shown selected is the one of the weapon the hero holds, wherever weapon 1
+    // sits in the bar: shots take their rounds from the selected button.
+    if (id == WeaponTable::DEFAULT_WEAPON) defaultButton_ = button.get();
+    if (id == mine_.selected && !selectedButton_) selectedButton_ = button.get();
     return 1.01f * size.width;
 }
 

@@ -1,6 +1,6 @@
 // A small sample of the balance run: the skilled built-in player plays every shipped level once
 // by day and once by night, with the loadout the campaign has by then (the free M15 bought full, the black
-// witch beside it), and must win each. A change to the level scripts or to the battle that
+// witch beside it, in the armoury's order), and must win each. A change to the level scripts or to the battle that
 // makes a level unwinnable shows up here; tools/balance measures the rates in full.
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ protected:
                                        std::string("is_tutorial_on=bool:false"), std::string("isDemoZombieTap=bool:true"),
                                        std::string("isDemoZombieTapSecond=bool:true"),
                                        std::string("isCollectGoldCoin=bool:true"), std::string("isPowerUpShown=bool:true"),
-                                       std::string("selected_weapons=string:2,1"),
+                                       std::string("selected_weapons=string:1,2"),
                                        std::string("unlocked_weapons=string:1,2"),
                                        std::string("weapons_ammo_count_2=int:750")}) {
             args.push_back("--set");
@@ -123,6 +123,73 @@ TEST(AutoPlayTest, AnUnknownSkillIsRefusedBeforeAnythingRuns) {
     ProgramResult r = ProgramRun::game({"--headless", "--profile", ":memory:", "--autoplay", "expert"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("--autoplay"), std::string::npos) << r.err;
+}
+
+// The built-in player on the screens before a battle: the level map, the armoury's orders by
+// taps, start; day or night decided by the clock the run is given.
+class ScreenPlayerTest : public ::testing::Test {
+protected:
+    // 2023-11-14 10:01 UTC: a morning; night falls at 20:01.
+    static constexpr long long MORNING = 1699956060;
+
+    void SetUp() override {
+        ProgramResult first = ProgramRun::game({"--headless", "--profile", profile_, "--scene", "home", "--max-seconds",
+                                                "0.05", "--clock", std::to_string(MORNING)});
+        ASSERT_EQ(first.status, 0) << first.err;
+    }
+    nlohmann::json play(long long clock, const std::string& orders, std::vector<std::string> sets = {}) {
+        const std::string record = dir_ / ("r" + std::to_string(runs_++) + ".jsonl");
+        std::vector<std::string> args = {"--headless", "--profile", profile_, "--scene", "map", "--seed", "4",
+                                         "--clock", std::to_string(clock), "--autoplay", "player-0.40-0.30-pu",
+                                         "--autoplay-record", record, "--autoplay-orders", orders, "--max-seconds", "900"};
+        sets.insert(sets.end(), {"is_tutorial_on=bool:false", "isDemoStart=bool:true", "isDemoZombieTap=bool:true",
+                                 "isDemoZombieTapSecond=bool:true", "isCollectGoldCoin=bool:true",
+                                 "isPowerUpShown=bool:true", "isGoldCoinBagCollected=bool:true"});
+        for (const std::string& set : sets) {
+            args.push_back("--set");
+            args.push_back(set);
+        }
+        ProgramResult r = ProgramRun::game(args, {{"TZ", "UTC"}});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string text = readFile(record);
+        return text.empty() ? nlohmann::json::object() : nlohmann::json::parse(text.substr(0, text.find('\n')));
+    }
+
+    TempFolder dir_;
+    std::string profile_ = dir_ / "profile.db";
+    int runs_ = 0;
+};
+
+TEST_F(ScreenPlayerTest, TheArmourysTapsMakeTheLoadoutAndTheClockDecidesTheNight) {
+    // The first visit's free M15 with its 200 rounds, by taps; its tutorial then allows only start.
+    const nlohmann::json first = play(MORNING, "theme:1 level:1 unlock:2");
+    ASSERT_FALSE(first.empty()) << "no battle was played";
+    EXPECT_EQ(first["loadout"]["weapons"], "1,2");
+    EXPECT_EQ(first["ammo_owned"], 200 + 200);
+    EXPECT_EQ(first["time"], "day");
+    // Eleven hours later it is 21:01: the same start, after a pack of 100 M15 rounds bought
+    // in the shop, is fought by night.
+    const nlohmann::json later = play(MORNING + 11 * 3600, "theme:1 level:1 ammo:2:1");
+    ASSERT_FALSE(later.empty());
+    EXPECT_EQ(later["time"], "night");
+    EXPECT_EQ(later["ammo_owned"], first["ammo_owned"].get<int>() - first["ammo_used"].get<int>() + 100);
+}
+
+TEST_F(ScreenPlayerTest, WithNoRoundLeftThePlayerLeavesTheBattleInsteadOfStalling) {
+    const nlohmann::json r = play(MORNING, "theme:1 level:1",
+                                  {"unlocked_weapons=string:1,2", "isWeaponUnlockShown=bool:true",
+                                   "selected_weapons=string:1", "weapons_ammo_count_1=int:4", "defence_301_count=int:0",
+                                   "defence_302_count=int:0", "defence_303_count=int:0", "defence_304_count=int:0"});
+    ASSERT_FALSE(r.empty()) << "the battle neither ended nor was left";
+    EXPECT_FALSE(r["won"].get<bool>());
+    EXPECT_EQ(r["ended"], "out_of_ammunition");
+}
+
+TEST(AutoPlayTest, AnUnknownOrderIsRefusedBeforeAnythingRuns) {
+    ProgramResult r = ProgramRun::game({"--headless", "--profile", ":memory:", "--autoplay", "casual",
+                                        "--autoplay-orders", "unlock:two"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("unlock:two"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // its reloading.
 #include "BattleFixture.h"
 
+#include <map>
+
 #include "battle/WeaponIconMenuItemImage.h"
 #include "common/ErrorMessageLayer.h"
 
@@ -77,6 +79,33 @@ TEST_F(BattleWeaponBarTest, TheLargestArmedWeaponAmongTheFirstThreeStarts) {
     EXPECT_EQ(b->getHero()->weapon, 5);
     EXPECT_TRUE(logged("Find Seleced ::5"));
 }
+
+// Wherever weapon 1 sits in the bar, the button shown selected is the weapon in the hero's
+// hands, and its shots spend that weapon's rounds.
+struct BarOrder {
+    const char* weapons;
+    int holds;
+};
+class BattleWeaponBarOrderTest : public BattleWeaponBarTest, public ::testing::WithParamInterface<BarOrder> {};
+
+TEST_P(BattleWeaponBarOrderTest, TheSelectedButtonIsTheWeaponTheHeroHolds) {
+    _GamePlayLayer* b = play(GetParam().weapons, {{1, 200}, {2, 50}, {5, 10}});
+    const int holds = GetParam().holds;
+    ASSERT_EQ(b->getSelectedWeapon(), holds);
+    EXPECT_EQ(b->getHero()->weapon, holds);
+    ASSERT_EQ(b->getSelectedWeaponButton(), buttonOf(holds));
+    for (auto* button : buttons())
+        EXPECT_EQ(button->isShowingSelectedImage(), button->getWeaponType() == holds) << button->getWeaponType();
+    const std::map<int, int> owned = {{1, 200}, {2, 50}, {5, 10}};
+    b->decreaseWeaponCount();
+    for (const auto& [weapon, rounds] : owned)
+        EXPECT_EQ(profile().getIntegerForKey(ProfileKeys::weaponAmmoCount(weapon)), rounds - (weapon == holds ? 1 : 0))
+            << weapon;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, BattleWeaponBarOrderTest,
+                         ::testing::Values(BarOrder{"1,2", 2}, BarOrder{"2,1", 2}, BarOrder{"5,1,2", 5},
+                                           BarOrder{"2,5,1", 5}, BarOrder{"1", 1}));
 
 TEST_F(BattleWeaponBarTest, AWeaponWithoutAmmunitionDoesNotStart) {
     _GamePlayLayer* b = play("1,7", {{7, 0}});

@@ -37,7 +37,8 @@ def power_ups():
     """Power-up rows: id and the gem price of one unit."""
     text = _strip_comments((ROOT / "Classes/armoury/PowerUpCatalogue.h").read_text())
     row = re.compile(r'\{(30\d), "[^"]*", "[^"]*", "[^"]*", (\d+), (\d+), (\d+)\}')
-    out = {int(m.group(1)): {"id": int(m.group(1)), "gems": int(m.group(2))} for m in row.finditer(text)}
+    out = {int(m.group(1)): {"id": int(m.group(1)), "gems": int(m.group(2)), "unlock_gold": int(m.group(3))}
+           for m in row.finditer(text)}
     if len(out) != 4:
         raise RuntimeError("could not read the power-up table")
     return out
@@ -46,9 +47,13 @@ def power_ups():
 def heroes():
     """Hero rows: id and the base of the fire pause."""
     text = _strip_comments((ROOT / "Classes/common/HeroTable.h").read_text())
-    row = re.compile(r'\{(10\d), "\w+", "\w+", (\d+), (\d+),')
-    return {int(m.group(1)): {"id": int(m.group(1)), "health": int(m.group(2)), "pause_base": int(m.group(3))}
-            for m in row.finditer(text)}
+    row = re.compile(r'\{(10\d), "\w+", "\w+", (\d+), (\d+), \d+, "\w+",\s*"[^"]*", (\d+), (\d+)')
+    out = {int(m.group(1)): {"id": int(m.group(1)), "health": int(m.group(2)), "pause_base": int(m.group(3)),
+                             "unlock_gems": int(m.group(4)), "unlock_seconds": int(m.group(5))}
+           for m in row.finditer(text)}
+    if len(out) != 4:
+        raise RuntimeError("could not read the hero table")
+    return out
 
 
 def levels():
