@@ -171,7 +171,7 @@ bool ScreenPlayer::reach(_FightPreparationLayer& armoury, int tab, eng::Node* en
                          eng::Vec2& point, const std::function<void(const eng::Vec2&)>& tap) {
     const Tab wanted = static_cast<Tab>(tab);
     if (armoury.getOpenTab() != wanted) {
-        if (eng::Node* tabButton = findByName(armoury, tabName(wanted)); tabButton && !armoury.isDemoLocked)
+        if (eng::Node* tabButton = findByName(armoury, tabName(wanted)); tabButton && !armoury.getTutorial().isLocked())
             tap(middleOnScreen(*tabButton));
         return false;
     }

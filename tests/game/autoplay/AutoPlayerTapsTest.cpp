@@ -55,7 +55,7 @@ TEST_F(AutoPlayerTapsTest, TheFieldTapOfABombWaitsForItsButtonToAct) {
 
     int frame = 0;
     TapRecorder recorder(frame);
-    eng::RefPtr<AutoPlayer> player = AutoPlayer::start(*AutoPlaySkills::find("skilled"), 7, "", false);
+    eng::RefPtr<AutoPlayer> player = AutoPlayer::start("skilled", 7, "", false);
     int armedFrame = -1;
     for (; frame < 120 && recorder.taps.size() < 2; ++frame) {
         harness().step();
