@@ -3,7 +3,9 @@
 
 file(GLOB ZD_ASSETGEN_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/assetgen/*.cpp")
 add_executable(zd_assetgen ${ZD_ASSETGEN_SOURCES})
-target_link_libraries(zd_assetgen PRIVATE zd_warnings PkgConfig::SDL2 nlohmann_json::nlohmann_json)
+# The pictures are painted with cairo: anti-aliased paths, gradients and strokes.
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+target_link_libraries(zd_assetgen PRIVATE zd_warnings PkgConfig::SDL2 PkgConfig::CAIRO nlohmann_json::nlohmann_json)
 target_compile_definitions(zd_assetgen PRIVATE
   ZD_ASSETGEN_FONT="/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 

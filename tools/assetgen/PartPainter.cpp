@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace assetgen {
 
@@ -29,9 +30,14 @@ Canvas PartPainter::paint(const FigurePart& p, bool facesLeft) const {
         c.roundRectOutline(0, 0, w, h, std::min(w, h) * 0.35f, t, edge);
     } else if (s == "ellipse" || s == "dome") {
         if (s == "dome") {
-            c.fill(0, 0, w, h, [=](float x, float y) {
-                const float dx = (x - w / 2) / (w / 2), dy = (y - h) / h;
-                return dx * dx + dy * dy <= 1.0f;
+            c.fillPath([=](cairo_t* cr) {
+                // The upper half of an ellipse standing on the part's foot.
+                cairo_save(cr);
+                cairo_translate(cr, w / 2, h);
+                cairo_scale(cr, w / 2, h);
+                cairo_arc(cr, 0, 0, 1, std::numbers::pi, 2 * std::numbers::pi);
+                cairo_restore(cr);
+                cairo_close_path(cr);
             }, body);
             for (float y = h * 0.3f; y < h; y += h * 0.2f) c.rect(0, y, w, 2, Paint::solid(edge.withAlpha(120)));
         } else {
