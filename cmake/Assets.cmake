@@ -25,3 +25,12 @@ add_custom_command(
   COMMENT "Generating placeholder art and sounds into ${ZD_ASSET_DIR}"
   VERBATIM)
 add_custom_target(zd_assets ALL DEPENDS "${ZD_ASSET_STAMP}")
+
+# The figure and silhouette sheets in docs/, and the silhouettes' overlaps printed:
+#   cmake --build --preset dev --target zd_figure_sheets
+add_custom_target(zd_figure_sheets
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=dummy
+          $<TARGET_FILE:zd_assetgen> --sheets "${ZD_ASSET_MANIFEST}" "${ZD_ASSET_DIR}/skeleton" "${CMAKE_SOURCE_DIR}/docs"
+  DEPENDS zd_assets
+  COMMENT "Writing docs/figures.png and docs/silhouettes.png"
+  VERBATIM)

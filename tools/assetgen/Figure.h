@@ -30,6 +30,7 @@ struct FigurePart {
     Colour fill;
     std::string label;
     bool setup = true;  // the slot shows this attachment in the set-up pose
+    float rotation = 0.0f;  // degrees counter-clockwise in the bone's space
 };
 
 // Everything the skeleton writer needs about one animated figure.

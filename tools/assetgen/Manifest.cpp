@@ -63,6 +63,7 @@ SkeletonEntry readSkeleton(const json& j) {
     s.build = field<std::string>(j, "build", "");
     s.prop = field<std::string>(j, "prop", "");
     s.hat = field<std::string>(j, "hat", "");
+    s.outfit = field<std::string>(j, "outfit", "");
     s.hero = field<std::string>(j, "hero", "");
     s.weapons = field(j, "weapons", std::vector<std::string>{});
     s.words = field(j, "words", std::vector<std::string>{});

@@ -22,6 +22,7 @@ Canvas PartPainter::paint(const FigurePart& p, bool facesLeft) const {
     const std::string& s = p.shape;
     // Faces look the way the figure walks: the eye side is the front.
     const float front = facesLeft ? 0.3f : 0.7f;
+    if (props_.paint(c, s, w, h, p.fill)) return c;
     if (s == "rect") {
         c.rect(0, 0, w, h, body);
         c.roundRectOutline(0, 0, w, h, 0, t, edge);
@@ -112,8 +113,8 @@ Canvas PartPainter::paint(const FigurePart& p, bool facesLeft) const {
     } else if (!shapes_.draw(c, s, 0, 0, w, h, p.fill, p.label)) {
         c.rect(0, 0, w, h, body);
     }
-    if (!p.label.empty() && s != "plate") text_.draw(c, p.label, w / 2, h / 2, w * 0.9f, std::min(h * 0.3f, w * 0.35f), kWhite, kInk);
-    else if (!p.label.empty()) text_.draw(c, p.label, w / 2, h / 2, w * 0.9f, h * 0.6f, Colour{255, 220, 60, 255}, kInk);
+    // Figures carry no words: only the title plate of the splash does.
+    if (!p.label.empty() && s == "plate") text_.draw(c, p.label, w / 2, h / 2, w * 0.9f, h * 0.6f, Colour{255, 220, 60, 255}, kInk);
     return c;
 }
 

@@ -108,7 +108,8 @@ std::optional<Canvas> SkeletonPreview::pose(const std::string& folder, const std
     }
 
     const float w = doc["skeleton"].value("width", 100.0f), h = doc["skeleton"].value("height", 100.0f);
-    Canvas out(static_cast<int>(w * 2.2f * zoom) + 2, static_cast<int>(h * 1.6f * zoom) + 2);
+    // Room above the figure for what it holds overhead.
+    Canvas out(static_cast<int>(w * 2.2f * zoom) + 2, static_cast<int>(h * 2.0f * zoom) + 2);
     const float ox = out.width() / 2.0f, oy = out.height() - h * 0.25f * zoom;  // skeleton origin on the canvas
     const auto* px = static_cast<const std::uint8_t*>(page->pixels);
     for (const json& slot : doc["slots"]) {

@@ -64,7 +64,7 @@ bool SkeletonWriter::write(const SkeletonEntry& entry, const std::string& folder
             slotBone[p.slot] = p.bone;
         }
         if (p.setup && !slotSetup.count(p.slot)) slotSetup[p.slot] = p.attachment;
-        skin[p.slot][p.attachment] = {{"x", rounded(p.x)}, {"y", rounded(p.y)}, {"rotation", 0},
+        skin[p.slot][p.attachment] = {{"x", rounded(p.x)}, {"y", rounded(p.y)}, {"rotation", rounded(p.rotation)},
                                       {"width", regions[i].picture.width()}, {"height", regions[i].picture.height()}};
     }
     Json slots = Json::array();

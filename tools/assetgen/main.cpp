@@ -1,8 +1,10 @@
 // Generates the placeholder pictures, skeletons and sounds listed in the art manifest.
 // Usage: zd_assetgen MANIFEST.json OUTPUT_DIR [FONT.ttf]
 //        zd_assetgen --preview SKELETON_DIR NAME ANIMATION SECONDS OUT.png   (one pose, to look at)
+//        zd_assetgen --sheets MANIFEST.json SKELETON_DIR OUT_DIR   (figure and silhouette sheets, overlaps)
 
 #include "AssetGenerator.h"
+#include "FigureSheet.h"
 #include "Manifest.h"
 #include "SkeletonPreview.h"
 
@@ -34,10 +36,37 @@ int preview(int argc, char** argv) {
     return ok ? 0 : 1;
 }
 
+// Two zombie kinds whose silhouettes overlap more than this are told apart by colour alone.
+constexpr float kSilhouetteLimit = 0.80f;
+
+int sheets(int argc, char** argv) {
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: %s --sheets MANIFEST.json SKELETON_DIR OUT_DIR\n", argv[0]);
+        return 2;
+    }
+    assetgen::Manifest manifest;
+    if (!manifest.load(argv[2])) {
+        std::fprintf(stderr, "assetgen: %s\n", manifest.error().c_str());
+        return 1;
+    }
+    if (SDL_Init(0) != 0 || TTF_Init() != 0) return 1;
+    IMG_Init(IMG_INIT_PNG);
+    int over = 0;
+    {
+        const assetgen::TextRenderer text(ZD_ASSETGEN_FONT);
+        over = assetgen::FigureSheet::write(manifest, argv[3], argv[4], text, kSilhouetteLimit);
+    }
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
+    return over == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--preview") return preview(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "--sheets") return sheets(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s MANIFEST.json OUTPUT_DIR [FONT.ttf]\n", argv[0]);
         return 2;
