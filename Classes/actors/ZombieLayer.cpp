@@ -139,6 +139,8 @@ void ZombieLayer::buildHealthBar(float bodyHeight) {
     bar->setBarChangeRate(eng::Vec2(1.f, 0.f));
     bar->setPercentage(100.f);
     bar->setPosition(0.f, bodyHeight + 0.005f * field().visibleHeight);
+    // The enemy's red bar would mark one the player must not shoot as a target.
+    bar->setVisible(ZombieKindTable::get(kind).killPenalty == 0);
     addChild(bar.get(), 2);
     healthBar = bar.get();
 }
