@@ -184,6 +184,14 @@ void Canvas::rect(float x, float y, float w, float h, const Paint& paint) {
     fillPath([=](cairo_t* cr) { cairo_rectangle(cr, x, y, w, h); }, paint);
 }
 
+void Canvas::replace(float x, float y, float w, float h, Colour c) {
+    if (w <= 0 || h <= 0) return;
+    cairo_save(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    fillPath([=](cairo_t* cr) { cairo_rectangle(cr, x, y, w, h); }, Paint::solid(c));
+    cairo_restore(cr_);
+}
+
 void Canvas::roundRect(float x, float y, float w, float h, float radius, const Paint& paint) {
     if (w <= 0 || h <= 0) return;
     fillPath([=](cairo_t* cr) { roundRectPath(cr, x, y, w, h, radius); }, paint);

@@ -48,6 +48,8 @@ public:
 
     void clear(Colour c);
     void rect(float x, float y, float w, float h, const Paint& paint);
+    // Sets the box to the colour, whatever lay there (no blending).
+    void replace(float x, float y, float w, float h, Colour c);
     void roundRect(float x, float y, float w, float h, float radius, const Paint& paint);
     // Outlines lie inside the shape's box: a band of the given thickness along its edge.
     void roundRectOutline(float x, float y, float w, float h, float radius, float thickness, Colour c);

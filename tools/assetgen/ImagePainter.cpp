@@ -73,6 +73,8 @@ Canvas ImagePainter::paint(const ImageEntry& s) const {
     } else if (k == "progress") {
         c.roundRect(1, 1, w - 2, h - 2, h / 2, Paint::vertical(col.shade(0.35f), col.shade(-0.3f), 0, h));
         if (!s.filled) c.roundRectOutline(0, 0, w, h, h / 2, std::max(1.5f, h * 0.12f), Colour{10, 10, 10, 255});
+    } else if (k == "night") {
+        scenes_.night(c, s.scene);
     } else if (k == "overlay") {
         c.rect(0, 0, w, h, Paint::vertical(col.withAlpha(150), col.withAlpha(90), 0, h));
     } else if (k == "shadow") {
