@@ -64,7 +64,17 @@ int AssetGenerator::run(const Manifest& manifest) const {
         return 1;
     }
     int failures = 0;
-    const ImagePainter painter(text);
+    // Skeletons first: the title pictures show the game's own figures, posed from them.
+    const FigurePoser poser(outDir_ + "/skeleton");
+    const SkeletonWriter skeletons(text, &poser);
+    for (const SkeletonEntry& entry : manifest.skeletons) {
+        std::string error;
+        if (!skeletons.write(entry, outDir_ + "/skeleton", error)) {
+            std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+            ++failures;
+        }
+    }
+    const ImagePainter painter(text, &poser);
     nlohmann::json notes = nlohmann::json::object();
     for (const ImageEntry& entry : manifest.images) {
         const Canvas picture = painter.paint(entry);
@@ -80,14 +90,6 @@ int AssetGenerator::run(const Manifest& manifest) const {
     if (!notesFile) {
         std::fprintf(stderr, "assetgen: cannot write %s\n", ART_NOTES_FILE);
         ++failures;
-    }
-    const SkeletonWriter skeletons(text);
-    for (const SkeletonEntry& entry : manifest.skeletons) {
-        std::string error;
-        if (!skeletons.write(entry, outDir_ + "/skeleton", error)) {
-            std::fprintf(stderr, "assetgen: %s\n", error.c_str());
-            ++failures;
-        }
     }
     const SoundSynth synth;
     for (const SoundEntry& entry : manifest.sounds) {

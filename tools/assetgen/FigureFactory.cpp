@@ -472,10 +472,21 @@ Figure FigureFactory::effect(const SkeletonEntry& s) const {
         bone(f, "star", "root", 0, 0, 0, "pop");
         part(f, "star", "star", 0, 0, h, h, "star", c);
     } else if (s.kind == "splash") {
+        // The title card: a moonlit backdrop wider and taller than any screen (painted small,
+        // shown four times as large), the word mark above, a commando facing two zombies on
+        // the graveyard hill, and a zombie's hand clawing out of the ground between them.
         f.width = h * 1.1f;
-        bone(f, "title", "root", 0, h * 0.55f, 0, "pop");
-        part(f, "title", "title", 0, 0, h * 1.05f, h * 0.35f, "plate", c, s.label);
-        bone(f, "hand", "root", 0, h * 0.05f, 0, "rise");
+        bone(f, "backdrop", "root", 0, h * 0.13f);
+        f.bones.back().scale = 4.0f;
+        part(f, "backdrop", "backdrop", 0, 0, 640, 300, "backdrop", c);
+        const float ground = -h * 0.62f;
+        bone(f, "cast", "root", 0, ground);
+        part(f, "commando", "cast", -h * 0.92f, h * 0.4f, h * 0.6f, h * 0.8f, "figure:all_heroes_animation_american:hero1_m15_stand", c);
+        part(f, "giant", "cast", h * 0.98f, h * 0.42f, h * 0.7f, h * 0.84f, "figure:zombie_chain_giant:walk", c);
+        part(f, "bandit", "cast", h * 0.6f, h * 0.34f, h * 0.5f, h * 0.68f, "figure:zombie_bandit:walk", c);
+        bone(f, "title", "root", 0, h * 0.52f, 0, "pop");
+        part(f, "title", "title", 0, 0, h * 1.7f, h * 0.56f, "logo", c);
+        bone(f, "hand", "root", 0, ground + h * 0.05f, 0, "rise");
         part(f, "hand", "hand", 0, h * 0.15f, h * 0.3f, h * 0.3f, "hand", kSkin);
     } else if (s.kind == "bubble") {
         f.width = h * 1.4f;

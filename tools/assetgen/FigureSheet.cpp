@@ -1,14 +1,11 @@
 #include "FigureSheet.h"
 
 #include "PngWriter.h"
-#include "SkeletonPreview.h"
-
-#include <nlohmann/json.hpp>
+#include "FigurePoser.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -35,27 +32,6 @@ std::string idleAnimation(const SkeletonEntry& e) {
             if (a.ends_with("_stand")) return a;
     }
     return "walk";
-}
-
-// The figure cropped to its visible pixels and scaled to kFigure pixels tall.
-std::optional<Canvas> normalised(const Canvas& raw) {
-    int x0 = raw.width(), y0 = raw.height(), x1 = -1, y1 = -1;
-    const std::vector<std::uint8_t>& px = raw.pixels();
-    for (int y = 0; y < raw.height(); ++y)
-        for (int x = 0; x < raw.width(); ++x)
-            if (px[(static_cast<std::size_t>(y) * raw.width() + x) * 4 + 3] > 127) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
-    if (x1 < x0) return std::nullopt;
-    const double scale = static_cast<double>(kFigure) / (y1 - y0 + 1);
-    Canvas out(std::max(1, static_cast<int>((x1 - x0 + 1) * scale + 0.5)), kFigure);
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, scale, 0, 0, scale, -x0 * scale, -y0 * scale);
-    out.draw(raw, m);
-    return out;
 }
 
 // The silhouette's mask centred in a kCell-wide band, so two figures are compared at one place.
@@ -113,16 +89,12 @@ Canvas sheet(const std::vector<Posed>& figures, const TextRenderer& text, bool s
 int FigureSheet::write(const Manifest& manifest, const std::string& skeletonDir, const std::string& outDir,
                        const TextRenderer& text, float limit) {
     std::vector<Posed> figures;
+    const FigurePoser poser(skeletonDir);
     for (const SkeletonEntry& e : manifest.skeletons) {
         if (e.kind != "zombie" && e.kind != "hero") continue;
-        std::ifstream in(skeletonDir + "/" + e.name + ".json");
-        const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-        const float h = doc.is_object() ? doc["skeleton"].value("height", 100.0f) : 100.0f;
-        std::string error;
-        const std::optional<Canvas> raw = SkeletonPreview::pose(skeletonDir, e.name, idleAnimation(e), 0.0f, 500.0f / h, error);
-        std::optional<Canvas> figure = raw ? normalised(*raw) : std::nullopt;
+        std::optional<Canvas> figure = poser.posed(e.name, idleAnimation(e), kFigure);
         if (!figure) {
-            std::fprintf(stderr, "assetgen: %s: %s\n", e.name.c_str(), error.empty() ? "nothing drawn" : error.c_str());
+            std::fprintf(stderr, "assetgen: %s: cannot pose it\n", e.name.c_str());
             continue;
         }
         // Captions are the kinds' display names, never the code names the level files use.

@@ -117,6 +117,12 @@ Canvas ImagePainter::paint(const ImageEntry& s) const {
         c.line({w * 0.7f, h * 0.6f}, {w * 0.85f, h * 0.8f}, 4, Colour{255, 255, 255, 170});
         c.roundRectOutline(2, 2, w - 4, h - 4, w * 0.1f, 4, Colour{230, 250, 255, 255});
         label(c, s.label, w / 2, h * 0.5f, w * 0.9f, h * 0.1f);
+    } else if (k == "appicon") {
+        logo_.appIcon(c);
+    } else if (k == "logo") {
+        logo_.wordMark(c, 0, 0, w, h);
+    } else if (k == "background" && s.scene == "home") {
+        home(c);
     } else if (k == "background") {
         scenes_.paint(c, s.scene, col);
         if (s.caption) {
@@ -129,6 +135,27 @@ Canvas ImagePainter::paint(const ImageEntry& s) const {
         label(c, s.label.empty() ? s.name : s.label, w / 2, h / 2, w * 0.9f, h * 0.5f);
     }
     return c;
+}
+
+// The title screen: the word mark over a moonlit graveyard, a commando on the left facing
+// the zombies that come from the right. The play button sits left of the middle, the small
+// buttons along the foot on the right, so the cast keeps to the sides.
+void ImagePainter::home(Canvas& c) const {
+    const auto w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    logo_.backdrop(c);
+    // Below the band a wide phone crops off the top.
+    logo_.wordMark(c, w * 0.28f, h * 0.1f, w * 0.44f, h * 0.27f);
+    cast(c, "all_heroes_animation_american", "hero1_m15_stand", w * 0.13f, h * 0.86f, h * 0.5f);
+    cast(c, "zombie_chain_giant", "walk", w * 0.86f, h * 0.8f, h * 0.56f);
+    cast(c, "zombie_bandit", "walk", w * 0.68f, h * 0.8f, h * 0.44f);
+}
+
+void ImagePainter::cast(Canvas& c, const std::string& skeleton, const std::string& animation, float cx, float foot,
+                        float height) const {
+    const std::optional<Canvas> f = poser_ ? poser_->posed(skeleton, animation, static_cast<int>(height)) : std::nullopt;
+    if (!f) return;
+    c.ellipse(cx, foot, f->width() * 0.45f, height * 0.04f, Paint::solid(Colour{0, 0, 0, 120}));
+    c.draw(*f, static_cast<int>(cx - f->width() / 2.0f), static_cast<int>(foot - height));
 }
 
 void ImagePainter::button(Canvas& c, const ImageEntry& s, Colour col) const {

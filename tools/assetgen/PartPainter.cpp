@@ -23,6 +23,27 @@ Canvas PartPainter::paint(const FigurePart& p, bool facesLeft) const {
     // Faces look the way the figure walks: the eye side is the front.
     const float front = facesLeft ? 0.3f : 0.7f;
     if (props_.paint(c, s, w, h, p.fill)) return c;
+    if (s == "logo") {
+        logo_.wordMark(c, 0, 0, w, h);
+        return c;
+    }
+    if (s == "backdrop") {
+        logo_.backdrop(c);
+        return c;
+    }
+    if (s.starts_with("figure:")) {
+        // figure:SKELETON:ANIMATION, one of the game's own characters, standing on the box's foot.
+        const std::size_t cut = s.find(':', 7);
+        const std::optional<Canvas> f =
+            poser_ && cut != std::string::npos ? poser_->posed(s.substr(7, cut - 7), s.substr(cut + 1), ih) : std::nullopt;
+        if (f) {
+            const double fit = std::min(1.0, static_cast<double>(iw) / f->width());
+            cairo_matrix_t m;
+            cairo_matrix_init(&m, fit, 0, 0, fit, (iw - f->width() * fit) / 2, ih - f->height() * fit);
+            c.draw(*f, m);
+        }
+        return c;
+    }
     if (s == "rect") {
         c.rect(0, 0, w, h, body);
         c.roundRectOutline(0, 0, w, h, 0, t, edge);

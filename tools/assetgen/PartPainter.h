@@ -2,6 +2,8 @@
 
 #include "Canvas.h"
 #include "Figure.h"
+#include "FigurePoser.h"
+#include "LogoPainter.h"
 #include "PropPainter.h"
 #include "ShapePainter.h"
 #include "TextRenderer.h"
@@ -11,7 +13,8 @@ namespace assetgen {
 // Paints one limb or prop of a figure as its own atlas region, outlined, with its label.
 class PartPainter {
 public:
-    explicit PartPainter(const TextRenderer& text) : text_(text), shapes_(text), props_(shapes_) {}
+    PartPainter(const TextRenderer& text, const FigurePoser* poser)
+        : text_(text), shapes_(text), props_(shapes_), logo_(text), poser_(poser) {}
 
     Canvas paint(const FigurePart& part, bool facesLeft) const;
 
@@ -19,6 +22,8 @@ private:
     const TextRenderer& text_;
     ShapePainter shapes_;
     PropPainter props_;
+    LogoPainter logo_;
+    const FigurePoser* poser_;
 };
 
 }  // namespace assetgen
