@@ -293,6 +293,8 @@ void _FightPreparationLayer::addDots() {
     dotItems.clear();
     for (int i = 0; i < DOT_COUNT; ++i) {
         auto dot = CustomMenuItemImage::create("gray_dot.png", "green_dot.png", false, nullptr, nullptr);
+        // The dots only show the page: a tap on one must not take its mark away.
+        dot->setEnabled(false);
         dot->setPosition(eng::Vec2((0.08f + 0.044f * static_cast<float>(i)) * hs.width, hs.height / 2.f));
         menu->addChild(dot);
         dotItems.push_back(dot);
@@ -441,7 +443,7 @@ void _FightPreparationLayer::runFirstVisitTutorial() {
         if (itemCover) weaponTwo->reorderChild(itemCover, 10);
         if (CustomMenuItemImage* unlock = weaponTwo->getUnlockButton()) {
             unlock->setName("tutorialUnlockButton");
-            pointDemoHandAt(unlock);
+            pointDemoHandAt(unlock, true);
         }
     }
     scrollView->setTouchEnabled(false);
@@ -720,11 +722,13 @@ void _FightPreparationLayer::removeDemoSprite() {
     removeAndClear(demoPopUp);
     removeAndClear(demoHand);
     demoHandTarget = nullptr;
+    demoHandBeside = false;
     unschedule(AIM_DEMO_HAND_KEY);
 }
 
-void _FightPreparationLayer::pointDemoHandAt(eng::Node* target) {
+void _FightPreparationLayer::pointDemoHandAt(eng::Node* target, bool beside) {
     demoHandTarget = eng::RefPtr<eng::Node>(target);
+    demoHandBeside = beside;
     if (demoHand && target) demoHand->setNote("aims", target->getName());
     aimDemoHand();
     schedule([this](float) { aimDemoHand(); }, 0.f, AIM_DEMO_HAND_KEY);
@@ -736,6 +740,11 @@ void _FightPreparationLayer::aimDemoHand() {
     if (!demoHand || !demoHandTarget || !demoHandTarget->getParent() || !demoHand->getParent()) return;
     const eng::Rect box = demoHandTarget->getBoundingBox();
     const eng::Vec2 target = demoHandTarget->getParent()->convertToWorldSpace(eng::Vec2(box.getMidX(), box.getMidY()));
+    if (demoHandBeside) {
+        const eng::Vec2 left = demoHandTarget->getParent()->convertToWorldSpace(eng::Vec2(box.getMinX(), box.getMidY()));
+        const float reach = 0.6f * demoHand->getContentSize().width * demoHand->getScaleX();
+        demoHand->setPosition(demoHand->getParent()->convertToNodeSpace(eng::Vec2(left.x - reach, left.y)));
+    }
     const eng::Vec2 from = demoHand->getParent()->convertToWorldSpace(demoHand->getPosition());
     demoHand->setRotation(-Common::findAngleToRotate(from, target));
 }

@@ -43,7 +43,8 @@ public:
     void removeDemoSprite();
     // Turns the tutorial arrow now shown towards the node, and keeps it turned while the node
     // moves (the list scrolls into place), whatever the screen's size.
-    void pointDemoHandAt(eng::Node* target);
+    // beside: the arrow also moves up to the target's left, so nothing stands between them.
+    void pointDemoHandAt(eng::Node* target, bool beside = false);
     void showSelectedWeapons();
     // Appends the weapon to "selected_weapons", shows its tick and refreshes the strip.
     void addWeaponToSelection(int identifier);
@@ -142,6 +143,7 @@ private:
     CustomMenuItemImage* powerUpsTab = nullptr;
     std::vector<eng::RefPtr<CustomMenuItemImage>> dotItems;
     eng::RefPtr<eng::Node> demoHandTarget;
+    bool demoHandBeside = false;
     float boardWidth = 0.f;
     float boardHeight = 0.f;
     eng::ScrollView* scrollView = nullptr;

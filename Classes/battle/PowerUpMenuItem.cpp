@@ -31,12 +31,13 @@ void PowerUpMenuItem::createAndPlaceComponents(int id) {
     selectionFrame = frame.get();
 
     auto badge = eng::Sprite::create("red_score.png");
-    badge->setScale(3.5f);
+    badge->setScale(4.6f);
     badge->setPosition(size.width * 0.75f, size.height * 0.2f);
     addChild(badge, 2);
 
     eng::log("Count VAl::%d,,%d", count, id);
-    auto label = Common::makeLabel(std::to_string(count), Common::FONT_NAME, 0.2f * size.width,
+    // The count stays readable on the smallest phone: 12 pixels tall at 800 x 480.
+    auto label = Common::makeLabel(std::to_string(count), Common::FONT_NAME, 0.27f * size.width,
                                    eng::Vec2(size.width * 0.8f, size.height * 0.15f),
                                    eng::Color3B::WHITE, true);
     addChild(label, 3);

@@ -31,8 +31,19 @@ bool fullyOpaque(const Canvas& c) {
     return true;
 }
 
+// A picture that lets most of what lies under it show: a glow, a frame with an open middle.
+bool seeThrough(const Canvas& c) {
+    const std::vector<std::uint8_t>& px = c.pixels();
+    long solid = 0, all = 0;
+    for (int y = c.height() / 5; y < c.height() * 4 / 5; ++y)
+        for (int x = c.width() / 5; x < c.width() * 4 / 5; ++x, ++all)
+            solid += px[(static_cast<std::size_t>(y) * c.width() + x) * 4 + 3] >= 128;
+    return all > 0 && solid * 2 < all;
+}
+
 // What the layout check must know of a picture: the words baked into it, where a painted
-// arrow points, whether it is a pointer, and whether it hides everything behind it. Only
+// arrow points, whether it is a pointer, whether it hides everything behind it or lets it
+// show through. Only
 // pictures with any of these.
 nlohmann::json artNote(const Canvas& c, const ImageEntry& entry) {
     nlohmann::json note;
@@ -43,6 +54,7 @@ nlohmann::json artNote(const Canvas& c, const ImageEntry& entry) {
     if (c.pointing()) note["points"] = *c.pointing();
     if (entry.pointer) note["pointer"] = true;
     if (fullyOpaque(c)) note["opaque"] = true;
+    if (seeThrough(c)) note["seeThrough"] = true;
     if (!note.empty()) note["size"] = {c.width(), c.height()};
     return note;
 }
