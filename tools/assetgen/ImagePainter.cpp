@@ -274,11 +274,11 @@ void ImagePainter::popup(Canvas& c, const ImageEntry& s, Colour col) const {
 
 void ImagePainter::resultEmblem(Canvas& c, const ImageEntry& s, Colour col) const {
     const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
-    // The result's sign in the space left of the board, inside what a 4:3 screen still shows.
-    const float cx = w * 0.225f, cy = h * 0.5f, r = std::min(w * 0.08f, h * 0.2f);
-    for (int i = 0; i < 4; ++i)
-        c.ellipse(cx, cy, r * (1.0f - 0.12f * static_cast<float>(i)), r * (1.0f - 0.12f * static_cast<float>(i)),
-                  Paint::solid(col.withAlpha(40)));
+    // The result's sign as a medal pinned to the board's top left corner, beside its title.
+    const float cx = w * 0.37f, cy = h * 0.17f, r = h * 0.1f;
+    c.glow(cx, cy, r * 1.5f, col.shade(0.3f).withAlpha(160));
+    c.ellipse(cx, cy, r, r, Paint::vertical(col.shade(0.3f), col.shade(-0.35f), cy - r, cy + r));
+    c.ellipseOutline(cx, cy, r, r, r * 0.08f, Colour{230, 180, 80, 255});
     const bool lost = s.shape == "skull";
     shapes_.draw(c, s.shape, cx - r * 0.7f, cy - r * 0.7f, r * 1.4f, r * 1.4f,
                  lost ? Colour{230, 224, 205, 255} : Colour{240, 192, 32, 255});
