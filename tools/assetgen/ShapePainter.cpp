@@ -117,10 +117,16 @@ bool ShapePainter::draw(Canvas& c, const std::string& s, float x, float y, float
         c.polygon({{x + w * 0.68f, y + h * 0.52f}, {x + w * 0.68f, y + h * 0.73f}, {x + w * 0.84f, y + h * 0.625f}},
                   Paint::solid(kWhite));
         text_.draw(c, label, cx, y + h * 0.9f, w * 0.9f, h * 0.22f, kWhite, kInk);
-    } else if (s == "level") {
+    } else if (s == "level" || s == "level_won") {
         c.ellipse(cx, y + h * 0.55f, m * 0.44f, m * 0.42f, shine(col, y, h));
         c.ellipseOutline(cx, y + h * 0.55f, m * 0.44f, m * 0.42f, m * 0.06f, edge);
         c.polygon({{cx - m * 0.12f, y + h * 0.9f}, {cx + m * 0.12f, y + h * 0.9f}, {cx, y + h}}, Paint::solid(edge));
+        // A won level wears its three stars along the top of its disc, clear of the number.
+        if (s == "level_won")
+            for (int i = 0; i < 3; ++i) {
+                const float sx = cx + m * 0.26f * static_cast<float>(i - 1), sy = y + h * (i == 1 ? 0.0f : 0.06f);
+                star(c, sx - m * 0.13f, sy, m * 0.26f, m * 0.26f, Colour{250, 200, 40, 255});
+            }
     } else if (s.starts_with("bandage") || s.starts_with("bone") || s == "ear" || s == "eye" || s == "hand" ||
                s.starts_with("mass")) {
         gore(c, s, x, y, w, h, col);
