@@ -6,6 +6,7 @@
 
 #include "actors/BattleActorHost.h"
 #include "actors/PointRotation.h"
+#include "actors/ShotEffects.h"
 #include "actors/WeaponLayer.h"
 #include "actors/ZombieKindTable.h"
 #include "common/Common.h"
@@ -193,6 +194,9 @@ void ZombieLayer::toggleAttack() {
 
 int ZombieLayer::decreaseZombieHealth(int damage) {
     damage = std::max(0, damage);
+    // A spark on the body says the shot struck home.
+    const float h = getContentSize().height;
+    if (damage > 0) ShotEffects::hitSpark(this, eng::Vec2(0.25f * h, 0.6f * h), HIT_SPARK_SIZE * h);
     if (damage < health) {
         const int r = static_cast<int>(Common::getRandomNumber(1, 101));
         if (r % 3 == 0 && textSkeleton && !textSkeleton->isVisible()) playTxtAnimation();
@@ -376,6 +380,10 @@ void ZombieLayer::freeze() {
         return;
     }
     if (bodySkeleton) bodySkeleton->setAnimation(0, "ice", true);
+    // The blue tint alone reads as a shadow; a shell of ice reads as frozen.
+    const eng::Size box = getContentSize();
+    iceCrust = ShotEffects::iceCrust(this, eng::Vec2(bodySkeleton ? bodySkeleton->getPositionX() : 0.5f * box.width, 0.f),
+                                     eng::Size(1.3f * box.width, 1.05f * box.height));
     pause();
 }
 
@@ -399,6 +407,10 @@ void ZombieLayer::thaw(bool stillFighting) {
         resumeSchedulerAndActions();
         resumeDescendants(this);
         return;
+    }
+    if (iceCrust) {
+        iceCrust->removeFromParent();
+        iceCrust = nullptr;
     }
     resumeSchedulerAndActions();
     // A zombie that died frozen only finishes its end.

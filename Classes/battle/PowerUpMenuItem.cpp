@@ -2,6 +2,7 @@
 
 #include "common/Common.h"
 #include "common/ProfileKeys.h"
+#include "eng/Actions.h"
 #include "eng/Label.h"
 #include "eng/Log.h"
 #include "eng/Settings.h"
@@ -27,6 +28,9 @@ void PowerUpMenuItem::createAndPlaceComponents(int id) {
     auto frame = eng::Sprite::create("power_ups_select.png");
     frame->setPosition(size.width * 0.5f, size.height * 0.5f);
     frame->setVisible(false);
+    // Armed, the ring beats so the player cannot miss that the next tap throws it.
+    auto beat = eng::Sequence::create({eng::ScaleTo::create(0.35f, 1.12f).get(), eng::ScaleTo::create(0.35f, 1.f).get()});
+    frame->runAction(eng::RepeatForever::create(beat.get()).get());
     addChild(frame, 1);
     selectionFrame = frame.get();
 

@@ -454,15 +454,23 @@ Figure FigureFactory::effect(const SkeletonEntry& s) const {
         part(f, "ring", "flash", 0, 0, h, h, "ring", c);
         part(f, "flash", "flash", 0, 0, h * 0.8f, h * 0.8f, "star", c.shade(0.3f));
     } else if (s.kind == "explosion") {
-        f.width = h * 2.2f;
-        const float xs[3] = {-h * 0.45f, 0.0f, h * 0.45f};
-        for (int i = 0; i < 3; ++i) {
+        // Fire and smoke: a fireball in the middle, tongues of flame round it and dark smoke
+        // rolling out and up (every part a "burst": it swells, rises and fades).
+        f.width = h * 2.6f;
+        const float puffs[5][3] = {{-0.7f, 0.5f, 0.75f}, {0.7f, 0.55f, 0.8f}, {-0.3f, 0.95f, 0.85f}, {0.35f, 1.0f, 0.9f}, {0.0f, 1.25f, 0.8f}};
+        for (int i = 0; i < 5; ++i) {
             const std::string n = "puff_" + std::to_string(i);
-            bone(f, n, "root", xs[i], h * (0.35f + 0.1f * (i % 2)), 0, "burst");
-            part(f, n, n, 0, 0, h * 0.8f, h * 0.7f, "ellipse", c.mix(Colour{90, 80, 70, 255}, 0.3f * i));
+            bone(f, n, "root", h * puffs[i][0], h * puffs[i][1], 0, "burst");
+            part(f, n, n, 0, 0, h * puffs[i][2], h * puffs[i][2], "smoke_puff", Colour{70, 62, 58, 255});
         }
-        bone(f, "core", "root", 0, h * 0.4f, 0, "burst");
-        part(f, "core", "core", 0, 0, h * 0.7f, h * 0.7f, "star", Colour{255, 230, 120, 255});
+        for (int i = 0; i < 6; ++i) {
+            const std::string n = "flame_" + std::to_string(i);
+            const float a = static_cast<float>(i) * 60.0f;
+            bone(f, n, "root", 0, h * 0.5f, a - 90.0f, "burst");
+            part(f, n, n, 0, h * 0.55f, h * 0.3f, h * 0.55f, "flame", Colour{240, 90, 20, 255});
+        }
+        bone(f, "core", "root", 0, h * 0.5f, 0, "burst");
+        part(f, "core", "core", 0, 0, h * 1.1f, h * 1.1f, "fireball", c);
     } else if (s.kind == "powerups") {
         bone(f, "bomb", "root", 0, 0, 0, "spin_round");
         part(f, "bomb", "bomb", 0, 0, h, h, "bomb", Colour{60, 60, 60, 255});

@@ -1,5 +1,7 @@
 #include "ShapePainter.h"
 
+#include "EffectPainter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -29,6 +31,7 @@ bool ShapePainter::draw(Canvas& c, const std::string& s, float x, float y, float
                         const std::string& label) const {
     const float cx = x + w / 2, cy = y + h / 2, m = std::min(w, h);
     const Colour edge = col.shade(-0.6f);
+    if (EffectPainter::paint(c, s, x, y, w, h, col)) return true;
     if (s == "bomb") bomb(c, x, y, w, h, col);
     else if (s == "flask") flask(c, x, y, w, h, col);
     else if (s == "missile" || s == "rocket") rocket(c, x, y, w, h, col);
