@@ -35,6 +35,12 @@ void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_restore(cr);
 }
 
+void polygonPath(cairo_t* cr, const std::vector<Point>& points) {
+    cairo_move_to(cr, points[0].x, points[0].y);
+    for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x, points[i].y);
+    cairo_close_path(cr);
+}
+
 }  // namespace
 
 Canvas::Canvas(int width, int height)
@@ -229,24 +235,12 @@ void Canvas::ellipseOutline(float cx, float cy, float rx, float ry, float t, Col
 
 void Canvas::polygon(const std::vector<Point>& points, const Paint& paint) {
     if (points.size() < 3) return;
-    fillPath(
-        [&points](cairo_t* cr) {
-            cairo_move_to(cr, points[0].x, points[0].y);
-            for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x, points[i].y);
-            cairo_close_path(cr);
-        },
-        paint);
+    fillPath([&points](cairo_t* cr) { polygonPath(cr, points); }, paint);
 }
 
 void Canvas::polygonOutline(const std::vector<Point>& points, float thickness, Colour c) {
     if (points.size() < 2) return;
-    strokePath(
-        [&points](cairo_t* cr) {
-            cairo_move_to(cr, points[0].x, points[0].y);
-            for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x, points[i].y);
-            cairo_close_path(cr);
-        },
-        thickness, c);
+    strokePath([&points](cairo_t* cr) { polygonPath(cr, points); }, thickness, c);
 }
 
 void Canvas::line(Point a, Point b, float thickness, Colour c) {
