@@ -429,7 +429,7 @@ Figure FigureFactory::face(const SkeletonEntry& s) const {
     // The throat joins the chin to the chest, behind both, so the head does not float.
     const Colour throat = s.hero == "hero4" ? Colour{120, 80, 50, 255} : Colour{240, 200, 160, 255};
     part(f, "throat", "root", 0, h * 0.42f, h * 0.17f, h * 0.16f, "rect", throat);
-    part(f, "shoulders", "root", 0, h * 0.2f, h * 0.85f, h * 0.4f, "round", c.shade(-0.2f));
+    part(f, "shoulders", "root", 0, h * 0.22f, h * 0.9f, h * 0.46f, "bust", c.shade(-0.2f));
     part(f, "face", "neck", 0, h * 0.3f, h * 0.525f, h * 0.6f, "hero_head:" + s.hero, c);
     bone(f, "eyes", "neck", 0, h * 0.3225f, 0, "eyes");
     part(f, "eyes", "eyes", 0, 0, h * 0.24f, h * 0.06f, "eyes", Colour{30, 24, 20, 255});

@@ -311,8 +311,9 @@ void ImagePainter::weaponCard(Canvas& c, const ImageEntry& s, Colour col) const 
     // bubbles, the foot to its buttons: the gun and its name keep to the middle, the name
     // just above the buttons.
     c.rect(w * 0.06f, h * 0.24f, w * 0.88f, h * 0.34f, Paint::solid(Colour{0, 0, 0, 70}));
-    const float gunWidth = std::min(w * 0.8f, h * 1.25f);
-    shapes_.gun(c, s.gun, (w - gunWidth) / 2, h * 0.27f, gunWidth, h * 0.28f, Colour{100, 105, 115, 255});
+    // At the gun's own proportions: a pistol is short, a rifle long.
+    const float gunHeight = h * 0.28f, gunWidth = std::min(w * 0.8f, gunHeight * ShapePainter::gunAspect(s.gun));
+    shapes_.gun(c, s.gun, (w - gunWidth) / 2, h * 0.27f, gunWidth, gunHeight, Colour{100, 105, 115, 255});
     label(c, s.label, w / 2, h * 0.66f, w * 0.6f, h * 0.12f);
 }
 

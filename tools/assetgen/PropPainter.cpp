@@ -172,6 +172,21 @@ bool PropPainter::paint(Canvas& c, const std::string& s, float w, float h, Colou
         const std::vector<Point> pts{{w * 0.25f, 0}, {w * 0.75f, 0}, {w, h * 0.88f}, {0, h * 0.88f}};
         outlined(c, pts, fill, h, t);
         c.rect(w * 0.1f, h * 0.88f, w * 0.8f, h * 0.12f, Paint::solid(kInk));
+    } else if (s == "bust") {
+        // A commando's chest and shoulders under the neck: sloping shoulders, a collar, the
+        // straps of a vest.
+        c.fillPath(
+            [=](cairo_t* cr) {
+                cairo_move_to(cr, 0, h);
+                cairo_curve_to(cr, 0, h * 0.3f, w * 0.1f, h * 0.12f, w * 0.36f, h * 0.04f);
+                cairo_line_to(cr, w * 0.64f, h * 0.04f);
+                cairo_curve_to(cr, w * 0.9f, h * 0.12f, w, h * 0.3f, w, h);
+                cairo_close_path(cr);
+            },
+            body(fill, h));
+        c.polygon({{w * 0.36f, h * 0.04f}, {w * 0.5f, h * 0.36f}, {w * 0.64f, h * 0.04f}, {w * 0.58f, 0}, {w * 0.42f, 0}},
+                  Paint::solid(fill.shade(0.35f)));
+        for (float sx : {0.3f, 0.7f}) c.line({w * sx, h * 0.1f}, {w * (sx + (sx < 0.5f ? 0.08f : -0.08f)), h}, t * 1.5f, fill.shade(-0.5f));
     } else if (s == "rock") {
         rock(c, w, h, fill);
     } else if (s == "belly") {

@@ -289,10 +289,21 @@ void ShapePainter::gore(Canvas& c, const std::string& s, float x, float y, float
     }
 }
 
+float ShapePainter::gunAspect(const std::string& weapon) {
+    if (weapon == "black_witch" || weapon == "gold_boy") return 1.9f;
+    if (weapon == "barruda") return 2.4f;
+    if (weapon == "hammer" || weapon == "m15") return 3.2f;
+    return 3.8f;  // the long guns: the sniper's rifle, the bazooka
+}
+
 void ShapePainter::gun(Canvas& c, const std::string& weapon, float x, float y, float w, float h, Colour col) const {
     const Colour metal = col.shade(-0.2f), dark = col.shade(-0.6f), wood{130, 80, 40, 255};
+    // Each piece a rounded block with a dark edge and a lit top, so the gun reads as metal
+    // and wood rather than as flat boxes.
     auto box = [&](float u, float v, float bw, float bh, Colour fill) {
-        c.rect(x + u * w, y + v * h, bw * w, bh * h, Paint::vertical(fill.shade(0.3f), fill.shade(-0.2f), y + v * h, y + (v + bh) * h));
+        const float px = x + u * w, py = y + v * h, pw = bw * w, ph = bh * h, r = 0.3f * std::min(pw, ph);
+        c.roundRect(px, py, pw, ph, r, Paint::vertical(fill.shade(0.35f), fill.shade(-0.3f), py, py + ph));
+        c.roundRectOutline(px, py, pw, ph, r, std::max(1.0f, 0.08f * std::min(pw, ph)), fill.shade(-0.65f));
     };
     if (weapon == "bazooka") {
         box(0.0f, 0.3f, 1.0f, 0.26f, col);
