@@ -57,10 +57,11 @@ Canvas ImagePainter::paint(const ImageEntry& s) const {
         if (s.opaque) c.rect(0, 0, w, h, Paint::vertical(col.shade(0.3f), col.shade(-0.4f), 0, h));
         else c.roundRect(2, 2, w - 4, h - 4, w * 0.15f, Paint::vertical(col.shade(0.4f), col.shade(-0.2f), 0, h));
         if (s.opaque) {
-            // The battle's weapon slot: the game writes the ammunition count across the
-            // foot, so the name goes on top, short of the slot frame's edges.
-            shapes_.gun(c, s.gun, w * 0.12f, h * 0.26f, w * 0.76f, h * 0.4f, Colour{90, 95, 105, 255});
-            label(c, s.label, w / 2, h * 0.14f, w * 0.72f, h * 0.18f);
+            // The battle's weapon slot: the game writes the ammunition count across the foot;
+            // the gun fills the rest. No name: at a phone's size it could not be read, and the
+            // gun's outline says which it is.
+            const float gw = std::min(w * 0.84f, h * 0.5f * ShapePainter::gunAspect(s.gun)), gh = gw / ShapePainter::gunAspect(s.gun);
+            shapes_.gun(c, s.gun, (w - gw) / 2, h * 0.36f - gh / 2, gw, gh, Colour{90, 95, 105, 255});
         } else {
             shapes_.gun(c, s.gun, w * 0.08f, h * 0.15f, w * 0.84f, h * 0.5f, Colour{90, 95, 105, 255});
             label(c, s.label, w / 2, h * 0.82f, w * 0.9f, h * 0.22f);
@@ -68,8 +69,8 @@ Canvas ImagePainter::paint(const ImageEntry& s) const {
     } else if (k == "portrait") {
         c.roundRect(2, 2, w - 4, h - 4, w * 0.15f, Paint::vertical(Colour{80, 90, 100, 255}, Colour{40, 45, 50, 255}, 0, h));
         c.roundRectOutline(2, 2, w - 4, h - 4, w * 0.15f, 3, col);
-        shapes_.face(c, s.hero, w * 0.1f, 0, w * 0.8f, h * 0.8f, col);
-        label(c, s.label, w / 2, h * 0.86f, w * 0.9f, h * 0.2f);
+        // The face alone, as large as the frame allows: a name under it would be too small to read.
+        shapes_.face(c, s.hero, w * 0.05f, h * 0.02f, w * 0.9f, h * 0.96f, col);
     } else if (k == "progress") {
         c.roundRect(1, 1, w - 2, h - 2, h / 2, Paint::vertical(col.shade(0.35f), col.shade(-0.3f), 0, h));
         if (!s.filled) c.roundRectOutline(0, 0, w, h, h / 2, std::max(1.5f, h * 0.12f), Colour{10, 10, 10, 255});
