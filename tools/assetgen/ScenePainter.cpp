@@ -47,7 +47,7 @@ void cactus(Canvas& c, float x, float base, float h) {
 
 // The night's dark at a row of the picture.
 Colour darkAt(float y, float h) {
-    return Colour{4, 8, 30, 232}.mix(Colour{8, 14, 40, 212}, y / h);
+    return Colour{4, 8, 30, 232}.mix(Colour{6, 10, 34, 228}, y / h);
 }
 
 }  // namespace
@@ -157,8 +157,8 @@ void ScenePainter::night(Canvas& c, const std::string& scene) const {
             c.ellipse(lamp.x, lamp.y, 14, 6, Paint::solid(Colour{255, 240, 190, 255}));
         }
     } else {
-        // Moonlight on the dunes: a cold sheen under the moon.
-        c.glow(moon.x, h * 0.45f, h * 0.45f, Colour{150, 180, 230, 45});
+        // Moonlight on the far dunes only: the field stays dark, so the figures stand out on it.
+        c.glow(moon.x, h * 0.28f, h * 0.16f, Colour{150, 180, 230, 45});
     }
 }
 
