@@ -1,8 +1,12 @@
 #include "actors/ShotEffects.h"
 
 #include <algorithm>
+#include <map>
+
+#include <nlohmann/json.hpp>
 
 #include "eng/Actions.h"
+#include "eng/Files.h"
 
 namespace {
 // Over the figures and the projectiles beside them.
@@ -46,4 +50,18 @@ eng::Sprite* ShotEffects::iceCrust(eng::Node* target, const eng::Vec2& foot, con
     ice->setPosition(foot);
     target->addChild(ice.get(), EFFECT_Z);
     return ice.get();
+}
+
+eng::Size ShotEffects::figureSize(const std::string& skeleton) {
+    static std::map<std::string, eng::Size> known;
+    auto it = known.find(skeleton);
+    if (it != known.end()) return it->second;
+    eng::Size size;
+    if (std::optional<std::string> text = eng::Files::getInstance().getStringFromFile(skeleton + ".json")) {
+        const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+        if (doc.is_object() && doc.contains("skeleton") && doc["skeleton"].is_object())
+            size = eng::Size(doc["skeleton"].value("width", 0.f), doc["skeleton"].value("height", 0.f));
+    }
+    known[skeleton] = size;
+    return size;
 }

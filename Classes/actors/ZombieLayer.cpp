@@ -381,9 +381,13 @@ void ZombieLayer::freeze() {
     }
     if (bodySkeleton) bodySkeleton->setAnimation(0, "ice", true);
     // The blue tint alone reads as a shadow; a shell of ice reads as frozen.
+    // As wide as the figure itself (a scorpion is long, a bandit narrow), from its skeleton.
     const eng::Size box = getContentSize();
+    const eng::Size figure = ShotEffects::figureSize(ZombieKindTable::get(kind).skeleton);
+    const float scale = bodySkeleton ? bodySkeleton->getScale() : 0.f;
+    const float width = figure.width > 0.f && scale > 0.f ? 1.1f * figure.width * scale : 1.3f * box.width;
     iceCrust = ShotEffects::iceCrust(this, eng::Vec2(bodySkeleton ? bodySkeleton->getPositionX() : 0.5f * box.width, 0.f),
-                                     eng::Size(1.3f * box.width, 1.05f * box.height));
+                                     eng::Size(width, 1.05f * box.height));
     pause();
 }
 
