@@ -8,7 +8,7 @@ packages=(
   libbox2d-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev fonts-dejavu-core openjdk-17-jdk-headless xvfb xauth
-  python3-matplotlib
+  python3-matplotlib libcairo2-dev
   xdotool dpkg-dev lintian appstream desktop-file-utils
   python3-numpy python3-mido fluidsynth fluid-soundfont-gm vorbis-tools
 )

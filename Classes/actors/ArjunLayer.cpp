@@ -1,5 +1,7 @@
 #include "actors/ArjunLayer.h"
 
+#include "actors/ShotEffects.h"
+
 #include <algorithm>
 
 #include "actors/BattleActorHost.h"
@@ -152,6 +154,7 @@ void ArjunLayer::makeAndMoveRangedWeaponForHero(const eng::Vec2& tapPoint, eng::
     const float angle = findAngleToRotate(p, aim);
     const eng::Vec2 pivot(p.x - 0.16f * size.width, p.y - 0.02f * size.height);
     const eng::Vec2 start = rotatePointAbout(muzzle, pivot, angle);
+    ShotEffects::muzzleFlash(layer, start, -angle, MUZZLE_FLASH_SIZE * size.width);
 
     const int n = gun.projectilesPerShot;
     for (int i = 0; i < n; ++i) {

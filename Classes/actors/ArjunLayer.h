@@ -16,6 +16,7 @@ public:
     static constexpr const char* GUN_BONE = "top_wrapper";
     static constexpr float RELEASE_DELAY = 0.2f;
     static constexpr float RELOAD_SOUND_DELAY = 0.2f;
+    static constexpr float MUZZLE_FLASH_SIZE = 0.45f;  // of the hero's width
     static constexpr int PROJECTILE_Z_ORDER = 13;
     static constexpr int HEALTH_PACK = 200;
 

@@ -6,6 +6,7 @@
 
 #include "actors/BattleActorHost.h"
 #include "actors/PointRotation.h"
+#include "actors/ShotEffects.h"
 #include "actors/WeaponLayer.h"
 #include "actors/ZombieKindTable.h"
 #include "common/Common.h"
@@ -141,6 +142,8 @@ void ZombieLayer::buildHealthBar(float bodyHeight) {
     bar->setBarChangeRate(eng::Vec2(1.f, 0.f));
     bar->setPercentage(100.f);
     bar->setPosition(0.f, bodyHeight + 0.005f * field().visibleHeight);
+    // The enemy's red bar would mark one the player must not shoot as a target.
+    bar->setVisible(ZombieKindTable::get(kind).killPenalty == 0);
     addChild(bar.get(), 2);
     healthBar = bar.get();
 }
@@ -193,6 +196,9 @@ void ZombieLayer::toggleAttack() {
 
 int ZombieLayer::decreaseZombieHealth(int damage) {
     damage = std::max(0, damage);
+    // A spark on the body says the shot struck home.
+    const float h = getContentSize().height;
+    if (damage > 0) ShotEffects::hitSpark(this, eng::Vec2(0.25f * h, 0.6f * h), HIT_SPARK_SIZE * h);
     if (damage < health) {
         const int r = static_cast<int>(Common::getRandomNumber(1, 101));
         if (r % 3 == 0 && textSkeleton && !textSkeleton->isVisible()) playTxtAnimation();
@@ -387,6 +393,14 @@ void ZombieLayer::freeze() {
         return;
     }
     if (bodySkeleton) bodySkeleton->setAnimation(0, "ice", true);
+    // The blue tint alone reads as a shadow; a shell of ice reads as frozen.
+    // As wide as the figure itself (a scorpion is long, a bandit narrow), from its skeleton.
+    const eng::Size box = getContentSize();
+    const eng::Size figure = ShotEffects::figureSize(ZombieKindTable::get(kind).skeleton);
+    const float scale = bodySkeleton ? bodySkeleton->getScale() : 0.f;
+    const float width = figure.width > 0.f && scale > 0.f ? 1.1f * figure.width * scale : 1.3f * box.width;
+    iceCrust = ShotEffects::iceCrust(this, eng::Vec2(bodySkeleton ? bodySkeleton->getPositionX() : 0.5f * box.width, 0.f),
+                                     eng::Size(width, 1.05f * box.height));
     pause();
 }
 
@@ -413,6 +427,10 @@ void ZombieLayer::thaw(bool stillFighting) {
         resumeSchedulerAndActions();
         resumeDescendants(this);
         return;
+    }
+    if (iceCrust) {
+        iceCrust->removeFromParent();
+        iceCrust = nullptr;
     }
     resumeSchedulerAndActions();
     // A zombie that died frozen only finishes its end.

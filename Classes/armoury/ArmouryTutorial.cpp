@@ -51,7 +51,7 @@ void ArmouryTutorial::coverForUnlockStep(eng::Sprite* board, eng::ScrollView* li
         if (itemCover_) weaponTwo->reorderChild(itemCover_, 10);
         if (unlockButton) {
             unlockButton->setName("tutorialUnlockButton");
-            pointArrowAt(unlockButton);
+            pointArrowAt(unlockButton, true);
         }
     }
     list->setTouchEnabled(false);
@@ -109,11 +109,13 @@ void ArmouryTutorial::removeSprites() {
     removeAndClear(message_);
     removeAndClear(arrow_);
     arrowTarget_ = nullptr;
+    arrowBeside_ = false;
     screen_.unschedule(AIM_ARROW_KEY);
 }
 
-void ArmouryTutorial::pointArrowAt(eng::Node* target) {
+void ArmouryTutorial::pointArrowAt(eng::Node* target, bool beside) {
     arrowTarget_ = eng::RefPtr<eng::Node>(target);
+    arrowBeside_ = beside;
     if (arrow_ && target) arrow_->setNote("aims", target->getName());
     aimArrow();
     screen_.schedule([this](float) { aimArrow(); }, 0.f, AIM_ARROW_KEY);
@@ -125,6 +127,11 @@ void ArmouryTutorial::aimArrow() {
     if (!arrow_ || !arrowTarget_ || !arrowTarget_->getParent() || !arrow_->getParent()) return;
     const eng::Rect box = arrowTarget_->getBoundingBox();
     const eng::Vec2 target = arrowTarget_->getParent()->convertToWorldSpace(eng::Vec2(box.getMidX(), box.getMidY()));
+    if (arrowBeside_) {
+        const eng::Vec2 left = arrowTarget_->getParent()->convertToWorldSpace(eng::Vec2(box.getMinX(), box.getMidY()));
+        const float reach = 0.6f * arrow_->getContentSize().width * arrow_->getScaleX();
+        arrow_->setPosition(arrow_->getParent()->convertToNodeSpace(eng::Vec2(left.x - reach, left.y)));
+    }
     const eng::Vec2 from = arrow_->getParent()->convertToWorldSpace(arrow_->getPosition());
     arrow_->setRotation(-Common::findAngleToRotate(from, target));
 }

@@ -58,8 +58,9 @@ public:
 
 private:
     // Turns the arrow towards the node, and keeps it turned while the node moves (the list
-    // scrolls into place), whatever the screen's size.
-    void pointArrowAt(eng::Node* target);
+    // scrolls into place), whatever the screen's size. beside: the arrow also moves up to the
+    // target's left, so nothing stands between them.
+    void pointArrowAt(eng::Node* target, bool beside = false);
     void aimArrow();
 
     eng::Node& screen_;
@@ -74,4 +75,5 @@ private:
     eng::ColorLayer* listCover_ = nullptr;
     eng::ColorLayer* itemCover_ = nullptr;
     eng::RefPtr<eng::Node> arrowTarget_;
+    bool arrowBeside_ = false;
 };

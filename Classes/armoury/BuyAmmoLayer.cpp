@@ -163,7 +163,7 @@ void BuyAmmoLayer::addPack(int pack, float& x) {
     quantity->setPosition(eng::Vec2(0.6f * fs.width, 0.12f * fs.height));
     // The frame's band at its foot holds the text; the font grows with the screen faster
     // than the panel does, so a long name on a tall screen shrinks to the band.
-    fitInto(*quantity, 0.66f * fs.width, 0.16f * fs.height);
+    fitInto(*quantity, 0.7f * fs.width, 0.16f * fs.height);
     frame->addChild(quantity);
 
     eng::RefPtr<eng::Sprite> selection = eng::Sprite::create("ammo_selected_frame.png");

@@ -283,6 +283,8 @@ void _FightPreparationLayer::addDots() {
     dotItems.clear();
     for (int i = 0; i < DOT_COUNT; ++i) {
         auto dot = CustomMenuItemImage::create("gray_dot.png", "green_dot.png", false, nullptr, nullptr);
+        // The dots only show the page: a tap on one must not take its mark away.
+        dot->setEnabled(false);
         dot->setPosition(eng::Vec2((0.08f + 0.044f * static_cast<float>(i)) * hs.width, hs.height / 2.f));
         menu->addChild(dot);
         dotItems.push_back(dot);

@@ -102,9 +102,11 @@ void HeadUpDisplay::startProgress(int secondsLeft) {
 
 void HeadUpDisplay::showError(const std::string& text) {
     if (!errors_) return;
-    // Low enough that three messages stacked upwards stay under the top bar (which reaches
-    // down to about 0.79 H) instead of over its counters.
-    errors_->makeErrorMessageLabel(text, 0.62f * H(), Common::FONT_NAME, H() / 700.f * 40.f, eng::Color3B{255, 0, 0});
+    // In the band under the field, where no zombie walks, right of the weapon slots (the
+    // messages centre on the layer's middle, moved right by the shift): the warning is read
+    // without hiding what the player is shooting at.
+    errors_->setPositionX(ERROR_SHIFT * W());
+    errors_->makeErrorMessageLabel(text, 0.09f * H(), Common::FONT_NAME, H() / 700.f * 32.f, eng::Color3B{255, 0, 0});
 }
 
 bool HeadUpDisplay::stepGoldCounter(int gold) {

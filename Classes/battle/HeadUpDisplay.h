@@ -34,6 +34,8 @@ public:
 private:
     // The balances' size against the bar's other words.
     static constexpr float BALANCE_SCALE = 0.7f;
+    // How far right of the screen's middle the battle's warnings stand, as a share of its width.
+    static constexpr float ERROR_SHIFT = 0.18f;
     eng::Label* addTopBarLabel(const std::string& text, float fx, float fy);
     void addCounters(int gold, int gems);
     void addProgressBar();

@@ -31,7 +31,8 @@ void PowerUpBar::build() {
     menu->setTouchPriority(eng::TouchDispatcher::HIGHEST_PRIORITY);
     menu->setTag(BattleTags::POWER_UP_MENU);
     float d = panel->getContentSize().width;
-    const float scale = 0.0003f * eng::Director::getInstance().getWinSize().width;
+    // Big enough for a thumb on the smallest phone (40 pixels at 800 x 480).
+    const float scale = 0.00042f * eng::Director::getInstance().getWinSize().width;
     int position = 1;
     for (const auto& item : BattleTables::POWER_UPS) {
         const int count = profile().getIntegerForKey(Keys::defenceCount(item.id));

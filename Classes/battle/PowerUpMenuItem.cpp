@@ -2,6 +2,7 @@
 
 #include "common/Common.h"
 #include "common/ProfileKeys.h"
+#include "eng/Actions.h"
 #include "eng/Label.h"
 #include "eng/Log.h"
 #include "eng/Settings.h"
@@ -27,16 +28,20 @@ void PowerUpMenuItem::createAndPlaceComponents(int id) {
     auto frame = eng::Sprite::create("power_ups_select.png");
     frame->setPosition(size.width * 0.5f, size.height * 0.5f);
     frame->setVisible(false);
+    // Armed, the ring beats so the player cannot miss that the next tap throws it.
+    auto beat = eng::Sequence::create({eng::ScaleTo::create(0.35f, 1.12f).get(), eng::ScaleTo::create(0.35f, 1.f).get()});
+    frame->runAction(eng::RepeatForever::create(beat.get()).get());
     addChild(frame, 1);
     selectionFrame = frame.get();
 
     auto badge = eng::Sprite::create("red_score.png");
-    badge->setScale(3.5f);
+    badge->setScale(4.6f);
     badge->setPosition(size.width * 0.75f, size.height * 0.2f);
     addChild(badge, 2);
 
     eng::log("Count VAl::%d,,%d", count, id);
-    auto label = Common::makeLabel(std::to_string(count), Common::FONT_NAME, 0.2f * size.width,
+    // The count stays readable on the smallest phone: 12 pixels tall at 800 x 480.
+    auto label = Common::makeLabel(std::to_string(count), Common::FONT_NAME, 0.27f * size.width,
                                    eng::Vec2(size.width * 0.8f, size.height * 0.15f),
                                    eng::Color3B::WHITE, true);
     addChild(label, 3);

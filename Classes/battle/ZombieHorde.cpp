@@ -30,6 +30,8 @@ ZombieLayer* ZombieHorde::createZombie(const std::string& kindName, int row) {
     // A small figure behind a tall one of its row would vanish, bar and all, where they meet
     // at the hero: it stands in front of its row, still behind the row below.
     if (zombie->category != ZombieKindTable::FLYER && info.bodyHeight < SMALL_FIGURE_HEIGHT) ++z;
+    // One that must not be shot is never hidden behind the zombies walking with it.
+    if (info.killPenalty > 0) z = INNOCENT_Z;
     grid->addChild(zombie, z);
     zombie->setTag(nextTag_);
     pending_.push_back(zombie);

@@ -48,6 +48,7 @@ private:
     static constexpr float SMALL_FIGURE_HEIGHT = 0.2f;
     // The zombies' bars over every figure, flyers' too.
     static constexpr int BARS_Z = 1001;
+    static constexpr int INNOCENT_Z = 999;  // over every walking zombie, under the flyers
     void releaseIglooPassengers();
     void playDeath(ZombieLayer* zombie);
 

@@ -159,10 +159,11 @@ void _GamePlayLayer::createComponents() {
     if (state_.fixed.night) {
         // On the field's picture, under the head-up display that is built onto it later, so
         // the balances keep their colours by night.
-        auto night = eng::Sprite::create("night_left.png");
+        // Each theme's night has its own lights (the city's lamps and windows, the desert's
+        // moon); the picture matches the background pixel for pixel, so it lies at scale 1 on it.
+        auto night = eng::Sprite::create(theme_ == 1 ? "night_left.png" : "night_left_theme_2.png");
         night->setAnchorPoint(eng::Vec2(0.f, 0.f));
         night->setPosition(0.f, 0.f);
-        night->setScale(1.f / std::max(1e-3f, background->getScale()));
         background->addChild(night, 0);
     }
 

@@ -1,5 +1,7 @@
 #include "screens/_HomeLayer.h"
 
+#include <algorithm>
+
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
 #include "common/LayerScene.h"
@@ -85,7 +87,10 @@ void _HomeLayer::createComponents() {
     const float H = visible.height;
     eng::RefPtr<eng::Sprite> background = sprite("home_bg.jpg");
     background->setPosition(eng::Vec2(0.5f * W, 0.5f * H));
-    background->setScale(H / background->getContentSize().height);
+    // Cover the screen: a phone wider than the picture crops its sky and grass rather than
+    // showing bars beside it.
+    const eng::Size picture = background->getContentSize();
+    background->setScale(std::max(H / picture.height, W / picture.width));
     addChild(background, 0);
 
     // The three small buttons stand side by side, one scaled button width apart.

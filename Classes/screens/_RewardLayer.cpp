@@ -1,5 +1,7 @@
 #include "screens/_RewardLayer.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "common/Common.h"
@@ -61,6 +63,7 @@ void _RewardLayer::createAndPlaceComponent() {
         background->addChild(day);
         dayPictures[static_cast<size_t>(i)] = day.get();
         addAmount(day.get(), REWARD_GOLD[static_cast<size_t>(i)]);
+        if (i < rewardDayIndex) addCollectedTick(day.get());
     }
 
     auto collect = CustomMenuItemImage::create("collect_btn.png", "collect_btn.png", true, this,
@@ -74,6 +77,16 @@ void _RewardLayer::createAndPlaceComponent() {
 }
 
 // What the day pays, at the foot of its picture.
+// The days of this run already collected wear a tick in their top corner.
+void _RewardLayer::addCollectedTick(eng::Sprite* day) {
+    const eng::Size ds = day->getContentSize();
+    eng::RefPtr<eng::Sprite> tick = eng::Sprite::create("selected_item_tick.png");
+    if (!tick) return;
+    tick->setScale(0.42f * ds.height / std::max(1.f, tick->getContentSize().height));
+    tick->setPosition(eng::Vec2(0.78f * ds.width, 0.8f * ds.height));
+    day->addChild(tick, 2);
+}
+
 void _RewardLayer::addAmount(eng::Sprite* day, int gold) {
     const eng::Size ds = day->getContentSize();
     auto amount = eng::Label::createWithTTF(std::to_string(gold), Common::FONT_NAME, 0.14f * ds.height,

@@ -37,6 +37,7 @@ public:
 private:
     void advanceCycle();
     void addAmount(eng::Sprite* day, int gold);
+    void addCollectedTick(eng::Sprite* day);
 
     eng::Settings* profile = nullptr;
     TouchDisableLayer* touchBlocker = nullptr;

@@ -49,6 +49,7 @@ const json ART = {
     {"board.png", {{"size", {400, 300}}, {"opaque", true}}},
     {"patch.png", {{"size", {120, 50}}, {"opaque", true}}},
     {"badge.png", {{"size", {40, 40}}}},
+    {"glow.png", {{"size", {80, 40}}, {"seeThrough", true}}},
 };
 
 std::set<std::string> rules(const json& dump, const Picture& frame = Picture()) {
@@ -134,9 +135,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"two buttons side by side", screen({button({10, 10, 100, 40}), button({110, 10, 100, 40})}), {}},
         Case{"buttons under a layer that takes every touch",
              screen({button({10, 10, 100, 40}), node("TouchDisableLayer", {0, 0, 400, 300}), button({90, 10, 100, 40})}), {}},
-        Case{"a pointer aimed at its target", screen({aimed(0), node("Sprite", {250, 130, 40, 40}, {{"name", "coin"}})}), {}},
+        Case{"a pointer aimed at its target", screen({aimed(0), node("Sprite", {120, 130, 40, 40}, {{"name", "coin"}})}), {}},
         Case{"a pointer turned away from its target",
-             screen({aimed(90), node("Sprite", {250, 130, 40, 40}, {{"name", "coin"}})}), {"pointer-miss"}},
+             screen({aimed(90), node("Sprite", {120, 130, 40, 40}, {{"name", "coin"}})}), {"pointer-miss"}},
+        Case{"a pointer aimed right but standing far from its target, a bubble between",
+             screen({aimed(0), node("Sprite", {250, 130, 40, 40}, {{"name", "coin"}})}), {"pointer-far"}},
+        Case{"a picture drawn over a label's letters",
+             screen({label("GOLD", {100, 100, 60, 20}), picture("badge.png", {95, 90, 60, 40})}), {"text-covered"}},
+        Case{"a glow drawn over a label lets it show", screen({label("GOLD", {100, 100, 60, 20}), picture("glow.png", {90, 90, 80, 40})}),
+             {}},
+        Case{"a count beside its gem icon is not framed by the icon",
+             screen({picture("icon.png", {100, 100, 30, 30}, {label("120", {135, 105, 40, 20})})}), {}},
         Case{"a pointer aimed at the near end of a wide target",
              screen({aimed(45), node("Sprite", {80, 170, 300, 30}, {{"name", "coin"}})}), {}},
         Case{"a pointer whose target is gone", screen({aimed(0)}), {"pointer-miss"}},
@@ -207,6 +216,30 @@ TEST_F(LayoutContrast, FadingTextAndTextUnderACoverAreNotJudged) {
     json dim = node("ColorLayer", {0, 0, 400, 300}, {{"fill", {0, 0, 0}}, {"opacity", 150}});
     EXPECT_EQ(rules(screen({grey, dim}), frame), std::set<std::string>{});
     EXPECT_EQ(rules(screen({dim, grey}), frame), std::set<std::string>{"contrast"});
+}
+
+// The screen's design area lies in the picture at one scale, centred between bars: what is
+// under a label is read there, not at a scale taken from the width alone.
+TEST(LayoutContrast, ReadsThePixelsWhereTheLetterboxPutsTheLabel) {
+    TempFolder dir;
+    const std::string path = dir / "wide.png";
+    // Twice as wide as the screen's shape: bars of 200 pixels each side, the picture white
+    // inside a dark border at its edges.
+    ASSERT_TRUE(Picture::writeTestImage(path, 800, 300, Rgb{255, 255, 255}, Rgb{20, 20, 20}));
+    const Picture frame = Picture::load(path);
+    EXPECT_EQ(rules(screen({label("NIGHT", {150, 135, 100, 30})}), frame), std::set<std::string>{"contrast"});
+}
+
+// Letters under 12 pixels and buttons under 40 pixels across, on the picture: a half-size
+// picture halves both.
+TEST(LayoutSizes, SmallLettersAndSmallButtonsAreToldInPixels) {
+    TempFolder dir;
+    const std::string path = dir / "half.png";
+    ASSERT_TRUE(Picture::writeTestImage(path, 200, 150, Rgb{20, 20, 20}, Rgb{20, 20, 20}));
+    const Picture half = Picture::load(path);
+    EXPECT_EQ(rules(screen({label("2", {10, 10, 20, 20})}), half), std::set<std::string>{"text-small"});
+    EXPECT_EQ(rules(screen({button({10, 100, 60, 60})}), half), std::set<std::string>{"touch-small"});
+    EXPECT_EQ(rules(screen({label("GOLD", {10, 10, 60, 30}), button({10, 100, 90, 90})}), half), std::set<std::string>{});
 }
 
 }  // namespace

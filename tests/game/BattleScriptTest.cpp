@@ -116,6 +116,21 @@ TEST_F(BattleScriptTest, LowerRowsDrawOverHigherOnesAndFlyersOverAll) {
     EXPECT_EQ(b->createZombie("scorpionZombie", 4)->getLocalZOrder(), 4);
 }
 
+// The girl must not be shot: she wears no enemy bar and no zombie of any row walks over her.
+TEST_F(BattleScriptTest, TheGirlShowsNoEnemyBarAndDrawsOverEveryWalkingZombie) {
+    finishTutorial();
+    writeScript("banditZombie_0_1\n");
+    _GamePlayLayer* b = startPlaying();
+    ZombieLayer* girl = b->createZombie("innocentGirlZombie", 5);
+    ZombieLayer* below = b->createZombie("chainGiantZombie", 0);
+    ZombieLayer* flyer = b->createZombie("helicopterZombie", 2);
+    harness().advance(0.2);
+    EXPECT_FALSE(girl->healthBar->isVisible());
+    EXPECT_TRUE(below->healthBar->isVisible());
+    EXPECT_GT(girl->getLocalZOrder(), below->getLocalZOrder());
+    EXPECT_LT(girl->getLocalZOrder(), flyer->getLocalZOrder());
+}
+
 // Where zombies crowd, the figures in front must not hide the bars of those behind: every bar
 // is drawn over every figure, stays on its zombie as it walks, shows only while the zombie
 // shows, and goes when the zombie goes.

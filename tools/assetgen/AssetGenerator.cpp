@@ -29,8 +29,19 @@ bool fullyOpaque(const Canvas& c) {
     return true;
 }
 
+// A picture that lets most of what lies under it show: a glow, a frame with an open middle.
+bool seeThrough(const Canvas& c) {
+    const std::vector<std::uint8_t>& px = c.pixels();
+    long solid = 0, all = 0;
+    for (int y = c.height() / 5; y < c.height() * 4 / 5; ++y)
+        for (int x = c.width() / 5; x < c.width() * 4 / 5; ++x, ++all)
+            solid += px[(static_cast<std::size_t>(y) * c.width() + x) * 4 + 3] >= 128;
+    return all > 0 && solid * 2 < all;
+}
+
 // What the layout check must know of a picture: the words baked into it, where a painted
-// arrow points, whether it is a pointer, and whether it hides everything behind it. Only
+// arrow points, whether it is a pointer, whether it hides everything behind it or lets it
+// show through. Only
 // pictures with any of these.
 nlohmann::json artNote(const Canvas& c, const ImageEntry& entry) {
     nlohmann::json note;
@@ -41,6 +52,7 @@ nlohmann::json artNote(const Canvas& c, const ImageEntry& entry) {
     if (c.pointing()) note["points"] = *c.pointing();
     if (entry.pointer) note["pointer"] = true;
     if (fullyOpaque(c)) note["opaque"] = true;
+    if (seeThrough(c)) note["seeThrough"] = true;
     if (!note.empty()) note["size"] = {c.width(), c.height()};
     return note;
 }
@@ -58,7 +70,17 @@ int AssetGenerator::run(const Manifest& manifest) const {
         return 1;
     }
     int failures = 0;
-    const ImagePainter painter(text);
+    // Skeletons first: the title pictures show the game's own figures, posed from them.
+    const FigurePoser poser(outDir_ + "/skeleton");
+    const SkeletonWriter skeletons(text, &poser);
+    for (const SkeletonEntry& entry : manifest.skeletons) {
+        std::string error;
+        if (!skeletons.write(entry, outDir_ + "/skeleton", error)) {
+            std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+            ++failures;
+        }
+    }
+    const ImagePainter painter(text, &poser);
     nlohmann::json notes = nlohmann::json::object();
     for (const ImageEntry& entry : manifest.images) {
         const Canvas picture = painter.paint(entry);
@@ -74,14 +96,6 @@ int AssetGenerator::run(const Manifest& manifest) const {
     if (!notesFile) {
         std::fprintf(stderr, "assetgen: cannot write %s\n", ART_NOTES_FILE);
         ++failures;
-    }
-    const SkeletonWriter skeletons(text);
-    for (const SkeletonEntry& entry : manifest.skeletons) {
-        std::string error;
-        if (!skeletons.write(entry, outDir_ + "/skeleton", error)) {
-            std::fprintf(stderr, "assetgen: %s\n", error.c_str());
-            ++failures;
-        }
     }
     std::printf("assetgen: %zu images, %zu skeletons into %s (%d failed)\n", manifest.images.size(),
                 manifest.skeletons.size(), outDir_.c_str(), failures);

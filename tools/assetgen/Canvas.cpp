@@ -2,189 +2,292 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <numbers>
+#include <utility>
 
 namespace assetgen {
 
 namespace {
 
-bool insideRoundRect(float px, float py, float x, float y, float w, float h, float r) {
-    if (px < x || py < y || px > x + w || py > y + h) return false;
-    r = std::min({r, w / 2, h / 2});
-    const float cx = std::clamp(px, x + r, x + w - r);
-    const float cy = std::clamp(py, y + r, y + h - r);
-    const float dx = px - cx, dy = py - cy;
-    return dx * dx + dy * dy <= r * r;
+constexpr double kTau = 2.0 * std::numbers::pi;
+
+double unit(std::uint8_t v) { return v / 255.0; }
+
+void roundRectPath(cairo_t* cr, double x, double y, double w, double h, double r) {
+    r = std::clamp(r, 0.0, std::min(w, h) / 2);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -kTau / 4, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, kTau / 4);
+    cairo_arc(cr, x + r, y + h - r, r, kTau / 4, kTau / 2);
+    cairo_arc(cr, x + r, y + r, r, kTau / 2, 3 * kTau / 4);
+    cairo_close_path(cr);
 }
 
-bool insideEllipse(float px, float py, float cx, float cy, float rx, float ry) {
-    if (rx <= 0 || ry <= 0) return false;
-    const float dx = (px - cx) / rx, dy = (py - cy) / ry;
-    return dx * dx + dy * dy <= 1.0f;
+// An ellipse path whose stroke keeps one width all round (the scale is undone before stroking).
+void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, kTau);
+    cairo_close_path(cr);
+    cairo_restore(cr);
 }
 
-bool insidePolygon(float px, float py, const std::vector<Point>& pts) {
-    bool in = false;
-    for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-        const Point& a = pts[i];
-        const Point& b = pts[j];
-        if ((a.y > py) != (b.y > py) && px < (b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x) in = !in;
-    }
-    return in;
+void polygonPath(cairo_t* cr, const std::vector<Point>& points) {
+    cairo_move_to(cr, points[0].x, points[0].y);
+    for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x, points[i].y);
+    cairo_close_path(cr);
 }
 
 }  // namespace
 
 Canvas::Canvas(int width, int height)
     : width_(std::max(1, width)), height_(std::max(1, height)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0) {}
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)), cr_(cairo_create(surface_)) {
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
+}
+
+Canvas Canvas::fromRgba(int width, int height, const std::uint8_t* rgba, int pitch) {
+    Canvas out(width, height);
+    cairo_surface_flush(out.surface_);
+    unsigned char* data = cairo_image_surface_get_data(out.surface_);
+    const int stride = cairo_image_surface_get_stride(out.surface_);
+    for (int y = 0; y < out.height_; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        const std::uint8_t* src = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < out.width_; ++x) {
+            const std::uint32_t a = src[x * 4 + 3];
+            const auto pre = [a](std::uint32_t v) { return (v * a + 127) / 255; };
+            row[x] = a << 24 | pre(src[x * 4]) << 16 | pre(src[x * 4 + 1]) << 8 | pre(src[x * 4 + 2]);
+        }
+    }
+    cairo_surface_mark_dirty(out.surface_);
+    return out;
+}
+
+Canvas::~Canvas() {
+    if (cr_) cairo_destroy(cr_);
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+Canvas::Canvas(const Canvas& other) : Canvas(other.width_, other.height_) {
+    cairo_set_source_surface(cr_, other.surface_, 0, 0);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    texts_ = other.texts_;
+    pointing_ = other.pointing_;
+}
+
+Canvas& Canvas::operator=(const Canvas& other) {
+    if (this != &other) *this = Canvas(other);
+    return *this;
+}
+
+Canvas::Canvas(Canvas&& other) noexcept
+    : width_(other.width_), height_(other.height_), surface_(std::exchange(other.surface_, nullptr)),
+      cr_(std::exchange(other.cr_, nullptr)), rgba_(std::move(other.rgba_)), stale_(other.stale_),
+      texts_(std::move(other.texts_)), pointing_(other.pointing_) {}
+
+Canvas& Canvas::operator=(Canvas&& other) noexcept {
+    if (this == &other) return *this;
+    if (cr_) cairo_destroy(cr_);
+    if (surface_) cairo_surface_destroy(surface_);
+    width_ = other.width_;
+    height_ = other.height_;
+    surface_ = std::exchange(other.surface_, nullptr);
+    cr_ = std::exchange(other.cr_, nullptr);
+    rgba_ = std::move(other.rgba_);
+    stale_ = other.stale_;
+    texts_ = std::move(other.texts_);
+    pointing_ = other.pointing_;
+    return *this;
+}
+
+const std::vector<std::uint8_t>& Canvas::pixels() const {
+    if (!stale_) return rgba_;
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    rgba_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+    for (int y = 0; y < height_; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        std::uint8_t* out = rgba_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * 4;
+        for (int x = 0; x < width_; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t a = p >> 24;
+            if (a == 0) continue;
+            // cairo keeps colours multiplied by alpha; the PNG holds them straight.
+            const auto straight = [a](std::uint32_t v) {
+                return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (v * 255 + a / 2) / a));
+            };
+            out[x * 4] = straight(p >> 16 & 0xff);
+            out[x * 4 + 1] = straight(p >> 8 & 0xff);
+            out[x * 4 + 2] = straight(p & 0xff);
+            out[x * 4 + 3] = static_cast<std::uint8_t>(a);
+        }
+    }
+    stale_ = false;
+    return rgba_;
+}
 
 Colour Canvas::pixel(int x, int y) const {
+    const std::vector<std::uint8_t>& px = pixels();
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
-    return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
+    return {px[i], px[i + 1], px[i + 2], px[i + 3]};
+}
+
+void Canvas::setColour(Colour c) { cairo_set_source_rgba(cr_, unit(c.r), unit(c.g), unit(c.b), unit(c.a)); }
+
+void Canvas::setPaint(const Paint& paint) {
+    const bool flat = paint.y1 <= paint.y0 || (paint.top.r == paint.bottom.r && paint.top.g == paint.bottom.g &&
+                                               paint.top.b == paint.bottom.b && paint.top.a == paint.bottom.a);
+    if (flat) {
+        setColour(paint.top);
+        return;
+    }
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, paint.y0, 0, paint.y1);
+    cairo_pattern_add_color_stop_rgba(p, 0, unit(paint.top.r), unit(paint.top.g), unit(paint.top.b), unit(paint.top.a));
+    cairo_pattern_add_color_stop_rgba(p, 1, unit(paint.bottom.r), unit(paint.bottom.g), unit(paint.bottom.b),
+                                      unit(paint.bottom.a));
+    cairo_set_source(cr_, p);
+    cairo_pattern_destroy(p);
 }
 
 void Canvas::clear(Colour c) {
-    for (std::size_t i = 0; i < pixels_.size(); i += 4) {
-        pixels_[i] = c.r;
-        pixels_[i + 1] = c.g;
-        pixels_[i + 2] = c.b;
-        pixels_[i + 3] = c.a;
-    }
+    cairo_save(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    setColour(c);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+    touched();
 }
 
-void Canvas::blend(int x, int y, Colour c, float coverage) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0.0f) return;
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
-    const float sa = c.a / 255.0f * std::min(coverage, 1.0f);
-    const float da = pixels_[i + 3] / 255.0f;
-    const float oa = sa + da * (1.0f - sa);
-    if (oa <= 0.0f) return;
-    const auto mixChannel = [&](std::uint8_t s, std::uint8_t d) {
-        return static_cast<std::uint8_t>(std::clamp((s * sa + d * da * (1.0f - sa)) / oa, 0.0f, 255.0f) + 0.5f);
-    };
-    pixels_[i] = mixChannel(c.r, pixels_[i]);
-    pixels_[i + 1] = mixChannel(c.g, pixels_[i + 1]);
-    pixels_[i + 2] = mixChannel(c.b, pixels_[i + 2]);
-    pixels_[i + 3] = static_cast<std::uint8_t>(std::clamp(oa * 255.0f, 0.0f, 255.0f) + 0.5f);
+void Canvas::fillPath(const Trace& trace, const Paint& paint) {
+    cairo_new_path(cr_);
+    trace(cr_);
+    setPaint(paint);
+    cairo_fill(cr_);
+    touched();
 }
 
-void Canvas::fill(float x0, float y0, float x1, float y1, const Inside& inside, const Paint& paint) {
-    const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
-    const int iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
-    const int ix1 = std::min(width_, static_cast<int>(std::ceil(x1)) + 1);
-    const int iy1 = std::min(height_, static_cast<int>(std::ceil(y1)) + 1);
-    if (ix1 <= ix0 || iy1 <= iy0) return;
-    static constexpr float offsets[2] = {0.25f, 0.75f};
-    // Pixel corners are shared by neighbours: a pixel whose four corners agree is taken as wholly in
-    // or out, only edge pixels pay for the 2x2 samples.
-    const auto columns = static_cast<std::size_t>(ix1 - ix0 + 1);
-    std::vector<char> above(columns), below(columns);
-    for (std::size_t i = 0; i < columns; ++i) above[i] = inside(static_cast<float>(ix0) + i, static_cast<float>(iy0));
-    for (int y = iy0; y < iy1; ++y) {
-        for (std::size_t i = 0; i < columns; ++i) below[i] = inside(static_cast<float>(ix0) + i, static_cast<float>(y + 1));
-        const Colour c = paint.at(static_cast<float>(y) + 0.5f);
-        for (int x = ix0; x < ix1; ++x) {
-            const auto i = static_cast<std::size_t>(x - ix0);
-            const int corners = above[i] + above[i + 1] + below[i] + below[i + 1];
-            if (corners == 4) {
-                blend(x, y, c, 1.0f);
-                continue;
-            }
-            if (corners == 0) continue;  // strokes here are never thinner than a pixel
-            int hits = 0;
-            for (float oy : offsets)
-                for (float ox : offsets) hits += inside(static_cast<float>(x) + ox, static_cast<float>(y) + oy) ? 1 : 0;
-            if (hits) blend(x, y, c, hits / 4.0f);
-        }
-        above.swap(below);
-    }
+void Canvas::strokePath(const Trace& trace, float thickness, Colour c) {
+    if (thickness <= 0.0f) return;
+    cairo_new_path(cr_);
+    trace(cr_);
+    setColour(c);
+    cairo_set_line_width(cr_, thickness);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr_);
+    touched();
 }
 
 void Canvas::rect(float x, float y, float w, float h, const Paint& paint) {
-    // Axis-aligned boxes are the bulk of every background: cover each pixel by its exact overlap.
-    const int ix0 = std::max(0, static_cast<int>(std::floor(x)));
-    const int iy0 = std::max(0, static_cast<int>(std::floor(y)));
-    const int ix1 = std::min(width_, static_cast<int>(std::ceil(x + w)));
-    const int iy1 = std::min(height_, static_cast<int>(std::ceil(y + h)));
-    for (int py = iy0; py < iy1; ++py) {
-        const float cy = std::min(y + h, py + 1.0f) - std::max(y, static_cast<float>(py));
-        const Colour c = paint.at(static_cast<float>(py) + 0.5f);
-        for (int px = ix0; px < ix1; ++px) {
-            const float cx = std::min(x + w, px + 1.0f) - std::max(x, static_cast<float>(px));
-            if (cx > 0 && cy > 0) blend(px, py, c, cx * cy);
-        }
-    }
+    if (w <= 0 || h <= 0) return;
+    fillPath([=](cairo_t* cr) { cairo_rectangle(cr, x, y, w, h); }, paint);
+}
+
+void Canvas::replace(float x, float y, float w, float h, Colour c) {
+    if (w <= 0 || h <= 0) return;
+    cairo_save(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    fillPath([=](cairo_t* cr) { cairo_rectangle(cr, x, y, w, h); }, Paint::solid(c));
+    cairo_restore(cr_);
 }
 
 void Canvas::roundRect(float x, float y, float w, float h, float radius, const Paint& paint) {
-    fill(x, y, x + w, y + h, [=](float px, float py) { return insideRoundRect(px, py, x, y, w, h, radius); }, paint);
+    if (w <= 0 || h <= 0) return;
+    fillPath([=](cairo_t* cr) { roundRectPath(cr, x, y, w, h, radius); }, paint);
 }
 
 void Canvas::roundRectOutline(float x, float y, float w, float h, float radius, float t, Colour c) {
-    fill(x, y, x + w, y + h,
-         [=](float px, float py) {
-             return insideRoundRect(px, py, x, y, w, h, radius) &&
-                    !insideRoundRect(px, py, x + t, y + t, w - 2 * t, h - 2 * t, std::max(0.0f, radius - t));
-         },
-         Paint::solid(c));
+    if (w <= t || h <= t || t <= 0) return;
+    // The band between the box and the box shrunk by the thickness, filled even-odd.
+    cairo_new_path(cr_);
+    roundRectPath(cr_, x, y, w, h, radius);
+    roundRectPath(cr_, x + t, y + t, w - 2 * t, h - 2 * t, std::max(0.0f, radius - t));
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    setColour(c);
+    cairo_fill(cr_);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+    touched();
 }
 
 void Canvas::ellipse(float cx, float cy, float rx, float ry, const Paint& paint) {
-    fill(cx - rx, cy - ry, cx + rx, cy + ry, [=](float px, float py) { return insideEllipse(px, py, cx, cy, rx, ry); },
-         paint);
+    if (rx <= 0 || ry <= 0) return;
+    fillPath([=](cairo_t* cr) { ellipsePath(cr, cx, cy, rx, ry); }, paint);
 }
 
 void Canvas::ellipseOutline(float cx, float cy, float rx, float ry, float t, Colour c) {
-    fill(cx - rx, cy - ry, cx + rx, cy + ry,
-         [=](float px, float py) {
-             return insideEllipse(px, py, cx, cy, rx, ry) && !insideEllipse(px, py, cx, cy, rx - t, ry - t);
-         },
-         Paint::solid(c));
+    if (rx <= 0 || ry <= 0 || t <= 0) return;
+    cairo_new_path(cr_);
+    ellipsePath(cr_, cx, cy, rx, ry);
+    if (rx > t && ry > t) ellipsePath(cr_, cx, cy, rx - t, ry - t);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    setColour(c);
+    cairo_fill(cr_);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+    touched();
 }
 
 void Canvas::polygon(const std::vector<Point>& points, const Paint& paint) {
     if (points.size() < 3) return;
-    float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
-    for (const Point& p : points) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    fill(x0, y0, x1, y1, [&points](float px, float py) { return insidePolygon(px, py, points); }, paint);
+    fillPath([&points](cairo_t* cr) { polygonPath(cr, points); }, paint);
 }
 
 void Canvas::polygonOutline(const std::vector<Point>& points, float thickness, Colour c) {
-    for (std::size_t i = 0; i < points.size(); ++i) line(points[i], points[(i + 1) % points.size()], thickness, c);
+    if (points.size() < 2) return;
+    strokePath([&points](cairo_t* cr) { polygonPath(cr, points); }, thickness, c);
 }
 
 void Canvas::line(Point a, Point b, float thickness, Colour c) {
-    const float dx = b.x - a.x, dy = b.y - a.y;
-    const float length = std::sqrt(dx * dx + dy * dy);
-    if (length <= 0.0f) return;
-    const float h = thickness / 2;
-    fill(std::min(a.x, b.x) - h, std::min(a.y, b.y) - h, std::max(a.x, b.x) + h, std::max(a.y, b.y) + h,
-         [=](float px, float py) {
-             // Distance from the segment, with round caps.
-             const float t = std::clamp(((px - a.x) * dx + (py - a.y) * dy) / (length * length), 0.0f, 1.0f);
-             const float qx = a.x + t * dx - px, qy = a.y + t * dy - py;
-             return qx * qx + qy * qy <= h * h;
-         },
-         Paint::solid(c));
+    if (a.x == b.x && a.y == b.y) return;
+    strokePath(
+        [=](cairo_t* cr) {
+            cairo_move_to(cr, a.x, a.y);
+            cairo_line_to(cr, b.x, b.y);
+        },
+        thickness, c);
+}
+
+void Canvas::glow(float cx, float cy, float radius, Colour c) {
+    if (radius <= 0) return;
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
+    cairo_pattern_add_color_stop_rgba(p, 0, unit(c.r), unit(c.g), unit(c.b), unit(c.a));
+    cairo_pattern_add_color_stop_rgba(p, 0.45, unit(c.r), unit(c.g), unit(c.b), unit(c.a) * 0.45);
+    cairo_pattern_add_color_stop_rgba(p, 1, unit(c.r), unit(c.g), unit(c.b), 0);
+    cairo_new_path(cr_);
+    cairo_arc(cr_, cx, cy, radius, 0, kTau);
+    cairo_set_source(cr_, p);
+    cairo_fill(cr_);
+    cairo_pattern_destroy(p);
+    touched();
 }
 
 void Canvas::draw(const Canvas& source, int x, int y) {
-    for (int sy = 0; sy < source.height(); ++sy)
-        for (int sx = 0; sx < source.width(); ++sx) {
-            const Colour c = source.pixel(sx, sy);
-            if (c.a) blend(x + sx, y + sy, c, 1.0f);
-        }
+    cairo_set_source_surface(cr_, source.surface_, x, y);
+    cairo_paint(cr_);
+    touched();
     for (TextMark mark : source.texts()) {
         mark.x += static_cast<float>(x);
         mark.y += static_cast<float>(y);
         markText(std::move(mark));
     }
     if (source.pointing()) markPointing(*source.pointing());
+}
+
+void Canvas::draw(const Canvas& source, const cairo_matrix_t& toCanvas) {
+    cairo_save(cr_);
+    cairo_transform(cr_, &toCanvas);
+    cairo_set_source_surface(cr_, source.surface_, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+    cairo_rectangle(cr_, 0, 0, source.width_, source.height_);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+    touched();
 }
 
 }  // namespace assetgen

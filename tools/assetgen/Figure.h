@@ -15,6 +15,7 @@ struct FigureBone {
     float y = 0.0f;
     float rotation = 0.0f;
     std::string role;
+    float scale = 1.0f;  // both ways; a big flat picture painted small and shown large
 };
 
 // One picture hung on a bone: a slot with one attachment (several parts may share a slot).
@@ -30,6 +31,7 @@ struct FigurePart {
     Colour fill;
     std::string label;
     bool setup = true;  // the slot shows this attachment in the set-up pose
+    float rotation = 0.0f;  // degrees counter-clockwise in the bone's space
 };
 
 // Everything the skeleton writer needs about one animated figure.

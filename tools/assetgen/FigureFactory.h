@@ -21,7 +21,7 @@ private:
     Figure hero(const SkeletonEntry& entry) const;
     Figure face(const SkeletonEntry& entry) const;
     Figure effect(const SkeletonEntry& entry) const;
-    void addProp(Figure& f, const SkeletonEntry& entry, float h) const;
+    void addProp(Figure& f, const SkeletonEntry& entry, float h, float armLength, float armAngle) const;
     void addHat(Figure& f, const SkeletonEntry& entry, float headSize) const;
 };
 

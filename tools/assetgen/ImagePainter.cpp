@@ -57,10 +57,11 @@ Canvas ImagePainter::paint(const ImageEntry& s) const {
         if (s.opaque) c.rect(0, 0, w, h, Paint::vertical(col.shade(0.3f), col.shade(-0.4f), 0, h));
         else c.roundRect(2, 2, w - 4, h - 4, w * 0.15f, Paint::vertical(col.shade(0.4f), col.shade(-0.2f), 0, h));
         if (s.opaque) {
-            // The battle's weapon slot: the game writes the ammunition count across the
-            // foot, so the name goes on top, short of the slot frame's edges.
-            shapes_.gun(c, s.gun, w * 0.12f, h * 0.26f, w * 0.76f, h * 0.4f, Colour{90, 95, 105, 255});
-            label(c, s.label, w / 2, h * 0.14f, w * 0.72f, h * 0.18f);
+            // The battle's weapon slot: the game writes the ammunition count across the foot;
+            // the gun fills the rest. No name: at a phone's size it could not be read, and the
+            // gun's outline says which it is.
+            const float gw = std::min(w * 0.84f, h * 0.5f * ShapePainter::gunAspect(s.gun)), gh = gw / ShapePainter::gunAspect(s.gun);
+            shapes_.gun(c, s.gun, (w - gw) / 2, h * 0.36f - gh / 2, gw, gh, Colour{90, 95, 105, 255});
         } else {
             shapes_.gun(c, s.gun, w * 0.08f, h * 0.15f, w * 0.84f, h * 0.5f, Colour{90, 95, 105, 255});
             label(c, s.label, w / 2, h * 0.82f, w * 0.9f, h * 0.22f);
@@ -68,11 +69,13 @@ Canvas ImagePainter::paint(const ImageEntry& s) const {
     } else if (k == "portrait") {
         c.roundRect(2, 2, w - 4, h - 4, w * 0.15f, Paint::vertical(Colour{80, 90, 100, 255}, Colour{40, 45, 50, 255}, 0, h));
         c.roundRectOutline(2, 2, w - 4, h - 4, w * 0.15f, 3, col);
-        shapes_.face(c, s.hero, w * 0.1f, 0, w * 0.8f, h * 0.8f, col);
-        label(c, s.label, w / 2, h * 0.86f, w * 0.9f, h * 0.2f);
+        // The face alone, as large as the frame allows: a name under it would be too small to read.
+        shapes_.face(c, s.hero, w * 0.05f, h * 0.02f, w * 0.9f, h * 0.96f, col);
     } else if (k == "progress") {
         c.roundRect(1, 1, w - 2, h - 2, h / 2, Paint::vertical(col.shade(0.35f), col.shade(-0.3f), 0, h));
         if (!s.filled) c.roundRectOutline(0, 0, w, h, h / 2, std::max(1.5f, h * 0.12f), Colour{10, 10, 10, 255});
+    } else if (k == "night") {
+        scenes_.night(c, s.scene);
     } else if (k == "overlay") {
         c.rect(0, 0, w, h, Paint::vertical(col.withAlpha(150), col.withAlpha(90), 0, h));
     } else if (k == "shadow") {
@@ -115,6 +118,12 @@ Canvas ImagePainter::paint(const ImageEntry& s) const {
         c.line({w * 0.7f, h * 0.6f}, {w * 0.85f, h * 0.8f}, 4, Colour{255, 255, 255, 170});
         c.roundRectOutline(2, 2, w - 4, h - 4, w * 0.1f, 4, Colour{230, 250, 255, 255});
         label(c, s.label, w / 2, h * 0.5f, w * 0.9f, h * 0.1f);
+    } else if (k == "appicon") {
+        logo_.appIcon(c);
+    } else if (k == "logo") {
+        logo_.wordMark(c, 0, 0, w, h);
+    } else if (k == "background" && s.scene == "home") {
+        home(c);
     } else if (k == "background") {
         scenes_.paint(c, s.scene, col);
         if (s.caption) {
@@ -127,6 +136,27 @@ Canvas ImagePainter::paint(const ImageEntry& s) const {
         label(c, s.label.empty() ? s.name : s.label, w / 2, h / 2, w * 0.9f, h * 0.5f);
     }
     return c;
+}
+
+// The title screen: the word mark over a moonlit graveyard, a commando on the left facing
+// the zombies that come from the right. The play button sits left of the middle, the small
+// buttons along the foot on the right, so the cast keeps to the sides.
+void ImagePainter::home(Canvas& c) const {
+    const auto w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    logo_.backdrop(c);
+    // Below the band a wide phone crops off the top.
+    logo_.wordMark(c, w * 0.28f, h * 0.1f, w * 0.44f, h * 0.27f);
+    cast(c, "all_heroes_animation_american", "hero1_m15_stand", w * 0.13f, h * 0.86f, h * 0.5f);
+    cast(c, "zombie_chain_giant", "walk", w * 0.86f, h * 0.8f, h * 0.56f);
+    cast(c, "zombie_bandit", "walk", w * 0.68f, h * 0.8f, h * 0.44f);
+}
+
+void ImagePainter::cast(Canvas& c, const std::string& skeleton, const std::string& animation, float cx, float foot,
+                        float height) const {
+    const std::optional<Canvas> f = poser_ ? poser_->posed(skeleton, animation, static_cast<int>(height)) : std::nullopt;
+    if (!f) return;
+    c.ellipse(cx, foot, f->width() * 0.45f, height * 0.04f, Paint::solid(Colour{0, 0, 0, 120}));
+    c.draw(*f, static_cast<int>(cx - f->width() / 2.0f), static_cast<int>(foot - height));
 }
 
 void ImagePainter::button(Canvas& c, const ImageEntry& s, Colour col) const {
@@ -245,11 +275,11 @@ void ImagePainter::popup(Canvas& c, const ImageEntry& s, Colour col) const {
 
 void ImagePainter::resultEmblem(Canvas& c, const ImageEntry& s, Colour col) const {
     const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
-    // The result's sign in the space left of the board, inside what a 4:3 screen still shows.
-    const float cx = w * 0.225f, cy = h * 0.5f, r = std::min(w * 0.08f, h * 0.2f);
-    for (int i = 0; i < 4; ++i)
-        c.ellipse(cx, cy, r * (1.0f - 0.12f * static_cast<float>(i)), r * (1.0f - 0.12f * static_cast<float>(i)),
-                  Paint::solid(col.withAlpha(40)));
+    // The result's sign as a medal pinned to the board's top left corner, beside its title.
+    const float cx = w * 0.37f, cy = h * 0.17f, r = h * 0.1f;
+    c.glow(cx, cy, r * 1.5f, col.shade(0.3f).withAlpha(160));
+    c.ellipse(cx, cy, r, r, Paint::vertical(col.shade(0.3f), col.shade(-0.35f), cy - r, cy + r));
+    c.ellipseOutline(cx, cy, r, r, r * 0.08f, Colour{230, 180, 80, 255});
     const bool lost = s.shape == "skull";
     shapes_.draw(c, s.shape, cx - r * 0.7f, cy - r * 0.7f, r * 1.4f, r * 1.4f,
                  lost ? Colour{230, 224, 205, 255} : Colour{240, 192, 32, 255});
@@ -282,8 +312,9 @@ void ImagePainter::weaponCard(Canvas& c, const ImageEntry& s, Colour col) const 
     // bubbles, the foot to its buttons: the gun and its name keep to the middle, the name
     // just above the buttons.
     c.rect(w * 0.06f, h * 0.24f, w * 0.88f, h * 0.34f, Paint::solid(Colour{0, 0, 0, 70}));
-    const float gunWidth = std::min(w * 0.8f, h * 1.25f);
-    shapes_.gun(c, s.gun, (w - gunWidth) / 2, h * 0.27f, gunWidth, h * 0.28f, Colour{100, 105, 115, 255});
+    // At the gun's own proportions: a pistol is short, a rifle long.
+    const float gunHeight = h * 0.28f, gunWidth = std::min(w * 0.8f, gunHeight * ShapePainter::gunAspect(s.gun));
+    shapes_.gun(c, s.gun, (w - gunWidth) / 2, h * 0.27f, gunWidth, gunHeight, Colour{100, 105, 115, 255});
     label(c, s.label, w / 2, h * 0.66f, w * 0.6f, h * 0.12f);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Canvas.h"
+#include "FigurePoser.h"
 #include "ImageEntry.h"
+#include "LogoPainter.h"
 #include "ScenePainter.h"
 #include "ShapePainter.h"
 #include "TextRenderer.h"
@@ -11,7 +13,8 @@ namespace assetgen {
 // Turns one image entry of the manifest into a picture, by its kind.
 class ImagePainter {
 public:
-    explicit ImagePainter(const TextRenderer& text) : text_(text), shapes_(text) {}
+    // The poser lends the game's figures to the title pictures; it may be null.
+    ImagePainter(const TextRenderer& text, const FigurePoser* poser) : text_(text), shapes_(text), logo_(text), poser_(poser) {}
 
     Canvas paint(const ImageEntry& entry) const;
 
@@ -28,11 +31,15 @@ private:
     void packFrame(Canvas& c, const ImageEntry& s, Colour col) const;
     void hud(Canvas& c, const ImageEntry& s, Colour col) const;
     void day(Canvas& c, const ImageEntry& s, Colour col) const;
+    void home(Canvas& c) const;
+    void cast(Canvas& c, const std::string& skeleton, const std::string& animation, float cx, float foot, float height) const;
     void label(Canvas& c, const std::string& text, float cx, float cy, float w, float h) const;
 
     const TextRenderer& text_;
     ShapePainter shapes_;
     ScenePainter scenes_;
+    LogoPainter logo_;
+    const FigurePoser* poser_;
 };
 
 }  // namespace assetgen

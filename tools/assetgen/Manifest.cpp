@@ -63,6 +63,7 @@ SkeletonEntry readSkeleton(const json& j) {
     s.build = field<std::string>(j, "build", "");
     s.prop = field<std::string>(j, "prop", "");
     s.hat = field<std::string>(j, "hat", "");
+    s.outfit = field<std::string>(j, "outfit", "");
     s.hero = field<std::string>(j, "hero", "");
     s.weapons = field(j, "weapons", std::vector<std::string>{});
     s.words = field(j, "words", std::vector<std::string>{});
@@ -84,6 +85,18 @@ bool Manifest::load(const std::string& path) {
     try {
         const json doc = json::parse(in);
         for (const json& j : doc.at("images")) images.push_back(readImage(j));
+        // The desktop's icons of the game: one square picture per size, outside the game's
+        // own search paths (the desktop package installs them).
+        if (auto it = doc.find("icons"); it != doc.end())
+            for (const json& j : *it)
+                for (const json& size : j.at("sizes")) {
+                    ImageEntry icon;
+                    icon.name = j.at("name").get<std::string>() + "-" + std::to_string(size.get<int>()) + ".png";
+                    icon.folder = field<std::string>(j, "folder", "icons");
+                    icon.width = icon.height = size.get<int>();
+                    icon.kind = "appicon";
+                    images.push_back(std::move(icon));
+                }
         for (const json& j : doc.at("skeletons")) skeletons.push_back(readSkeleton(j));
     } catch (const std::exception& e) {
         error_ = path + ": " + e.what();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace assetgen {
 
@@ -21,6 +22,28 @@ Canvas PartPainter::paint(const FigurePart& p, bool facesLeft) const {
     const std::string& s = p.shape;
     // Faces look the way the figure walks: the eye side is the front.
     const float front = facesLeft ? 0.3f : 0.7f;
+    if (props_.paint(c, s, w, h, p.fill)) return c;
+    if (s == "logo") {
+        logo_.wordMark(c, 0, 0, w, h);
+        return c;
+    }
+    if (s == "backdrop") {
+        logo_.backdrop(c);
+        return c;
+    }
+    if (s.starts_with("figure:")) {
+        // figure:SKELETON:ANIMATION, one of the game's own characters, standing on the box's foot.
+        const std::size_t cut = s.find(':', 7);
+        const std::optional<Canvas> f =
+            poser_ && cut != std::string::npos ? poser_->posed(s.substr(7, cut - 7), s.substr(cut + 1), ih) : std::nullopt;
+        if (f) {
+            const double fit = std::min(1.0, static_cast<double>(iw) / f->width());
+            cairo_matrix_t m;
+            cairo_matrix_init(&m, fit, 0, 0, fit, (iw - f->width() * fit) / 2, ih - f->height() * fit);
+            c.draw(*f, m);
+        }
+        return c;
+    }
     if (s == "rect") {
         c.rect(0, 0, w, h, body);
         c.roundRectOutline(0, 0, w, h, 0, t, edge);
@@ -29,9 +52,14 @@ Canvas PartPainter::paint(const FigurePart& p, bool facesLeft) const {
         c.roundRectOutline(0, 0, w, h, std::min(w, h) * 0.35f, t, edge);
     } else if (s == "ellipse" || s == "dome") {
         if (s == "dome") {
-            c.fill(0, 0, w, h, [=](float x, float y) {
-                const float dx = (x - w / 2) / (w / 2), dy = (y - h) / h;
-                return dx * dx + dy * dy <= 1.0f;
+            c.fillPath([=](cairo_t* cr) {
+                // The upper half of an ellipse standing on the part's foot.
+                cairo_save(cr);
+                cairo_translate(cr, w / 2, h);
+                cairo_scale(cr, w / 2, h);
+                cairo_arc(cr, 0, 0, 1, std::numbers::pi, 2 * std::numbers::pi);
+                cairo_restore(cr);
+                cairo_close_path(cr);
             }, body);
             for (float y = h * 0.3f; y < h; y += h * 0.2f) c.rect(0, y, w, 2, Paint::solid(edge.withAlpha(120)));
         } else {
@@ -106,8 +134,8 @@ Canvas PartPainter::paint(const FigurePart& p, bool facesLeft) const {
     } else if (!shapes_.draw(c, s, 0, 0, w, h, p.fill, p.label)) {
         c.rect(0, 0, w, h, body);
     }
-    if (!p.label.empty() && s != "plate") text_.draw(c, p.label, w / 2, h / 2, w * 0.9f, std::min(h * 0.3f, w * 0.35f), kWhite, kInk);
-    else if (!p.label.empty()) text_.draw(c, p.label, w / 2, h / 2, w * 0.9f, h * 0.6f, Colour{255, 220, 60, 255}, kInk);
+    // Figures carry no words: only the title plate of the splash does.
+    if (!p.label.empty() && s == "plate") text_.draw(c, p.label, w / 2, h / 2, w * 0.9f, h * 0.6f, Colour{255, 220, 60, 255}, kInk);
     return c;
 }
 

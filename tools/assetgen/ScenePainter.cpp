@@ -1,6 +1,9 @@
 #include "ScenePainter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 #include <cstdint>
 #include <numbers>
 
@@ -42,6 +45,11 @@ void cactus(Canvas& c, float x, float base, float h) {
     c.rect(x, base - h * 0.5f, t * 1.5f, t * 0.6f, Paint::solid(green));
 }
 
+// The night's dark at a row of the picture.
+Colour darkAt(float y, float h) {
+    return Colour{4, 8, 30, 232}.mix(Colour{6, 10, 34, 228}, y / h);
+}
+
 }  // namespace
 
 bool ScenePainter::paint(Canvas& c, const std::string& scene, Colour base) const {
@@ -69,31 +77,88 @@ void ScenePainter::ground(Canvas& c, float top, Colour nearColour, Colour farCol
     c.rect(0, top, w, h - top, Paint::vertical(farColour, nearColour, top, h));
 }
 
-void ScenePainter::city(Canvas& c) const {
-    const auto w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
-    sky(c, Colour{40, 60, 100, 255}, Colour{200, 120, 90, 255}, 0.3f);
+void ScenePainter::cityTowers(float w, float h, const std::function<void(float, float, float, float, int)>& tower,
+                              const std::function<void(float, float)>& window) {
     Dice dice{12345u};
     // Two rows of towers, the far one paler, windows lit at random.
     for (int row = 0; row < 2; ++row) {
-        const Colour wall = row == 0 ? Colour{90, 90, 120, 255} : Colour{50, 50, 70, 255};
         for (float x = -20; x < w; x += dice.range(60, 130)) {
             const float bw = dice.range(50, 120), bh = h * dice.range(0.08f, row == 0 ? 0.24f : 0.18f);
             const float top = kHorizon * h - bh;
-            c.rect(x, top, bw, bh, Paint::solid(wall));
+            tower(x, top, bw, bh, row);
             for (float wy = top + 10; wy < h * 0.48f; wy += 18)
                 for (float wx = x + 8; wx < x + bw - 10; wx += 16)
-                    if (dice.next() < 0.45f) c.rect(wx, wy, 7, 9, Paint::solid(Colour{250, 220, 120, 255}));
+                    if (dice.next() < 0.45f) window(wx, wy);
         }
     }
+}
+
+std::vector<Point> ScenePainter::cityLamps(float w, float h) {
+    std::vector<Point> lamps;
+    for (float x = 30; x < w; x += 260) lamps.push_back({x + 14, h * 0.12f});
+    return lamps;
+}
+
+void ScenePainter::city(Canvas& c) const {
+    const auto w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    sky(c, Colour{40, 60, 100, 255}, Colour{200, 120, 90, 255}, 0.3f);
+    cityTowers(
+        w, h,
+        [&](float x, float top, float bw, float bh, int row) {
+            c.rect(x, top, bw, bh, Paint::solid(row == 0 ? Colour{90, 90, 120, 255} : Colour{50, 50, 70, 255}));
+        },
+        [&](float wx, float wy) { c.rect(wx, wy, 7, 9, Paint::solid(Colour{250, 220, 120, 255})); });
     ground(c, kHorizon * h, Colour{60, 60, 60, 255}, Colour{100, 100, 100, 255});
     c.rect(0, kHorizon * h, w, h * 0.03f, Paint::solid(Colour{150, 150, 150, 255}));
     // Lane markings across the street where the battle rows run (0.2 to 0.8 of the height).
     for (int lane = 1; lane < 10; ++lane)
         for (float x = w * 0.2f; x < w; x += 80)
             c.rect(x, h * 0.2f + lane * h * 0.06f, 40, 3, Paint::solid(Colour{200, 200, 90, 90}));
-    for (float x = 30; x < w; x += 260) {
-        c.rect(x, h * 0.12f, 6, h * 0.16f, Paint::solid(Colour{40, 40, 40, 255}));
-        c.ellipse(x + 14, h * 0.12f, 14, 6, Paint::solid(Colour{255, 230, 150, 255}));
+    for (const Point& lamp : cityLamps(w, h)) {
+        c.rect(lamp.x - 14, h * 0.12f, 6, h * 0.16f, Paint::solid(Colour{40, 40, 40, 255}));
+        c.ellipse(lamp.x, lamp.y, 14, 6, Paint::solid(Colour{255, 230, 150, 255}));
+    }
+}
+
+void ScenePainter::night(Canvas& c, const std::string& scene) const {
+    const auto w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    // The dark: deep blue, a little less dense low down where the field is, so the road still
+    // reads under the figures.
+    c.rect(0, 0, w, h, Paint::vertical(darkAt(0, h), darkAt(h, h), 0, h));
+    const bool city = scene == "city";
+    // Stars over the skyline.
+    Dice dice{city ? 8080u : 9090u};
+    for (int i = 0; i < 70; ++i) {
+        const float x = dice.range(0, w), y = dice.range(0, h * (city ? 0.12f : 0.22f)), r = dice.range(0.8f, 2.0f);
+        c.ellipse(x, y, r, r, Paint::solid(Colour{255, 255, 240, static_cast<std::uint8_t>(dice.range(140, 255))}));
+    }
+    // The moon, with its halo; in the desert it stands where the day's sun was, and hides it.
+    const Point moon = city ? Point{w * 0.72f, h * 0.08f} : Point{w * 0.8f, h * 0.1f};
+    const float r = h * (city ? 0.045f : 0.07f);
+    c.glow(moon.x, moon.y, r * 5, Colour{170, 200, 255, 90});
+    c.ellipse(moon.x, moon.y, r, r, Paint::vertical(Colour{255, 255, 245, 255}, Colour{215, 225, 240, 255}, moon.y - r, moon.y + r));
+    c.ellipse(moon.x - r * 0.3f, moon.y - r * 0.2f, r * 0.22f, r * 0.2f, Paint::solid(Colour{200, 205, 220, 255}));
+    c.ellipse(moon.x + r * 0.35f, moon.y + r * 0.3f, r * 0.15f, r * 0.13f, Paint::solid(Colour{205, 210, 225, 255}));
+    if (city) {
+        // Lit windows and the street lamps shine through the dark; each lamp throws a pool of
+        // warm light on the pavement below it.
+        // A nearer tower hides the windows of the far one behind it, as in the day picture, and
+        // the street hides whatever runs below the skyline.
+        const Colour dark = darkAt(h * kHorizon * 0.5f, h);
+        cityTowers(
+            w, h, [&](float x, float top, float bw, float bh, int) { c.replace(x, top, bw, bh, dark); },
+            [&](float wx, float wy) {
+                const float visible = std::min(9.0f, h * kHorizon - wy);
+                if (visible > 0) c.replace(wx, wy, 7, visible, Colour{255, 215, 110, 235});
+            });
+        for (const Point& lamp : cityLamps(w, h)) {
+            c.glow(lamp.x, h * 0.33f, h * 0.2f, Colour{255, 200, 110, 70});
+            c.glow(lamp.x, lamp.y, 40, Colour{255, 230, 160, 200});
+            c.ellipse(lamp.x, lamp.y, 14, 6, Paint::solid(Colour{255, 240, 190, 255}));
+        }
+    } else {
+        // Moonlight on the far dunes only: the field stays dark, so the figures stand out on it.
+        c.glow(moon.x, h * 0.28f, h * 0.16f, Colour{150, 180, 230, 45});
     }
 }
 

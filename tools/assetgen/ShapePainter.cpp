@@ -1,5 +1,7 @@
 #include "ShapePainter.h"
 
+#include "EffectPainter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -29,6 +31,7 @@ bool ShapePainter::draw(Canvas& c, const std::string& s, float x, float y, float
                         const std::string& label) const {
     const float cx = x + w / 2, cy = y + h / 2, m = std::min(w, h);
     const Colour edge = col.shade(-0.6f);
+    if (EffectPainter::paint(c, s, x, y, w, h, col)) return true;
     if (s == "bomb") bomb(c, x, y, w, h, col);
     else if (s == "flask") flask(c, x, y, w, h, col);
     else if (s == "missile" || s == "rocket") rocket(c, x, y, w, h, col);
@@ -117,10 +120,16 @@ bool ShapePainter::draw(Canvas& c, const std::string& s, float x, float y, float
         c.polygon({{x + w * 0.68f, y + h * 0.52f}, {x + w * 0.68f, y + h * 0.73f}, {x + w * 0.84f, y + h * 0.625f}},
                   Paint::solid(kWhite));
         text_.draw(c, label, cx, y + h * 0.9f, w * 0.9f, h * 0.22f, kWhite, kInk);
-    } else if (s == "level") {
+    } else if (s == "level" || s == "level_won") {
         c.ellipse(cx, y + h * 0.55f, m * 0.44f, m * 0.42f, shine(col, y, h));
         c.ellipseOutline(cx, y + h * 0.55f, m * 0.44f, m * 0.42f, m * 0.06f, edge);
         c.polygon({{cx - m * 0.12f, y + h * 0.9f}, {cx + m * 0.12f, y + h * 0.9f}, {cx, y + h}}, Paint::solid(edge));
+        // A won level wears its three stars along the top of its disc, clear of the number.
+        if (s == "level_won")
+            for (int i = 0; i < 3; ++i) {
+                const float sx = cx + m * 0.26f * static_cast<float>(i - 1), sy = y + h * (i == 1 ? 0.0f : 0.06f);
+                star(c, sx - m * 0.13f, sy, m * 0.26f, m * 0.26f, Colour{250, 200, 40, 255});
+            }
     } else if (s.starts_with("bandage") || s.starts_with("bone") || s == "ear" || s == "eye" || s == "hand" ||
                s.starts_with("mass")) {
         gore(c, s, x, y, w, h, col);
@@ -280,10 +289,21 @@ void ShapePainter::gore(Canvas& c, const std::string& s, float x, float y, float
     }
 }
 
+float ShapePainter::gunAspect(const std::string& weapon) {
+    if (weapon == "black_witch" || weapon == "gold_boy") return 1.9f;
+    if (weapon == "barruda") return 2.4f;
+    if (weapon == "hammer" || weapon == "m15") return 3.2f;
+    return 3.8f;  // the long guns: the sniper's rifle, the bazooka
+}
+
 void ShapePainter::gun(Canvas& c, const std::string& weapon, float x, float y, float w, float h, Colour col) const {
     const Colour metal = col.shade(-0.2f), dark = col.shade(-0.6f), wood{130, 80, 40, 255};
+    // Each piece a rounded block with a dark edge and a lit top, so the gun reads as metal
+    // and wood rather than as flat boxes.
     auto box = [&](float u, float v, float bw, float bh, Colour fill) {
-        c.rect(x + u * w, y + v * h, bw * w, bh * h, Paint::vertical(fill.shade(0.3f), fill.shade(-0.2f), y + v * h, y + (v + bh) * h));
+        const float px = x + u * w, py = y + v * h, pw = bw * w, ph = bh * h, r = 0.3f * std::min(pw, ph);
+        c.roundRect(px, py, pw, ph, r, Paint::vertical(fill.shade(0.35f), fill.shade(-0.3f), py, py + ph));
+        c.roundRectOutline(px, py, pw, ph, r, std::max(1.0f, 0.08f * std::min(pw, ph)), fill.shade(-0.65f));
     };
     if (weapon == "bazooka") {
         box(0.0f, 0.3f, 1.0f, 0.26f, col);

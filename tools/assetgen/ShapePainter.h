@@ -15,6 +15,8 @@ public:
     // Returns false when the shape name is unknown (nothing is drawn then).
     bool draw(Canvas& c, const std::string& shape, float x, float y, float w, float h, Colour colour,
               const std::string& label = {}) const;
+    // How many times as long as tall the named weapon is drawn best.
+    static float gunAspect(const std::string& weapon);
     // A side view of the named weapon, muzzle to the right.
     void gun(Canvas& c, const std::string& weapon, float x, float y, float w, float h, Colour colour) const;
     // A commando's face: skin, helmet or hair in the commando's colour.

@@ -25,6 +25,7 @@ struct SkeletonEntry {
     std::string build;
     std::string prop;
     std::string hat;
+    std::string outfit;
     std::string hero;
     std::vector<HeroLook> heroes;
     std::vector<std::string> weapons;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <sstream>
 
 namespace assetgen {
@@ -73,13 +74,13 @@ float sample(const json& keys, float t, const char* field, float fallback) {
 
 }  // namespace
 
-bool SkeletonPreview::render(const std::string& folder, const std::string& name, const std::string& animation,
-                             float time, const std::string& outPath, std::string& error) {
+std::optional<Canvas> SkeletonPreview::pose(const std::string& folder, const std::string& name,
+                                            const std::string& animation, float time, float zoom, std::string& error) {
     std::ifstream in(folder + "/" + name + ".json");
     const json doc = json::parse(in, nullptr, false);
     if (!doc.is_object()) {
         error = "cannot read " + name + ".json";
-        return false;
+        return std::nullopt;
     }
     const auto regions = readAtlas(folder + "/" + name + ".atlas");
     SDL_Surface* loaded = IMG_Load((folder + "/" + name + ".png").c_str());
@@ -87,7 +88,7 @@ bool SkeletonPreview::render(const std::string& folder, const std::string& name,
     if (loaded) SDL_FreeSurface(loaded);
     if (!page) {
         error = "cannot read the atlas page of " + name;
-        return false;
+        return std::nullopt;
     }
     const json anim = animation.empty() ? json::object() : doc["animations"].value(animation, json::object());
     const json boneLines = anim.value("bones", json::object()), slotLines = anim.value("slots", json::object());
@@ -107,9 +108,8 @@ bool SkeletonPreview::render(const std::string& folder, const std::string& name,
     }
 
     const float w = doc["skeleton"].value("width", 100.0f), h = doc["skeleton"].value("height", 100.0f);
-    const float zoom = std::min(1.0f, 480.0f / std::max(w, h));
-    Canvas out(static_cast<int>(w * 2.2f * zoom) + 2, static_cast<int>(h * 1.6f * zoom) + 2);
-    out.clear(Colour{200, 210, 220, 255});
+    // Room above the figure for what it holds overhead.
+    Canvas out(static_cast<int>(w * 2.2f * zoom) + 2, static_cast<int>(h * 2.0f * zoom) + 2);
     const float ox = out.width() / 2.0f, oy = out.height() - h * 0.25f * zoom;  // skeleton origin on the canvas
     const auto* px = static_cast<const std::uint8_t*>(page->pixels);
     for (const json& slot : doc["slots"]) {
@@ -122,22 +122,33 @@ bool SkeletonPreview::render(const std::string& folder, const std::string& name,
         if (att.empty() || !skin.contains(att) || !regions.count(att)) continue;
         const json& a = skin[att];
         const Region r = regions.at(att);
+        if (r.w <= 0 || r.h <= 0 || r.x + r.w > page->w || r.y + r.h > page->h) continue;
         const Affine m = world[slot["bone"].get<std::string>()] *
                          Affine::local(a.value("x", 0.0f), a.value("y", 0.0f), a.value("rotation", 0.0f), 1, 1);
-        const float det = m.a * m.d - m.b * m.c;
-        if (std::fabs(det) < 1e-6f) continue;
-        // Map every canvas pixel back into the attachment's box and sample the page there.
-        for (int y = 0; y < out.height(); ++y)
-            for (int x = 0; x < out.width(); ++x) {
-                const float wx = (x - ox) / zoom - m.x, wy = (oy - y) / zoom - m.y;
-                const float u = (m.d * wx - m.b * wy) / det, v = (-m.c * wx + m.a * wy) / det;
-                const int sx = static_cast<int>(u + r.w / 2.0f), sy = static_cast<int>(r.h / 2.0f - v);
-                if (sx < 0 || sy < 0 || sx >= r.w || sy >= r.h) continue;
-                const std::uint8_t* p = px + (r.y + sy) * page->pitch + (r.x + sx) * 4;
-                out.blend(x, y, Colour{p[0], p[1], p[2], p[3]}, 1.0f);
-            }
+        // The region's pixel (sx, sy) sits at (sx - w/2, h/2 - sy) in the attachment's box, y up;
+        // the canvas is y down with the skeleton's origin at (ox, oy).
+        const float hw = r.w / 2.0f, hh = r.h / 2.0f;
+        cairo_matrix_t toCanvas;
+        cairo_matrix_init(&toCanvas, zoom * m.a, -zoom * m.c, -zoom * m.b, zoom * m.d,
+                          ox + zoom * (m.x - m.a * hw + m.b * hh), oy - zoom * (m.y - m.c * hw + m.d * hh));
+        const Canvas part = Canvas::fromRgba(r.w, r.h, px + r.y * page->pitch + r.x * 4, page->pitch);
+        out.draw(part, toCanvas);
     }
     SDL_FreeSurface(page);
+    return out;
+}
+
+bool SkeletonPreview::render(const std::string& folder, const std::string& name, const std::string& animation,
+                             float time, const std::string& outPath, std::string& error) {
+    std::ifstream in(folder + "/" + name + ".json");
+    const json doc = json::parse(in, nullptr, false);
+    const float w = doc.is_object() ? doc["skeleton"].value("width", 100.0f) : 100.0f;
+    const float h = doc.is_object() ? doc["skeleton"].value("height", 100.0f) : 100.0f;
+    const std::optional<Canvas> figure = pose(folder, name, animation, time, std::min(1.0f, 480.0f / std::max(w, h)), error);
+    if (!figure) return false;
+    Canvas out(figure->width(), figure->height());
+    out.clear(Colour{200, 210, 220, 255});
+    out.draw(*figure, 0, 0);
     if (!PngWriter::save(out, outPath)) {
         error = "cannot write " + outPath;
         return false;

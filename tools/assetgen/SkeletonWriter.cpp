@@ -32,7 +32,7 @@ bool writeText(const std::string& path, const std::string& text) {
 
 bool SkeletonWriter::write(const SkeletonEntry& entry, const std::string& folder, std::string& error) const {
     const Figure figure = FigureFactory().build(entry);
-    const PartPainter painter(text_);
+    const PartPainter painter(text_, poser_);
     AtlasPacker packer;
     for (const FigurePart& p : figure.parts) packer.add(p.attachment, painter.paint(p, figure.facesLeft));
     const Canvas page = packer.pack();
@@ -47,6 +47,7 @@ bool SkeletonWriter::write(const SkeletonEntry& entry, const std::string& folder
         if (b.x != 0.0f) j["x"] = rounded(b.x);
         if (b.y != 0.0f) j["y"] = rounded(b.y);
         if (b.rotation != 0.0f) j["rotation"] = rounded(b.rotation);
+        if (b.scale != 1.0f) j["scaleX"] = j["scaleY"] = rounded(b.scale);
         bones.push_back(j);
         boneNames.insert(b.name);
     }
@@ -64,7 +65,7 @@ bool SkeletonWriter::write(const SkeletonEntry& entry, const std::string& folder
             slotBone[p.slot] = p.bone;
         }
         if (p.setup && !slotSetup.count(p.slot)) slotSetup[p.slot] = p.attachment;
-        skin[p.slot][p.attachment] = {{"x", rounded(p.x)}, {"y", rounded(p.y)}, {"rotation", 0},
+        skin[p.slot][p.attachment] = {{"x", rounded(p.x)}, {"y", rounded(p.y)}, {"rotation", rounded(p.rotation)},
                                       {"width", regions[i].picture.width()}, {"height", regions[i].picture.height()}};
     }
     Json slots = Json::array();

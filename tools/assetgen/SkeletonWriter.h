@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FigurePoser.h"
 #include "SkeletonEntry.h"
 #include "TextRenderer.h"
 
@@ -10,13 +11,15 @@ namespace assetgen {
 // Writes NAME.json, NAME.atlas and the page NAME.png of one skeleton entry into a folder.
 class SkeletonWriter {
 public:
-    explicit SkeletonWriter(const TextRenderer& text) : text_(text) {}
+    // The poser lends already written figures to the title pictures; it may be null.
+    SkeletonWriter(const TextRenderer& text, const FigurePoser* poser) : text_(text), poser_(poser) {}
 
     // False when a file cannot be written or the figure lacks an animation or bone the entry asks for.
     bool write(const SkeletonEntry& entry, const std::string& folder, std::string& error) const;
 
 private:
     const TextRenderer& text_;
+    const FigurePoser* poser_;
 };
 
 }  // namespace assetgen

@@ -33,15 +33,15 @@ Canvas TextRenderer::render(const std::string& text, int pointSize, Colour colou
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
     if (!rgba) return Canvas(1, 1);
-    Canvas out(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
-    const auto* bytes = static_cast<const std::uint8_t*>(rgba->pixels);
+    // The glyphs come back in the colour asked for; the colour's own alpha scales their coverage.
+    auto* bytes = static_cast<std::uint8_t*>(rgba->pixels);
     for (int y = 0; y < rgba->h; ++y)
         for (int x = 0; x < rgba->w; ++x) {
-            const std::uint8_t* p = bytes + y * rgba->pitch + x * 4;
-            const auto alpha = static_cast<std::uint8_t>(p[3] * colour.a / 255);
-            out.blend(x, y, Colour{p[0], p[1], p[2], alpha}, 1.0f);
+            std::uint8_t* p = bytes + y * rgba->pitch + x * 4;
+            p[3] = static_cast<std::uint8_t>(p[3] * colour.a / 255);
         }
+    Canvas out = Canvas::fromRgba(rgba->w, rgba->h, bytes, rgba->pitch);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return out;

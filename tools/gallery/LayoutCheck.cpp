@@ -349,15 +349,19 @@ public:
             // runs through the target still points at it.
             if (degrees > LayoutCheck::MAX_POINTER_MISS_DEGREES && !rayMeets(d.box, dx, dy, aimed->box))
                 add("pointer-miss", d.path, "points " + fmt(degrees) + " degrees away from '" + target + "'");
+            // Far from its target, a pointer reads as pointing at whatever lies between.
+            const double gapX = std::max({0.0, aimed->box.x - d.box.maxX(), d.box.x - aimed->box.maxX()});
+            const double gapY = std::max({0.0, aimed->box.y - d.box.maxY(), d.box.y - aimed->box.maxY()});
+            const double gap = std::hypot(gapX, gapY), reach = std::max(d.box.w, d.box.h) * LayoutCheck::MAX_POINTER_GAP;
+            if (gap > reach)
+                add("pointer-far", d.path, "stands " + fmt(gap) + " units from '" + target + "', more than " + fmt(reach));
         }
     }
 
     void contrasts() {
         if (frame_.empty()) return;
-        double scale = frame_.width() / w_.screen().w;
         // What lies under a dimming cover is not for reading now.
-        int top = 0;
-        for (const Drawn& d : w_.drawn()) top = std::max(top, d.sheet);
+        const int top = topSheet();
         for (const Text& t : texts_) {
             if (t.baked) continue;
             const Drawn& d = drawn(t);
@@ -368,7 +372,7 @@ public:
             std::optional<Rgb> stroke;
             if (label.contains("stroke")) stroke = rgbOf(label.at("stroke"));
             if (stroke && contrast(luminance(fill), luminance(*stroke)) >= LayoutCheck::MIN_CONTRAST) continue;
-            std::optional<double> ratio = measuredContrast(intersection(t.ink, w_.screen()), scale, fill, stroke);
+            std::optional<double> ratio = measuredContrast(intersection(t.ink, w_.screen()), fill, stroke);
             if (ratio && *ratio < LayoutCheck::MIN_CONTRAST) {
                 char buf[64];
                 std::snprintf(buf, sizeof buf, "contrast %.1f:1 with what is under it", *ratio);
@@ -377,7 +381,80 @@ public:
         }
     }
 
+    // Letters too small to read and targets too small for a finger, in the picture's own
+    // pixels: the smallest screen is where they fail.
+    void sizes() {
+        if (frame_.empty()) return;
+        const double scale = letterbox().scale;
+        const int top = topSheet();
+        for (const Text& t : texts_) {
+            if (t.baked) continue;
+            const Drawn& d = drawn(t);
+            if (d.sheet != top || d.node->value("opacity", 255) < 128) continue;
+            const double line = t.ink.h / std::max(1, t.lines) * scale;
+            if (line < LayoutCheck::MIN_LETTER_PIXELS)
+                add("text-small", d.path, "letters " + fmt1(line) + " px tall, under " + fmt(LayoutCheck::MIN_LETTER_PIXELS));
+        }
+        for (const Drawn& d : w_.drawn()) {
+            if (!d.node->value("enabled", false) || d.hidden || d.node->value("opacity", 255) == 0 || d.sheet != top) continue;
+            if (intersection(intersection(d.box, d.clip), w_.screen()).empty()) continue;
+            const double side = std::min(d.box.w, d.box.h) * scale;
+            if (side < LayoutCheck::MIN_TOUCH_PIXELS)
+                add("touch-small", d.path, "touch area " + fmt1(side) + " px across, under " + fmt(LayoutCheck::MIN_TOUCH_PIXELS));
+        }
+    }
+
+    // A picture drawn after a label, on its sheet, lying over its letters: the player sees the
+    // picture, not the words. See-through pictures (glows, frames with an open middle) are not
+    // covers.
+    void covers() {
+        for (const Text& t : texts_) {
+            if (t.baked) continue;
+            const Drawn& d = drawn(t);
+            const Box ink = letters(t.ink, t.lines);
+            const double area = ink.w * ink.h;
+            if (area <= 0) continue;
+            for (const Drawn& p : w_.drawn()) {
+                if (p.order <= d.order || p.sheet != d.sheet || p.hidden || p.parent == d.node) continue;
+                if (!Walker::drawsPicture(*p.node) || p.node->value("opacity", 255) < 128) continue;
+                const nlohmann::json* art = w_.note(p.node->value("image", ""));
+                if (art && art->value("seeThrough", false)) continue;
+                // A picture's box runs into its soft or turned corners; its core is what covers.
+                const Box core{p.box.x + 0.2 * p.box.w, p.box.y + 0.2 * p.box.h, 0.6 * p.box.w, 0.6 * p.box.h};
+                const Box over = intersection(ink, intersection(core, p.clip));
+                if (over.w * over.h > LayoutCheck::MAX_COVERED_SHARE * area) {
+                    add("text-covered", d.path, "under the picture " + p.path + " at " + boxText(over));
+                    break;
+                }
+            }
+        }
+    }
+
 private:
+    // How design units land on the picture's pixels: one scale for both axes, centred, with
+    // bars where the screen's shape differs from the picture's.
+    struct Letterbox {
+        double scale = 1, x = 0, y = 0;
+    };
+    Letterbox letterbox() const {
+        const Box& screen = w_.screen();
+        if (frame_.empty() || screen.w <= 0 || screen.h <= 0) return {};
+        const double scale = std::min(frame_.width() / screen.w, frame_.height() / screen.h);
+        return {scale, (frame_.width() - screen.w * scale) / 2, (frame_.height() - screen.h * scale) / 2};
+    }
+
+    int topSheet() const {
+        int top = 0;
+        for (const Drawn& d : w_.drawn()) top = std::max(top, d.sheet);
+        return top;
+    }
+
+    static std::string fmt1(double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.1f", v);
+        return buf;
+    }
+
     // Letters outlined by copies of themselves a hair apart in a contrasting colour.
     bool outlinedByTwin(const Text& t) const {
         Rgb own = rgbOf(drawn(t).node->at("label").at("color"));
@@ -444,21 +521,29 @@ private:
             if (const Drawn* f = byName(name)) return f->box;
             return std::nullopt;
         }
-        if (d.pictureAncestor >= 0) return w_.drawn()[static_cast<size_t>(d.pictureAncestor)].box;
-        // A label laid over a board it is not a child of: the smallest picture under its
-        // middle, drawn before it on the same sheet.
         const nlohmann::json& label = d.node->at("label");
         Box ink = boxOf(label.at("ink"));
+        // An icon beside its count (a gem, a coin) is no frame for it: the nearest picture
+        // above the label big enough to hold it is.
+        for (int a = d.pictureAncestor; a >= 0; a = w_.drawn()[static_cast<size_t>(a)].pictureAncestor)
+            if (holds(w_.drawn()[static_cast<size_t>(a)].box, ink)) return w_.drawn()[static_cast<size_t>(a)].box;
+        // A label laid over a board it is not a child of: the smallest picture under its
+        // middle, drawn before it on the same sheet.
         std::optional<Box> best;
         for (const Drawn& p : w_.drawn()) {
             if (p.order >= d.order) break;
             if (p.sheet != d.sheet || p.hidden || !Walker::drawsPicture(*p.node)) continue;
             if (!contains(p.box, Box{ink.midX(), ink.midY(), 0, 0}, 0)) continue;
             if (contains(p.box, w_.screen(), 1.0)) continue;  // a background is no frame
+            if (!holds(p.box, ink)) continue;
             if (!best || p.box.w * p.box.h < best->w * best->h) best = p.box;
         }
         return best;
     }
+
+    // Whether a picture is big enough to be a label's frame: about as wide and as tall as its
+    // letters (a frame may still be a little short of them: that is a cut, and is told).
+    static bool holds(const Box& frame, const Box& ink) { return frame.w >= 0.8 * ink.w && frame.h >= 0.9 * ink.h; }
 
     bool showing(const Drawn& d) const {
         if (d.hidden || d.node->value("opacity", 255) < 26) return false;
@@ -498,11 +583,12 @@ private:
         }
     }
 
-    std::optional<double> measuredContrast(const Box& ink, double scale, Rgb fill, std::optional<Rgb> stroke) const {
+    std::optional<double> measuredContrast(const Box& ink, Rgb fill, std::optional<Rgb> stroke) const {
         const Box& screen = w_.screen();
-        int x0 = static_cast<int>(std::floor(ink.x * scale)), x1 = static_cast<int>(std::ceil(ink.maxX() * scale));
-        int y0 = static_cast<int>(std::floor((screen.h - ink.maxY()) * scale));
-        int y1 = static_cast<int>(std::ceil((screen.h - ink.y) * scale));
+        const Letterbox lb = letterbox();
+        int x0 = static_cast<int>(std::floor(lb.x + ink.x * lb.scale)), x1 = static_cast<int>(std::ceil(lb.x + ink.maxX() * lb.scale));
+        int y0 = static_cast<int>(std::floor(lb.y + (screen.h - ink.maxY()) * lb.scale));
+        int y1 = static_cast<int>(std::ceil(lb.y + (screen.h - ink.y) * lb.scale));
         x0 = std::max(x0, 0), y0 = std::max(y0, 0);
         x1 = std::min(x1, frame_.width()), y1 = std::min(y1, frame_.height());
         std::vector<double> ground, all;
@@ -552,6 +638,8 @@ std::vector<LayoutFinding> LayoutCheck::check(const nlohmann::json& dump, const 
     rules.touches();
     rules.pointers();
     rules.contrasts();
+    rules.sizes();
+    rules.covers();
     return findings;
 }
 

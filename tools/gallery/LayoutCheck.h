@@ -8,6 +8,10 @@
 //   pointer-miss    a pointer aimed more than 20 degrees away from the node it points at, or
 //                   a pointer that does not say what it aims at
 //   contrast        text against the pixels under it below 3:1
+//   pointer-far     a pointer standing further from its target than its own size
+//   text-small      letters under 12 pixels tall on the picture
+//   touch-small     a button under 40 pixels across on the picture
+//   text-covered    a picture drawn over a label's letters
 // What a rule needs to know beyond the dump comes from the pictures' notes that the art
 // generator writes (baked words, arrow directions, opacity) and from notes the game leaves on
 // its nodes ("aims", "frame"). docs/gallery.md says more.
@@ -36,6 +40,12 @@ public:
 
     static constexpr double MAX_POINTER_MISS_DEGREES = 20.0;
     static constexpr double MIN_CONTRAST = 3.0;
+    // A pointer may stand this many of its own sizes from what it aims at.
+    static constexpr double MAX_POINTER_GAP = 1.0;
+    static constexpr double MIN_LETTER_PIXELS = 12.0;
+    static constexpr double MIN_TOUCH_PIXELS = 40.0;
+    // Of a label's letters, the share a picture over them may hide.
+    static constexpr double MAX_COVERED_SHARE = 0.25;
 
 private:
     nlohmann::json artNotes_;

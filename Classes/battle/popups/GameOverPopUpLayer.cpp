@@ -13,10 +13,10 @@ eng::RefPtr<GameOverPopUpLayer> GameOverPopUpLayer::create(int earnedGold, bool 
 }
 
 bool GameOverPopUpLayer::init(int gold, bool ads) {
-    if (!initWithColor(eng::Color4B(0, 0, 0, 200))) return false;
+    // The lost battle stays in sight behind the board, dimmed.
+    if (!initWithColor(eng::Color4B(0, 0, 0, 170))) return false;
     earnedGold = gold;
     showAds = ads;
-    setOpacity(0);
     createComponents();
     return background && buttonMenu;
 }

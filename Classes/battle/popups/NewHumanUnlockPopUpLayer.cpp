@@ -14,7 +14,8 @@ eng::RefPtr<NewHumanUnlockPopUpLayer> NewHumanUnlockPopUpLayer::create(int level
 
 bool NewHumanUnlockPopUpLayer::init(int lvl, int gold, bool ads) {
     const eng::Size win = eng::Director::getInstance().getWinSize();
-    if (!initWithColor(eng::Color4B(0, 0, 0, 200), win.width, win.height)) return false;
+    // The won battle stays in sight behind the board, dimmed.
+    if (!initWithColor(eng::Color4B(0, 0, 0, 170), win.width, win.height)) return false;
     level = lvl;
     earnedGold = gold;
     showAds = ads;

@@ -8,8 +8,12 @@
 eng::RefPtr<eng::Sprite> ResultPictureLayout::makeBackground(const std::string& image) {
     const eng::Size visible = eng::Director::getInstance().getVisibleSize();
     auto background = eng::Sprite::create(image);
-    background->setScale(visible.height / std::max(1.f, background->getContentSize().height));
-    background->setPosition(visible.width / 2.f, visible.height / 2.f);
+    const float scale = visible.height / std::max(1.f, background->getContentSize().height);
+    background->setScale(scale);
+    // The board stands right of the picture's middle (the amounts, stars and buttons are laid
+    // out for it there): the picture moves left so the board is centred on every screen.
+    background->setPosition(visible.width / 2.f - BOARD_OFFSET * background->getContentSize().width * scale,
+                            visible.height / 2.f);
     return background;
 }
 
