@@ -161,7 +161,7 @@ void _GamePlayLayer::createComponents() {
         // the balances keep their colours by night.
         // Each theme's night has its own lights (the city's lamps and windows, the desert's
         // moon); the picture matches the background pixel for pixel, so it lies at scale 1 on it.
-        auto night = eng::Sprite::create(theme_ == 1 ? "night_left.png" : "night_left_theme_2.png");
+        auto night = eng::Sprite::create(state_.fixed.theme == 1 ? "night_left.png" : "night_left_theme_2.png");
         night->setAnchorPoint(eng::Vec2(0.f, 0.f));
         night->setPosition(0.f, 0.f);
         background->addChild(night, 0);

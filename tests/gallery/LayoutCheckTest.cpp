@@ -154,21 +154,25 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a paging arrow points but aims at nothing", screen({picture("next.png", {50, 130, 40, 40})}), {}},
         // Pictures that hide text: only an opaque one, drawn later, fully at opacity, over all of it.
         Case{"an opaque patch drawn over both labels hides them", withClash({}, {picture("patch.png", {0, 0, 120, 50})}), {}},
+        // A picture over letters hides none of the clash, and is itself a picture over a label.
         Case{"an opaque patch over half a label leaves it seen", withClash({}, {picture("patch.png", {0, 0, 40, 50})}),
-             {"text-overlap"}},
+             {"text-overlap", "text-covered"}},
         Case{"a see-through picture over the labels hides nothing", withClash({}, {picture("badge.png", {0, 0, 120, 50})}),
-             {"text-overlap"}},
+             {"text-overlap", "text-covered"}},
         Case{"an opaque patch faded to half hides nothing",
-             withClash({}, {node("Sprite", {0, 0, 120, 50}, {{"image", "patch.png"}, {"opacity", 128}})}), {"text-overlap"}},
+             withClash({}, {node("Sprite", {0, 0, 120, 50}, {{"image", "patch.png"}, {"opacity", 128}})}),
+             {"text-overlap", "text-covered"}},
         Case{"an opaque patch drawn before the labels is under them",
              withClash({picture("patch.png", {0, 0, 120, 50})}, {}), {"text-overlap"}},
         Case{"a filled colour layer over the labels hides them",
              withClash({}, {node("ColorLayer", {0, 0, 120, 50}, {{"fill", {0, 0, 0}}})}), {}},
         // Pointers at the limit of their aim.
+        // Far enough for the angle to decide whether the line meets the target (and so far
+        // that the pointer is also too far from it).
         Case{"a pointer 19 degrees off still points", screen({aimed(19), node("Sprite", {250, 130, 40, 40}, {{"name", "coin"}})}),
-             {}},
+             {"pointer-far"}},
         Case{"a pointer 21 degrees off misses", screen({aimed(21), node("Sprite", {250, 130, 40, 40}, {{"name", "coin"}})}),
-             {"pointer-miss"}},
+             {"pointer-miss", "pointer-far"}},
         Case{"a pointer whose picture records no direction",
              screen({aimed(0, "badge.png"), node("Sprite", {250, 130, 40, 40}, {{"name", "coin"}})}), {"pointer-miss"}},
         // Touch areas that may meet: coins of one group, a button that takes no touch.
@@ -220,7 +224,7 @@ TEST_F(LayoutContrast, FadingTextAndTextUnderACoverAreNotJudged) {
 
 // The screen's design area lies in the picture at one scale, centred between bars: what is
 // under a label is read there, not at a scale taken from the width alone.
-TEST(LayoutContrast, ReadsThePixelsWhereTheLetterboxPutsTheLabel) {
+TEST(LayoutLetterboxContrast, ReadsThePixelsWhereTheLetterboxPutsTheLabel) {
     TempFolder dir;
     const std::string path = dir / "wide.png";
     // Twice as wide as the screen's shape: bars of 200 pixels each side, the picture white

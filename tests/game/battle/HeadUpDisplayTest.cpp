@@ -21,7 +21,9 @@ TEST_P(HeadUpDisplayByTime, TheBarSaysDayOrNightAndTheFieldDarkensAtNight) {
     const std::string other = GetParam().atNight ? "sun.png" : "moon.png";
     EXPECT_NE(findWithImage("Sprite", GetParam().sky), nullptr);
     EXPECT_EQ(findWithImage("Sprite", other), nullptr);
-    EXPECT_EQ(findWithImage("Sprite", "night_left.png") != nullptr, GetParam().atNight);
+    // Each theme has its night picture (the test theme is drawn as the desert).
+    const bool nightShown = findWithImage("Sprite", "night_left.png") || findWithImage("Sprite", "night_left_theme_2.png");
+    EXPECT_EQ(nightShown, GetParam().atNight);
     bool wordShown = false, otherWordShown = false;
     for (eng::Node* n : harness().findAllByClass("Label")) {
         const std::string text = static_cast<eng::Label*>(n)->getString();
