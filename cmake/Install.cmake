@@ -16,7 +16,7 @@ install(TARGETS zombie-defence RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(DIRECTORY "${ZD_ASSET_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/zombie-defence"
         PATTERN "icons" EXCLUDE)
 
-set(ZD_ICON_SIZES 16 32 48 64 128 256 512)
+set(ZD_ICON_SIZES 16 32 48 64 128 192 256 512)
 foreach(size IN LISTS ZD_ICON_SIZES)
   install(FILES "${ZD_ASSET_DIR}/icons/zombie-defence-${size}.png"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"

@@ -39,7 +39,10 @@ const packFiles = () => [PACK.slice(1), ...Object.values(LIST[PACK].encodings).m
 
 // The first day up to the armoury, where the player's tap at PURCHASE_AT unlocks the M15 (its
 // unlocking takes a moment), then nothing until long after.
-const PURCHASE_AT = Number(/^at (\S+) tap 353 162$/m.exec(readFileSync(DEMO, 'utf8'))[1]);
+// The first tap once the journey reaches the armoury is the one on FREE.
+const ARMOURY_AT = Number(/^#@ armoury (\S+)$/m.exec(readFileSync(DEMO, 'utf8'))[1]);
+const PURCHASE_AT = Number(readFileSync(DEMO, 'utf8').split('\n').map((l) => /^at (\S+) tap /.exec(l))
+  .filter((m) => m && Number(m[1]) >= ARMOURY_AT).map((m) => m[1])[0]);
 const UNLOCK_FROM = PURCHASE_AT + 0.5;
 const purchaseScript = readFileSync(DEMO, 'utf8').split('\n')
   .filter((l) => !/^at /.test(l) || Number(l.split(' ')[1]) <= PURCHASE_AT).join('\n') + '\nat 900 quit\n';

@@ -239,7 +239,11 @@ async function setHidden(page, hidden) {
     const playing = () => {
       const context = AL.currentCtx;
       if (!context || context.audioCtx.state !== 'running') return 0;
-      return Object.values(context.sources).filter((source) => source.state === AL_PLAYING).length;
+      // The music: a looping source, or one streamed as a queue of pieces. An effect (one
+      // buffer, once) may still ring out from a tap, since the page runs the game faster than
+      // the sound plays.
+      const music = (source) => source.looping || source.bufQueue.length > 1;
+      return Object.values(context.sources).filter((source) => source.state === AL_PLAYING && music(source)).length;
     };
     const before = playing();
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });

@@ -105,7 +105,8 @@ function main() {
   const build = {};
   for (const f of files) build[f.role] = { name: f.name, size: f.size, sha256: f.sha256 };
   const version = sha256(Buffer.from(JSON.stringify(build))).slice(0, 16);
-  const icon = (size) => files.find((f) => f.role === `icon${size}`).name;
+  // The page's own icon: the smallest of the icons at least that large.
+  const icon = (size) => icons.filter((i) => i.size >= size).sort((a, b) => a.size - b.size)[0].file.name;
   const page = readFileSync(join(o.source, 'index.html'), 'utf8')
     .replace('<!--HEAD-->', [`<link rel="manifest" href="${build.manifest.name}">`,
                              `<link rel="icon" type="image/png" sizes="192x192" href="${icon(192)}">`,
