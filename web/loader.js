@@ -330,8 +330,8 @@
     return true;
   }
 
-  // The browser refused a store: the game tells the player (once), and what was not stored is
-  // still different from what `kept` says the storage holds, so the next store sends it again.
+  // The browser refused a store: the game tells the player (once). The caller has marked the
+  // files as not known to be stored, so the next store sends them again.
   function notStored(why) {
     console.error('profile not stored: ' + why);
     run.storesRefused += 1;
