@@ -2,7 +2,8 @@
 // from the browser's storage into /profile, writes a script it was given to /input/script.txt
 // and passes the options of its address as the command line: the same --seed, --clock,
 // --script and --window as the desktop program, so a scripted page run replays the headless
-// run. The page stores the profile back after each commit the game makes.
+// run. The page stores the profile back after each commit the game makes, and tells the game
+// when the browser's storage refuses it.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -96,6 +97,13 @@ EMSCRIPTEN_KEEPALIVE void zd_slow_down_at(double seconds) {
 EMSCRIPTEN_KEEPALIVE void zd_hand_over() {
     if (runtime) runtime->handOver();
     eng::Settings::getInstance().flush();
+}
+// The browser's storage did not keep the last store of the profile (its quota is full, the
+// database was closed under the page, the transaction aborted): the player is told once, as
+// when the desktop cannot write the profile, and the page stores all of it again at the next
+// commit.
+EMSCRIPTEN_KEEPALIVE void zd_profile_not_stored() {
+    eng::Settings::getInstance().reportNotKept("the browser's storage did not keep the profile");
 }
 // The music the page fetched after the start is in /assets now.
 EMSCRIPTEN_KEEPALIVE void zd_late_files_arrived() {

@@ -3,7 +3,9 @@
 // asset pack with a progress bar, checks each file's size and SHA-256, and starts the game;
 // the music follows in a pack of its own. Each fault has a screen of its own that says what
 // happened and what the player can do. The profile lives in IndexedDB and is stored after each
-// commit the game makes, only what changed, in one transaction.
+// commit the game makes, only what changed, in one transaction; when the browser refuses a
+// store, the game tells the player once and all that is not stored goes again at the next
+// commit. The platform side's notices go to the console, never over the game.
 //
 // The page's address carries the command line of a run: window=WxH, seed, clock, script (the
 // address of an input script), steps (fixed frames per animation frame of a scripted run),
@@ -18,9 +20,11 @@
   const canvas = document.getElementById('canvas');
 
   // What a test reads back: the screen shown (a fault's name), errors, the first frame, frame
-  // counts, the end of the run and the stores of the profile.
+  // counts, the end of the run, the stores of the profile (and those the browser refused), the
+  // game's message boxes and the platform side's notices.
   const run = window.zdRun = { error: null, fault: null, finished: false, firstFrame: null, frames: 0, workMs: 0,
-                               drawCalls: 0, runTime: 0, overlays: {}, progress: 0, stores: 0, lateFiles: false };
+                               drawCalls: 0, runTime: 0, progress: 0, stores: 0, storesRefused: 0, lateFiles: false,
+                               messages: [], notices: [] };
 
   // --- screens -----------------------------------------------------------------------------
   // What each fault says: what happened, what the player can do, and the buttons that help.
@@ -271,6 +275,8 @@
   const DATABASE = '/profile', DATABASE_VERSION = 21, STORE = 'FILE_DATA', FOLDER = '/profile';
   const LOCK = 'zombie-defence-profile', CHANNEL = 'zombie-defence';
   let db = null;                 // null: nothing is kept (no storage, or played without saving)
+  let connectionLost = false;    // the browser closed the database under the page: open it again
+  let reconnecting = null;
   let kept = new Map();          // path -> the bytes the storage holds (or is about to)
   let lastStore = Promise.resolve(true);
   let handedOver = false;        // another tab has the profile: this one writes nothing more
@@ -324,10 +330,53 @@
     return true;
   }
 
+  // The browser refused a store: the game tells the player (once). The caller has marked the
+  // files as not known to be stored, so the next store sends them again.
+  function notStored(why) {
+    console.error('profile not stored: ' + why);
+    run.storesRefused += 1;
+    if (window.Module && Module._zd_profile_not_stored && Module.calledRun) Module._zd_profile_not_stored();
+  }
+
+  // Marks the files as not known to be stored: each one there is sent, each one gone deleted,
+  // at the next store.
+  function forgetWhatIsKept(paths) {
+    for (const path of [...kept.keys(), ...paths]) kept.set(path, null);
+  }
+
+  // A connection the browser closed (the site's data cleared, the storage shut down) takes no
+  // more transactions: the next store opens the database again.
+  function watchConnection(database) {
+    database.onclose = () => {
+      connectionLost = true;
+    };
+    return database;
+  }
+
+  function reconnect() {
+    if (!reconnecting) {
+      reconnecting = openDatabase().then((database) => {
+        db = watchConnection(database);
+        connectionLost = false;
+        return true;
+      }, (e) => {
+        notStored('the storage cannot be opened again (' + e + ')');
+        return false;
+      }).finally(() => {
+        reconnecting = null;
+      });
+    }
+    return reconnecting;
+  }
+
   // Stores the files of the profile that changed since the last store, in one transaction
-  // (all of them or none), and resolves once they are in the storage.
+  // (all of them or none), and resolves with whether they are in the storage.
   function storeProfile() {
     if (!db || handedOver || !window.FS) return lastStore;
+    if (connectionLost) {
+      lastStore = reconnect().then((ok) => (ok ? storeProfile() : false));
+      return lastStore;
+    }
     const files = new Map();
     for (const name of FS.readdir(FOLDER)) {
       const path = `${FOLDER}/${name}`;
@@ -346,20 +395,35 @@
       // Sent at once, not at the end of this task: a reload right after still finds it stored.
       if (tx.commit) tx.commit();
     } catch (e) {
-      console.error('profile not stored: ' + e);
+      // None of it, rather than a part: the files of the profile go together.
+      if (tx) {
+        try {
+          tx.abort();
+        } catch (ignored) { /* already over */ }
+      }
+      // The connection refused to begin one: it is closed or closing.
+      if (!tx && e && e.name === 'InvalidStateError') connectionLost = true;
+      forgetWhatIsKept(removed);
+      notStored(e);
+      lastStore = Promise.resolve(false);
       return lastStore;
     }
     for (const [path, f] of changed) kept.set(path, f.contents);
     for (const path of removed) kept.delete(path);
     lastStore = new Promise((done) => {
+      let over = false;
       tx.oncomplete = () => {
         run.stores += 1;
         done(true);
       };
+      // A request's error reaches the transaction first, then its abort: one failure.
       tx.onabort = tx.onerror = () => {
-        console.error('profile not stored: ' + (tx.error || 'aborted'));
-        // Tried again at the next commit: the storage holds what it held.
-        for (const [path] of changed) kept.delete(path);
+        if (over) return;
+        over = true;
+        // What the storage holds is not known for sure now (a store sent after this one may
+        // have got through with only a part of the files): the next store sends them all.
+        forgetWhatIsKept([...files.keys(), ...removed]);
+        notStored(tx.error || 'the transaction was aborted');
         done(false);
       };
     });
@@ -452,7 +516,7 @@
       return null;
     }
     try {
-      return await openDatabase();
+      return watchConnection(await openDatabase());
     } catch (e) {
       console.warn('storage refused: ' + e);
       if ((await fault('storage-refused')) === 'retry') retry();
@@ -554,7 +618,17 @@
           if (finished) run.finished = true;
         });
       },
-      zdShotOverlay: (path, x, y, w, h) => { run.overlays[path] = w > 0 && h > 0 ? [x, y, w, h] : null; },
+      // The game's message boxes, drawn in the canvas, are noted for the record of the run.
+      zdMessageShown: (title, text) => {
+        run.messages.push({ title, text });
+        console.info(`Message box: ${title}: ${text}`);
+      },
+      // The platform side's notices are for whoever looks at the console, never drawn over the
+      // game: a phone has buttons everywhere.
+      zdNotice: (text) => {
+        run.notices.push(text);
+        console.info('Notice: ' + text);
+      },
       zdFailed: (message, kind) => faultWithRetry(kind === 'webgl' ? 'no-webgl' : 'start', { detail: message }),
       zdFrame: (workMs, runTime, drawCalls) => {
         if (run.firstFrame === null) firstFrame();

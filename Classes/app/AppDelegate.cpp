@@ -55,7 +55,17 @@ void AppDelegate::ensureProfile() {
 }
 
 void AppDelegate::warnWhenNotSaving() {
-    settings_->setNotSavingHandler([](const std::string&) {
+    eng::Settings* settings = settings_;
+    settings->setNotSavingHandler([settings](const std::string&) {
+        // Where the storage behind the file refuses (the browser's, in a page), the game tries
+        // again at each save, and a restart would lose what it still holds: the player is told
+        // to stay rather than to start again.
+        if (settings->notKept() && !settings->saveFailed()) {
+            eng::messageBox("Progress is not being saved: the browser's storage refuses it. Free some space or "
+                            "allow this site to keep data, and keep this page open: the game tries again at each save.",
+                            "ALERT");
+            return;
+        }
         eng::messageBox("Progress is not being saved: the profile file cannot be written. "
                         "Check the free disk space and the file's permissions, then start the game again.",
                         "ALERT");

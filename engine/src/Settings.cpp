@@ -605,6 +605,7 @@ struct Settings::Impl {
     std::string path;
     std::string problem;
     bool saveFailed = false;
+    std::string notKeptReason;  // empty while the storage behind the file keeps it
     bool inTransaction = false;
     // A write inside the transaction failed on the file: the rest of it is skipped, and the
     // whole transaction runs again in memory.
@@ -640,8 +641,9 @@ struct Settings::Impl {
         logWarning("Settings: %s; the profile carries on in memory and nothing more is saved", reason.c_str());
         use(std::move(memory.db), MEMORY);
         problem = reason;
+        bool told = !notKeptReason.empty();
         saveFailed = true;
-        if (notSaving) notSaving(reason);
+        if (notSaving && !told) notSaving(reason);
     }
 
     bool onFile() const { return path != MEMORY; }
@@ -728,6 +730,7 @@ bool Settings::Impl::openAt(const std::string& where, Access access) {
     lock.release();
     problem.clear();
     saveFailed = false;
+    notKeptReason.clear();
     bool memory = where == MEMORY;
     std::string reason;
     FileKind kind = memory ? FileKind::Missing : inspect(where, reason);
@@ -921,8 +924,20 @@ void Settings::setCommitLog(std::function<void(const std::string& line)> sink) {
 
 void Settings::setNotSavingHandler(std::function<void(const std::string& reason)> handler) {
     impl_->notSaving = std::move(handler);
-    if (impl_->saveFailed && impl_->notSaving) impl_->notSaving(impl_->problem);
+    if (!impl_->notSaving) return;
+    if (impl_->saveFailed) impl_->notSaving(impl_->problem);
+    else if (!impl_->notKeptReason.empty()) impl_->notSaving(impl_->notKeptReason);
 }
+
+void Settings::reportNotKept(const std::string& reason) {
+    Impl& d = *impl_;
+    logWarning("Settings: %s; the profile is tried again at the next commit", reason.c_str());
+    if (d.saveFailed || !d.notKeptReason.empty()) return;
+    d.notKeptReason = reason.empty() ? "the storage did not keep the profile" : reason;
+    if (d.notSaving) d.notSaving(d.notKeptReason);
+}
+
+bool Settings::notKept() const { return !impl_->notKeptReason.empty(); }
 
 namespace {
 

@@ -680,6 +680,54 @@ TEST_F(SettingsTest, ATransactionTheFileRefusesHappensOnceInMemory) {
     EXPECT_EQ(store.getIntegerForKey("weapon_2"), 1);
 }
 
+// The page's storage refuses commits now and then: the player hears of it once, however often
+// it happens and even when the file fails later as well, and the file goes on being written
+// so that the storage can catch up.
+TEST_F(SettingsTest, StorageBehindTheFileThatRefusesTellsThePlayerOnceAndTheFileGoesOn) {
+    Settings store;
+    ASSERT_TRUE(store.open(path));
+    std::vector<std::string> told;
+    store.setNotSavingHandler([&](const std::string& reason) { told.push_back(reason); });
+    store.setIntegerForKey("gold_score", 100);
+    store.reportNotKept("QuotaExceededError");
+    store.setIntegerForKey("gold_score", 200);
+    store.reportNotKept("QuotaExceededError");
+    EXPECT_TRUE(store.notKept());
+    EXPECT_FALSE(store.saveFailed());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "QuotaExceededError");
+    Settings file;
+    ASSERT_TRUE(file.openForReading(path));
+    EXPECT_EQ(file.getIntegerForKey("gold_score"), 200);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.setIntegerForKey("gold_score", 300);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(store.saveFailed());
+    EXPECT_EQ(told.size(), 1u) << "told again when the file failed too";
+}
+
+// A refusal before the game set its handler (the page stores the first commits while the
+// game starts) is told when the handler comes; a store opened again starts afresh.
+TEST_F(SettingsTest, AStorageRefusalBeforeTheHandlerIsToldWhenItIsSet) {
+    Settings store;
+    ASSERT_TRUE(store.open(path));
+    store.reportNotKept("");
+    int told = 0;
+    store.setNotSavingHandler([&](const std::string& reason) {
+        ++told;
+        EXPECT_FALSE(reason.empty());
+    });
+    EXPECT_EQ(told, 1);
+    ASSERT_TRUE(store.open(path));
+    EXPECT_FALSE(store.notKept());
+    store.reportNotKept("closed");
+    EXPECT_EQ(told, 2);
+}
+
 TEST_F(SettingsTest, RowsThatDoNotFitTheirTypeAreReportedOnceAtOpen) {
     makeProfile(path, 2);
     runSql(path, "INSERT INTO settings VALUES('gold_score', 'int', 'lots'); "

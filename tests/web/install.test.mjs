@@ -4,7 +4,7 @@
 // game starts and plays a battle with the server gone; each fault (an old browser, no WebGL,
 // no storage, storage refused, a file missing, a file damaged) shows its own screen, and a
 // retry helps where it can; a purchase survives a reload (or a killed tab) right after it is
-// shown; two tabs on one profile
+// shown; storage that refuses during play is told once and catches up; two tabs on one profile
 // lose nothing, whichever plays; a phone held upright is asked to turn.
 //
 //   node --test tests/web/install.test.mjs
@@ -20,7 +20,7 @@ import { after, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { brotliDecompressSync } from 'node:zlib';
 
-import { launch, pageFile, slowDownAt } from './browser.mjs';
+import { launch, pageFile, runTimeReaches, slowDownAt } from './browser.mjs';
 import { serve } from './serve.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -322,6 +322,60 @@ for (const leaving of LEAVING) {
     assert.equal(bought.weapons_ammo_count_2, 200);
     assert.deepEqual(kept, bought);
     await next.close();
+  });
+}
+
+// Two ways the browser's storage refuses the profile during play, from the first commit on:
+// each transaction aborts (as when the site's quota is full), or the connection to the
+// database is closed under the page (as when the site's data is cleared). The page's session
+// storage says when it works again.
+const REFUSALS = [
+  { how: 'the transaction aborts (quota exceeded)', init: () => {
+    const commit = IDBTransaction.prototype.commit;
+    IDBTransaction.prototype.commit = function () {
+      if (this.mode === 'readwrite' && sessionStorage.getItem('zdTestStorageWorks') !== '1') this.abort();
+      else commit.call(this);
+    };
+  } },
+  { how: 'the database is closed under the page', init: () => {
+    const transaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (stores, mode, ...rest) {
+      if (mode === 'readwrite' && sessionStorage.getItem('zdTestStorageWorks') !== '1') this.close();
+      return transaction.call(this, stores, mode, ...rest);
+    };
+  } },
+];
+
+for (const refusal of REFUSALS) {
+  test(`storage that refuses during play (${refusal.how}): the game says so once, plays on, and stores all once it works`, async () => {
+    const web = await site();
+    const b = await browser();
+    const page = await b.context.newPage();
+    await page.addInitScript(refusal.init);
+    await page.goto(`${web.url}?${RUN}&steps=30&script=${scriptUrl(purchaseScript)}`);
+    // Into the training: the game has committed again and again, and none of it was stored.
+    await runTimeReaches(page, PURCHASE_AT - 10, TIMEOUT_MS);
+    const refused = await page.evaluate(() => window.zdRun);
+    assert.equal(refused.stores, 0);
+    assert.ok(refused.storesRefused >= 2, `${refused.storesRefused} stores refused`);
+    assert.equal(refused.messages.length, 1, JSON.stringify(refused.messages));
+    assert.match(refused.messages[0].text, /^Progress is not being saved/);
+    await page.screenshot({ path: join(OUT, `storage-refused-${REFUSALS.indexOf(refusal)}.png`) });
+
+    // The storage works again; the purchase is the next commit, and it takes all with it.
+    await page.evaluate(() => sessionStorage.setItem('zdTestStorageWorks', '1'));
+    const { after } = await buyTheM15(page);
+    await page.waitForFunction(() => window.zdRun.stores > 0, null, { timeout: TIMEOUT_MS });
+    await page.waitForTimeout(300);
+    const run = await page.evaluate(() => window.zdRun);
+    assert.equal(run.messages.length, 1, 'told more than once');
+    assert.ok(run.runTime > PURCHASE_AT, 'the game did not play on');
+    const shown = await profileInMemory(page);
+    await page.reload();
+    const kept = settings(await profileReadAtStart(page), `refused-${REFUSALS.indexOf(refusal)}-kept`);
+    assert.equal(settings(after, 'refused-bought').unlocked_weapons, '1,2');
+    assert.deepEqual(kept, settings(shown, `refused-${REFUSALS.indexOf(refusal)}-shown`));
+    await page.close();
   });
 }
 

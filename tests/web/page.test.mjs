@@ -38,8 +38,8 @@ const PAGE_TIMEOUT_MS = 180000;
 const PIXEL_THRESHOLD = 48;
 const MAX_DIFFERING_SHARE = 0.01;
 const MAX_MEAN_DIFFERENCE = 2.0;
-// The page shows notices in a toast, as the desktop window does; the headless run only logs
-// them. The page tells where the toast stood in each screenshot, and that is left out.
+// The platform side's notices ("Ad: ...", shown at the armoury's first visit) are drawn
+// nowhere, on the page as on the desktop: every screenshot is compared whole.
 
 // The demo's marked moments ("#@ NAME SECONDS").
 function marks(script) {
@@ -64,6 +64,7 @@ const restartScript = 'at 18 screenshot home.png\nat 18 dump home.json\nat 18.1 
 const pageRestartScript = 'at 18 screenshot home.png\nat 18 dump home.json\nat 21 dump touched.json\n' +
                           'at 24 dump back.json\nat 27 dump hidden.json\nat 30 dump shown.json\nat 30.1 quit\n';
 const HIDE_AT = 24.5, SHOW_AT = 27.5;
+const CLICK_MS = 500;
 let hiddenAt = 0, shownAt = 0;  // the run's times when it happened
 const sounds = {};  // sources playing on the page's Web Audio then
 
@@ -88,7 +89,7 @@ function desktopRun(folder, script, clock, size = SIZE, profile = 'desktop.db') 
   mkdirSync(folder, { recursive: true });
   writeFileSync(join(folder, 'script.txt'), script);
   const r = spawnSync(GAME, ['--headless', '--profile', join(OUT, profile), '--assets', ASSETS, '--window', size,
-                             '--seed', String(SEED), '--clock', String(clock), '--script', 'script.txt'],
+                             '--seed', String(SEED), '--clock', String(clock), '--script', 'script.txt', '--log', 'game.log'],
                       { cwd: folder, encoding: 'utf8', env: { ...process.env, TZ: 'UTC', ASAN_OPTIONS: 'detect_leaks=0' },
                         maxBuffer: 64 << 20 });
   assert.equal(r.status, 0, `the desktop run failed: ${r.stderr}`);
@@ -139,7 +140,11 @@ before(async () => {
     await slowDownAt(page, 21.2, PAGE_TIMEOUT_MS);
     await page.evaluate(() => history.back());
     await speedUp(page, STEPS);
-    hiddenAt = await slowDownAt(page, HIDE_AT, PAGE_TIMEOUT_MS);
+    await slowDownAt(page, HIDE_AT, PAGE_TIMEOUT_MS);
+    // The back button's click (0.3 s) came a moment of real time ago at the run's pace: it
+    // ends first, and the music is what plays then.
+    await page.waitForTimeout(CLICK_MS);
+    hiddenAt = await page.evaluate(() => window.zdRun.runTime);
     [sounds.beforeHiding, sounds.hidden] = await setHidden(page, true);
     await speedUp(page, STEPS);
     shownAt = await slowDownAt(page, SHOW_AT, PAGE_TIMEOUT_MS);
@@ -223,7 +228,7 @@ for (const m of moments) {
   test(`the page shows what the desktop shows at "${m.name}"`, (t) => {
     const desktop = readPng(join(OUT, 'desktop/play', `${m.name}.png`));
     const page = readPng(join(OUT, 'page/play', `${m.name}.png`));
-    const d = comparePictures(desktop, page, PIXEL_THRESHOLD, pages.play.run.overlays[`${m.name}.png`]);
+    const d = comparePictures(desktop, page, PIXEL_THRESHOLD);
     t.diagnostic(`${(d.differingShare * 100).toFixed(2)}% of pixels differ, mean difference ${d.meanDifference.toFixed(2)}`);
     assert.ok(d.sameSize, `sizes differ: ${desktop.width}x${desktop.height} and ${page.width}x${page.height}`);
     assert.ok(d.differingShare <= MAX_DIFFERING_SHARE && d.meanDifference <= MAX_MEAN_DIFFERENCE,
@@ -261,6 +266,17 @@ function findNode(node, wanted) {
   }
   return null;
 }
+
+// Where the desktop's log has the notices, the page's console has them, in the same order; the
+// screenshots above, compared whole, show that none is drawn over the game (the armoury's is
+// taken while its notices are fresh).
+test('the platform side\'s notices reach the page\'s console, as they reach the desktop\'s log, and are not drawn', () => {
+  const notices = (lines) => lines.filter((l) => l.startsWith('Notice: '));
+  const desktop = notices(readFileSync(join(OUT, 'desktop/play/game.log'), 'utf8').split('\n'));
+  assert.ok(desktop.includes('Notice: Ad: Brightwall cross-promotion panel'), JSON.stringify(desktop));
+  assert.deepEqual(notices(pages.play.log), desktop);
+  assert.deepEqual(pages.play.run.notices.map((n) => 'Notice: ' + n), desktop);
+});
 
 test('the first day ends on the same screen in the same state as on the desktop', () => {
   const desktop = JSON.parse(readFileSync(join(OUT, 'desktop/play/end.json'), 'utf8'));
@@ -346,7 +362,7 @@ for (const shot of phoneShots) {
   test(`on a phone's screen the page shows what the desktop shows at that size ("${shot}")`, (t) => {
     const desktop = readPng(join(OUT, 'desktop/phone', shot));
     const page = readPng(join(OUT, 'page/phone', shot));
-    const d = comparePictures(desktop, page, PIXEL_THRESHOLD, pages.phone.run.overlays[shot]);
+    const d = comparePictures(desktop, page, PIXEL_THRESHOLD);
     t.diagnostic(`${(d.differingShare * 100).toFixed(2)}% of pixels differ, mean difference ${d.meanDifference.toFixed(2)}`);
     assert.ok(d.sameSize, `sizes differ: ${desktop.width}x${desktop.height} and ${page.width}x${page.height}`);
     assert.ok(d.differingShare <= MAX_DIFFERING_SHARE && d.meanDifference <= MAX_MEAN_DIFFERENCE,

@@ -11,20 +11,15 @@ export function readPng(path) {
   return { width, height, rgb };
 }
 
-// How far apart two pictures are: the share of pixels whose largest channel difference is
-// above `threshold`, and the mean difference per channel, leaving out the rectangle `skip`
-// ([x, y, w, h] in pixels from the top-left) when one is given.
-export function comparePictures(a, b, threshold, skip = null) {
+// How far apart two pictures are, every pixel of them: the share of pixels whose largest
+// channel difference is above `threshold`, and the mean difference per channel.
+export function comparePictures(a, b, threshold) {
   if (a.width !== b.width || a.height !== b.height) {
     return { sameSize: false, differingShare: 1, meanDifference: 255 };
   }
-  let differing = 0, total = 0, counted = 0;
-  const [x0, y0, x1, y1] = skip ? [Math.floor(skip[0]) - 1, Math.floor(skip[1]) - 1, Math.ceil(skip[0] + skip[2]) + 1,
-                                   Math.ceil(skip[1] + skip[3]) + 1] : [0, 0, 0, 0];
+  let differing = 0, total = 0;
+  const counted = a.width * a.height;
   for (let i = 0; i < a.rgb.length; i += 3) {
-    const x = (i / 3) % a.width, y = Math.floor(i / 3 / a.width);
-    if (x >= x0 && x < x1 && y >= y0 && y < y1) continue;
-    ++counted;
     let most = 0;
     for (let k = 0; k < 3; ++k) {
       const d = Math.abs(a.rgb[i + k] - b.rgb[i + k]);

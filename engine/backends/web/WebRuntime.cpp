@@ -12,7 +12,6 @@
 #include "eng/Log.h"
 #include "eng/MessageBox.h"
 #include "eng/Notice.h"
-#include "eng/NoticeToast.h"
 #include "eng/Renderer.h"
 #include "eng/Touch.h"
 #include "sdl/ModalMessageBox.h"
@@ -39,7 +38,6 @@ struct WebRuntime::Impl {
     OpenAlAudioBackend* audio = nullptr;    // owned by Audio; null when the page has no sound
     Letterbox letterbox;
     ModalMessageBox modal;
-    NoticeToast toast;
     std::set<int> fingers;  // ids of fingers down that the game follows
     int stepsPerFrame = 1;
     double slowDownAt = -1.0;  // none
@@ -119,9 +117,17 @@ std::unique_ptr<WebRuntime> WebRuntime::create(int width, int height, std::strin
         Audio::getInstance().setBackend(std::move(al));
     } else Audio::getInstance().setBackend(std::make_unique<RecordingAudioBackend>());
     ModalMessageBox* modal = &impl.modal;
-    NoticeToast* toast = &impl.toast;
-    MessageBox::getInstance().setPresenter([modal](const std::string& title, const std::string& text) { modal->push(title, text); });
-    Notice::getInstance().setPresenter([toast](const std::string& text) { toast->push(text); });
+    MessageBox::getInstance().setPresenter([modal](const std::string& title, const std::string& text) {
+        modal->push(title, text);
+        EM_ASM({ if (Module.zdMessageShown) Module.zdMessageShown(UTF8ToString($0), UTF8ToString($1)); }, title.c_str(),
+               text.c_str());
+    });
+    // The platform side's stand-in notices ("Ad: ...") are no part of the game a player sees:
+    // as on the desktop they are never drawn over a button; the page writes them to the
+    // browser's console and keeps them with its record of the run.
+    Notice::getInstance().setPresenter([](const std::string& text) {
+        EM_ASM({ if (Module.zdNotice) Module.zdNotice(UTF8ToString($0)); }, text.c_str());
+    });
 
     void* self = rt.get();
     emscripten_set_touchstart_callback(CANVAS, self, EM_TRUE, onTouch);
@@ -208,27 +214,19 @@ void WebRuntime::step(double dt, bool draw) {
     bool animating = director.isAnimating();
     director.mainLoop(static_cast<float>(dt), draw ? impl_->renderer.get() : nullptr);
     if (draw && !animating) director.drawScene(*impl_->renderer);
-    impl_->toast.update(dt);
     if (draw) drawOverlays();
     countFrame(dt, hasScript());
     runDueCommands();
     if (draw) impl_->renderer->present();
 }
 
-void WebRuntime::drawOverlays() {
-    impl_->toast.draw(*impl_->renderer);
-    impl_->modal.draw(*impl_->renderer);
-}
+void WebRuntime::drawOverlays() { impl_->modal.draw(*impl_->renderer); }
 
 bool WebRuntime::screenshot(const std::string& path) {
     Director& director = Director::getInstance();
     fitPicture();
     director.drawScene(*impl_->renderer);
     drawOverlays();
-    // The page notes where a notice covers the picture (a headless run shows none there).
-    Rect toast = impl_->toast.isShowing() ? impl_->renderer->getDesignToPixels().applyRect(impl_->toast.area()) : Rect();
-    EM_ASM({ if (Module.zdShotOverlay) Module.zdShotOverlay(UTF8ToString($0), $1, $2, $3, $4); }, path.c_str(),
-           toast.getMinX(), toast.getMinY(), toast.size.width, toast.size.height);
     return impl_->renderer->saveScreenshot(path);
 }
 

@@ -80,6 +80,13 @@ public:
     void setCommitLog(std::function<void(const std::string& line)> sink);
     // Told once, the first time the profile stops being saved; at once if it already has.
     void setNotSavingHandler(std::function<void(const std::string& reason)> handler);
+    // The storage that keeps the file beyond this run (the browser's, behind the page) did not
+    // keep what was committed: the not-saving handler is told as when the file fails, once per
+    // open store for both, and at once when it is set later. The file goes on being written,
+    // so that the storage catches up with all of it once it works again.
+    void reportNotKept(const std::string& reason);
+    // True once reportNotKept was called on the store open now.
+    bool notKept() const;
 
     Settings();
     ~Settings();

@@ -3,9 +3,10 @@
 // time (clamped after a stall; exactly FIXED_STEP per frame while a script drives the run, as
 // in the window and headless), touches and the mouse as fingers, Esc, Backspace and the
 // browser's back as the back key, a hidden page as the background, sound through OpenAL on
-// Web Audio, and the message box and notices drawn over the game, letterboxed into the
-// canvas as the desktop window letterboxes. The page keeps the profile in the browser's
-// storage (it is told of each commit by the program).
+// Web Audio, and the message box drawn over the game, letterboxed into the canvas as the
+// desktop window letterboxes; the platform side's notices go to the browser's console, never
+// over the game. The page keeps the profile in the browser's storage (it is told of each
+// commit by the program).
 #include <functional>
 #include <memory>
 #include <string>
