@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "actors/ZombieLayer.h"
 #include "common/Common.h"
@@ -60,27 +61,48 @@ void ZombieBarLayer::standBy(const Entry& e) {
 
 // Bars that would lie on each other (zombies of one kind at one spot, a tall and a short one
 // passing) stack upwards, the later zombie's above, so every zombie shows a bar of its own.
-// A crowd of hundreds at the hero is a frame's work: each bar is tried only against the bars
-// beside it, and its place found from the steps they rule out rather than step by step. A bar
-// lifted wholly above the screen is out of sight and keeps no room for the bars after it, so
-// the bars near any one bar stay a screen's height at most.
+// A crowd of hundreds at the hero is a frame's work: the bars are sorted by their left edge once,
+// each bar is tried only against the bars placed beside it, and its place found from the steps
+// they rule out rather than step by step. A bar lifted wholly above the screen is out of sight
+// and keeps no room for the bars after it, so the bars near any one bar stay a screen's height
+// at most.
 void ZombieBarLayer::keepBarsApart() {
-    placed_.clear();
+    boxes_.clear();
     widest_ = 0.f;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        CustomProgressTimer* bar = e.zombie->healthBar;
+        if (!bar || !bar->isVisible() || !e.holder->isVisible()) continue;
+        boxes_.emplace_back(Common::getBoundingBoxToNodeSpace(e.holder.get(), bar, this), i);
+        widest_ = std::max(widest_, boxes_.back().first.size.width);
+    }
+    // Bars with one left edge keep the zombies' order, so a frame repeats exactly.
+    std::sort(boxes_.begin(), boxes_.end(), [](const auto& a, const auto& b) {
+        return a.first.getMinX() < b.first.getMinX() || (a.first.getMinX() == b.first.getMinX() && a.second < b.second);
+    });
+    constexpr float UNPLACED = -std::numeric_limits<float>::infinity();
+    slots_.clear();
+    slotOf_.assign(entries_.size(), boxes_.size());
+    for (std::size_t s = 0; s < boxes_.size(); ++s) {
+        const eng::Rect& box = boxes_[s].first;
+        slots_.push_back({box.getMinX(), box.getMaxX(), box.getMinY(), UNPLACED});
+        slotOf_[boxes_[s].second] = s;
+    }
     const eng::Director& director = eng::Director::getInstance();
     const float screenTop =
         convertToNodeSpace(eng::Vec2(0.f, director.getVisibleOrigin().y + director.getVisibleSize().height)).y;
-    for (const Entry& e : entries_) {
-        CustomProgressTimer* bar = e.zombie->healthBar;
-        if (!bar || !bar->isVisible() || !e.holder->isVisible()) continue;
-        eng::Rect box = Common::getBoundingBoxToNodeSpace(e.holder.get(), bar, this);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const std::size_t s = slotOf_[i];
+        if (s == boxes_.size()) continue;
+        eng::Rect box = boxes_[s].first;
         const float step = STACK_STEP * box.size.height;
         if (step > 0.f) {
             const float lift = step * static_cast<float>(lowestFreeStep(box, step));
+            const Entry& e = entries_[i];
             e.holder->setPositionY(e.holder->getPositionY() + lift);
             box.origin.y += lift;
         }
-        if (box.getMinY() <= screenTop) place(box);
+        if (box.getMinY() <= screenTop) slots_[s] = {box.getMinX(), box.getMaxX(), box.getMinY(), box.getMaxY()};
     }
 }
 
@@ -89,12 +111,14 @@ void ZombieBarLayer::keepBarsApart() {
 // foot to the last at which its foot is still under the bar's top.
 long long ZombieBarLayer::lowestFreeStep(const eng::Rect& box, float step) {
     blocked_.clear();
-    const auto first = std::lower_bound(placed_.begin(), placed_.end(), box.getMinX() - widest_,
-                                        [](const eng::Rect& r, float x) { return r.getMinX() < x; });
-    for (auto p = first; p != placed_.end() && p->getMinX() <= box.getMaxX(); ++p) {
-        if (p->getMaxX() < box.getMinX()) continue;
-        const auto lo = static_cast<long long>(std::ceil((p->getMinY() - box.getMaxY()) / step));
-        const auto hi = static_cast<long long>(std::floor((p->getMaxY() - box.getMinY()) / step));
+    const auto first = std::lower_bound(slots_.begin(), slots_.end(), box.getMinX() - widest_,
+                                        [](const Slot& p, float x) { return p.minX < x; });
+    const float minX = box.getMinX(), maxX = box.getMaxX(), minY = box.getMinY(), maxY = box.getMaxY();
+    for (auto p = first; p != slots_.end() && p->minX <= maxX; ++p) {
+        // Lifts only go up: a bar wholly below this one never rules out a step.
+        if (p->maxY < minY || p->maxX < minX) continue;
+        const auto lo = static_cast<long long>(std::ceil((p->minY - maxY) / step));
+        const auto hi = static_cast<long long>(std::floor((p->maxY - minY) / step));
         if (hi >= 0 && lo <= hi) blocked_.emplace_back(std::max(lo, 0LL), hi);
     }
     std::sort(blocked_.begin(), blocked_.end());
@@ -104,11 +128,4 @@ long long ZombieBarLayer::lowestFreeStep(const eng::Rect& box, float step) {
         k = std::max(k, hi + 1);
     }
     return k;
-}
-
-void ZombieBarLayer::place(const eng::Rect& box) {
-    const auto at = std::upper_bound(placed_.begin(), placed_.end(), box.getMinX(),
-                                     [](float x, const eng::Rect& r) { return x < r.getMinX(); });
-    placed_.insert(at, box);
-    widest_ = std::max(widest_, box.size.width);
 }

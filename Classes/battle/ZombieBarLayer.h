@@ -3,6 +3,7 @@
 // hero above all) a figure in front would otherwise hide the bars of those behind it; here each
 // bar still goes with its zombie, shown while the zombie shows, and goes back into the zombie
 // when the zombie leaves the field.
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -32,18 +33,24 @@ private:
     static void giveBack(const Entry& e);
     static void standBy(const Entry& e);
     void keepBarsApart();
+    // A bar to lay out this frame, by its box's edges. Until the bar is placed its top stands
+    // below everything, so the search passes over it as over a bar below.
+    struct Slot {
+        float minX, maxX, minY, maxY;
+    };
     // The fewest steps up that take the box clear of every bar placed so far.
     long long lowestFreeStep(const eng::Rect& box, float step);
-    // Places the box among the placed bars, which stay ordered by their left edge.
-    void place(const eng::Rect& box);
     struct Entry {
         eng::RefPtr<ZombieLayer> zombie;
         eng::RefPtr<eng::Node> holder;  // a child of this layer, standing where the zombie stands
     };
     std::vector<Entry> entries_;
-    // Kept between frames so a frame allocates nothing: the bars placed so far, by left edge,
-    // the widest of them, and the steps each bar near the one being placed rules out.
-    std::vector<eng::Rect> placed_;
+    // Kept between frames so a frame allocates nothing: this frame's bars by left edge (a bar's
+    // lift changes only its height, so the order holds for the whole frame), where each entry's
+    // bar stands in it, the widest bar, and the steps each bar near the one being placed rules out.
+    std::vector<Slot> slots_;
+    std::vector<std::pair<eng::Rect, std::size_t>> boxes_;  // each bar's box and entry, by left edge
+    std::vector<std::size_t> slotOf_;
     float widest_ = 0.f;
     std::vector<std::pair<long long, long long>> blocked_;
 };
