@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <bit>
+#include <cstdint>
 
 #include "actors/ZombieLayer.h"
 #include "common/Common.h"
@@ -77,32 +78,34 @@ void ZombieBarLayer::keepBarsApart() {
         widest_ = std::max(widest_, boxes_.back().first.size.width);
     }
     // Bars with one left edge keep the zombies' order, so a frame repeats exactly.
-    std::sort(boxes_.begin(), boxes_.end(), [](const auto& a, const auto& b) {
-        return a.first.getMinX() < b.first.getMinX() || (a.first.getMinX() == b.first.getMinX() && a.second < b.second);
-    });
-    constexpr float UNPLACED = -std::numeric_limits<float>::infinity();
+    byLeft_.clear();
+    for (std::size_t b = 0; b < boxes_.size(); ++b)
+        byLeft_.emplace_back(boxes_[b].first.getMinX(), static_cast<std::uint32_t>(b));
+    std::sort(byLeft_.begin(), byLeft_.end());
     slots_.clear();
-    slotOf_.assign(entries_.size(), boxes_.size());
-    for (std::size_t s = 0; s < boxes_.size(); ++s) {
-        const eng::Rect& box = boxes_[s].first;
-        slots_.push_back({box.getMinX(), box.getMaxX(), box.getMinY(), UNPLACED});
-        slotOf_[boxes_[s].second] = s;
+    slotOf_.resize(boxes_.size());
+    for (std::size_t s = 0; s < byLeft_.size(); ++s) {
+        const eng::Rect& box = boxes_[byLeft_[s].second].first;
+        slots_.push_back({box.getMinX(), box.getMaxX(), box.getMinY(), box.getMaxY()});
+        slotOf_[byLeft_[s].second] = s;
     }
+    placedBits_.assign((slots_.size() + 63) / 64, 0);
     const eng::Director& director = eng::Director::getInstance();
     const float screenTop =
         convertToNodeSpace(eng::Vec2(0.f, director.getVisibleOrigin().y + director.getVisibleSize().height)).y;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const std::size_t s = slotOf_[i];
-        if (s == boxes_.size()) continue;
-        eng::Rect box = boxes_[s].first;
+    for (std::size_t b = 0; b < boxes_.size(); ++b) {
+        auto [box, entry] = boxes_[b];
         const float step = STACK_STEP * box.size.height;
         if (step > 0.f) {
             const float lift = step * static_cast<float>(lowestFreeStep(box, step));
-            const Entry& e = entries_[i];
+            const Entry& e = entries_[entry];
             e.holder->setPositionY(e.holder->getPositionY() + lift);
             box.origin.y += lift;
         }
-        if (box.getMinY() <= screenTop) slots_[s] = {box.getMinX(), box.getMaxX(), box.getMinY(), box.getMaxY()};
+        if (box.getMinY() > screenTop) continue;
+        const std::size_t s = slotOf_[b];
+        slots_[s] = {box.getMinX(), box.getMaxX(), box.getMinY(), box.getMaxY()};
+        placedBits_[s / 64] |= std::uint64_t{1} << (s % 64);
     }
 }
 
@@ -114,11 +117,23 @@ long long ZombieBarLayer::lowestFreeStep(const eng::Rect& box, float step) {
     const auto first = std::lower_bound(slots_.begin(), slots_.end(), box.getMinX() - widest_,
                                         [](const Slot& p, float x) { return p.minX < x; });
     const float minX = box.getMinX(), maxX = box.getMaxX(), minY = box.getMinY(), maxY = box.getMaxY();
-    for (auto p = first; p != slots_.end() && p->minX <= maxX; ++p) {
+    // Most bars beside a crowd's are not placed (not yet, or stacked over the screen's top): the
+    // placed ones are found 64 slots at a time.
+    const std::size_t n = slots_.size();
+    std::size_t i = static_cast<std::size_t>(first - slots_.begin());
+    while (i < n) {
+        const std::uint64_t word = placedBits_[i / 64] & (~std::uint64_t{0} << (i % 64));
+        if (!word) {
+            i = (i / 64 + 1) * 64;
+            continue;
+        }
+        i = i / 64 * 64 + static_cast<std::size_t>(std::countr_zero(word));
+        const Slot& p = slots_[i++];
+        if (p.minX > maxX) break;
         // Lifts only go up: a bar wholly below this one never rules out a step.
-        if (p->maxY < minY || p->maxX < minX) continue;
-        const auto lo = static_cast<long long>(std::ceil((p->minY - maxY) / step));
-        const auto hi = static_cast<long long>(std::floor((p->maxY - minY) / step));
+        if (p.maxY < minY || p.maxX < minX) continue;
+        const auto lo = static_cast<long long>(std::ceil((p.minY - maxY) / step));
+        const auto hi = static_cast<long long>(std::floor((p.maxY - minY) / step));
         if (hi >= 0 && lo <= hi) blocked_.emplace_back(std::max(lo, 0LL), hi);
     }
     std::sort(blocked_.begin(), blocked_.end());

@@ -4,6 +4,7 @@
 // bar still goes with its zombie, shown while the zombie shows, and goes back into the zombie
 // when the zombie leaves the field.
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -33,8 +34,7 @@ private:
     static void giveBack(const Entry& e);
     static void standBy(const Entry& e);
     void keepBarsApart();
-    // A bar to lay out this frame, by its box's edges. Until the bar is placed its top stands
-    // below everything, so the search passes over it as over a bar below.
+    // A bar to lay out this frame, by its box's edges (lifted, once placed).
     struct Slot {
         float minX, maxX, minY, maxY;
     };
@@ -45,12 +45,14 @@ private:
         eng::RefPtr<eng::Node> holder;  // a child of this layer, standing where the zombie stands
     };
     std::vector<Entry> entries_;
-    // Kept between frames so a frame allocates nothing: this frame's bars by left edge (a bar's
-    // lift changes only its height, so the order holds for the whole frame), where each entry's
-    // bar stands in it, the widest bar, and the steps each bar near the one being placed rules out.
-    std::vector<Slot> slots_;
-    std::vector<std::pair<eng::Rect, std::size_t>> boxes_;  // each bar's box and entry, by left edge
-    std::vector<std::size_t> slotOf_;
+    // Kept between frames so a frame allocates nothing: this frame's bars, and the same by left
+    // edge (a bar's lift changes only its height, so the order holds for the whole frame), the
+    // widest bar, and the steps each placed bar near the one being placed rules out.
+    std::vector<std::pair<eng::Rect, std::size_t>> boxes_;  // each bar's box and entry, as the entries go
+    std::vector<std::pair<float, std::uint32_t>> byLeft_;   // left edges and boxes, sorted
+    std::vector<Slot> slots_;                               // the bars by left edge
+    std::vector<std::size_t> slotOf_;                       // each box's slot
+    std::vector<std::uint64_t> placedBits_;                 // a bit a slot: the bar is placed
     float widest_ = 0.f;
     std::vector<std::pair<long long, long long>> blocked_;
 };
