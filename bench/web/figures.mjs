@@ -92,9 +92,13 @@ function spread(times) {
          `(${times.map((t) => t.toFixed(0)).join(', ')})`;
 }
 
-async function battleRate(port) {
+// Uncapped, the browser draws as fast as it can rather than at the display's 60 a second: how
+// much room a frame leaves.
+const UNCAPPED = ['--disable-frame-rate-limit', '--disable-gpu-vsync'];
+
+async function battleRate(port, extraArgs = []) {
   const level1 = Number(/^#@ level1 ([\d.]+)/m.exec(readFileSync(DEMO, 'utf8'))[1]);
-  const browser = await launch();
+  const browser = await launch({}, extraArgs);
   try {
     const page = await browser.context.newPage();
     await page.goto(`http://127.0.0.1:${port}/?window=1136x640&seed=${SEED}&clock=${CLOCK}&steps=30&script=/demo.txt`);
@@ -117,16 +121,17 @@ const served = [];
 const server = await serve(WEB, 0, '127.0.0.1', { '/demo.txt': DEMO }, { onServed: (e) => served.push(e) });
 const port = server.address().port;
 if (BATTLE_RUNS) {
-  const rates = [];
-  for (let i = 0; i < BATTLE_RUNS; ++i) {
-    const r = await battleRate(port);
-    rates.push(r);
-    console.log(`level 1 battle, run ${i + 1}: ${r.fps.toFixed(1)} frames/s drawn, ${r.msPerFrame.toFixed(2)} ms of the game's work, ` +
-                `${r.callsPerFrame.toFixed(0)} draw calls per frame (run time ${r.runTime.toFixed(1)} s at the end)`);
+  for (const [name, args] of [['at the display\'s rate', []], ['uncapped', UNCAPPED]]) {
+    const fps = [];
+    for (let i = 0; i < BATTLE_RUNS; ++i) {
+      const r = await battleRate(port, args);
+      fps.push(r.fps);
+      console.log(`level 1 battle ${name}, run ${i + 1}: ${r.fps.toFixed(1)} frames/s drawn, ${r.msPerFrame.toFixed(2)} ms ` +
+                  `of the game's work, ${r.callsPerFrame.toFixed(0)} draw calls per frame (run time ${r.runTime.toFixed(1)} s at the end)`);
+    }
+    console.log(`level 1 battle ${name} over ${BATTLE_RUNS} runs: median ${quantile(fps, 0.5).toFixed(1)} frames/s, ` +
+                `slowest tenth ${(-quantile(fps.map((f) => -f), 0.9)).toFixed(1)} frames/s`);
   }
-  const fps = rates.map((r) => r.fps);
-  console.log(`level 1 battle over ${BATTLE_RUNS} runs: median ${quantile(fps, 0.5).toFixed(1)} frames/s, ` +
-              `p90 of the slow side ${(-quantile(fps.map((f) => -f), 0.9)).toFixed(1)} frames/s`);
   server.close();
   process.exit(0);
 }
