@@ -77,18 +77,16 @@ void ZombieBarLayer::keepBarsApart() {
         boxes_.emplace_back(Common::getBoundingBoxToNodeSpace(e.holder.get(), bar, this), i);
         widest_ = std::max(widest_, boxes_.back().first.size.width);
     }
-    // Bars with one left edge keep the zombies' order, so a frame repeats exactly.
-    byLeft_.clear();
-    for (std::size_t b = 0; b < boxes_.size(); ++b)
-        byLeft_.emplace_back(boxes_[b].first.getMinX(), static_cast<std::uint32_t>(b));
-    std::sort(byLeft_.begin(), byLeft_.end());
+    sortByLeftEdge();
     slots_.clear();
     slotOf_.resize(boxes_.size());
     for (std::size_t s = 0; s < byLeft_.size(); ++s) {
         const eng::Rect& box = boxes_[byLeft_[s].second].first;
         slots_.push_back({box.getMinX(), box.getMaxX(), box.getMinY(), box.getMaxY()});
         slotOf_[byLeft_[s].second] = s;
+        entries_[boxes_[byLeft_[s].second].second].lastSlot = s;
     }
+    lastSlotCount_ = slots_.size();
     placedBits_.assign((slots_.size() + 63) / 64, 0);
     const eng::Director& director = eng::Director::getInstance();
     const float screenTop =
@@ -106,6 +104,40 @@ void ZombieBarLayer::keepBarsApart() {
         const std::size_t s = slotOf_[b];
         slots_[s] = {box.getMinX(), box.getMaxX(), box.getMinY(), box.getMaxY()};
         placedBits_[s / 64] |= std::uint64_t{1} << (s % 64);
+    }
+}
+
+// The bars by left edge, those with one left edge in the zombies' order so a frame repeats
+// exactly. Zombies walk at much the same pace, so the bars come in last frame's order first,
+// new ones after, and an insertion sort has little to move; one that would move much gives way
+// to a full sort.
+void ZombieBarLayer::sortByLeftEdge() {
+    constexpr std::uint32_t NONE = ~std::uint32_t{0};
+    lastOrder_.assign(lastSlotCount_, NONE);
+    byLeft_.clear();
+    std::size_t fresh = 0;
+    for (std::size_t b = 0; b < boxes_.size(); ++b) {
+        const std::size_t last = entries_[boxes_[b].second].lastSlot;
+        if (last < lastOrder_.size() && lastOrder_[last] == NONE) lastOrder_[last] = static_cast<std::uint32_t>(b);
+        else ++fresh;
+    }
+    for (std::uint32_t b : lastOrder_)
+        if (b != NONE) byLeft_.emplace_back(boxes_[b].first.getMinX(), b);
+    for (std::size_t b = 0; b < boxes_.size() && fresh > 0; ++b) {
+        const std::size_t last = entries_[boxes_[b].second].lastSlot;
+        if (last < lastOrder_.size() && lastOrder_[last] == b) continue;
+        byLeft_.emplace_back(boxes_[b].first.getMinX(), static_cast<std::uint32_t>(b));
+    }
+    std::size_t budget = 8 * byLeft_.size() + 64;
+    for (std::size_t i = 1; i < byLeft_.size(); ++i) {
+        const auto item = byLeft_[i];
+        std::size_t j = i;
+        for (; j > 0 && item < byLeft_[j - 1] && budget > 0; --j, --budget) byLeft_[j] = byLeft_[j - 1];
+        byLeft_[j] = item;
+        if (budget == 0) {
+            std::sort(byLeft_.begin(), byLeft_.end());
+            return;
+        }
     }
 }
 

@@ -34,6 +34,7 @@ private:
     static void giveBack(const Entry& e);
     static void standBy(const Entry& e);
     void keepBarsApart();
+    void sortByLeftEdge();
     // A bar to lay out this frame, by its box's edges (lifted, once placed).
     struct Slot {
         float minX, maxX, minY, maxY;
@@ -43,6 +44,7 @@ private:
     struct Entry {
         eng::RefPtr<ZombieLayer> zombie;
         eng::RefPtr<eng::Node> holder;  // a child of this layer, standing where the zombie stands
+        std::size_t lastSlot = ~std::size_t{0};  // the bar's place by left edge last frame
     };
     std::vector<Entry> entries_;
     // Kept between frames so a frame allocates nothing: this frame's bars, and the same by left
@@ -53,6 +55,8 @@ private:
     std::vector<Slot> slots_;                               // the bars by left edge
     std::vector<std::size_t> slotOf_;                       // each box's slot
     std::vector<std::uint64_t> placedBits_;                 // a bit a slot: the bar is placed
+    std::vector<std::uint32_t> lastOrder_;                  // the boxes in last frame's slots
+    std::size_t lastSlotCount_ = 0;
     float widest_ = 0.f;
     std::vector<std::pair<long long, long long>> blocked_;
 };
