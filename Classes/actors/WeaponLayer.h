@@ -1,6 +1,7 @@
 #pragma once
 // One projectile in flight, the hero's or a zombie's: an invisible layer holding the picture
 // and what hit resolution needs to know about the shot.
+#include <cstddef>
 #include <string>
 
 #include "eng/ColorLayer.h"
@@ -26,10 +27,15 @@ public:
     int getAttackType() const { return attackType; }
     eng::Sprite* getPicture() const { return picture; }
 
-    // Common::arrayOfWeapon is the list hit resolution scans; these keep it in step.
+    // Common::arrayOfWeapon is the list hit resolution scans, in the order the shots were fired;
+    // these keep it in step. A crowd's volley is thousands long and dozens of shots leave it a
+    // frame, so a shot leaving a long list only empties its place (the list may hold nulls);
+    // compactFlightList closes the gaps in order, which the hit pass does once a frame. A short
+    // list, or one half gaps, closes them at once.
     static void addToFlightList(WeaponLayer* projectile);
     static void removeFromFlightList(WeaponLayer* projectile);
     static bool isInFlightList(const WeaponLayer* projectile);
+    static void compactFlightList();
     // A projectile that arrived untouched leaves the list and its parent.
     static void land(WeaponLayer* projectile);
 
@@ -42,4 +48,7 @@ public:
     eng::Sprite* picture = nullptr;
 
 private:
+    // Where the shot stood in the list when last placed; checked before use, since tests and
+    // the list's reset also change the list.
+    std::size_t flightSlot_ = 0;
 };

@@ -32,6 +32,8 @@ ZombieDamage::~ZombieDamage() = default;
 void ZombieDamage::checkForcollisionWithWeapon() {
     GamePlayGridLayer* grid = stage_.grid;
     if (!Common::arrayOfWeapon || !grid) return;
+    // The gaps shots left as they landed close here, once a frame, in the order they were fired.
+    WeaponLayer::compactFlightList();
     // Copies: hits end zombies and may change both lists while the pass runs.
     const std::vector<eng::RefPtr<eng::Node>> projectiles = *Common::arrayOfWeapon;
     ArjunLayer* hero = stage_.hero;
@@ -47,7 +49,7 @@ void ZombieDamage::checkForcollisionWithWeapon() {
         pass.boxes.push_back(z->getBoundingBox());
     }
     pass.index.build(pass.boxes, state_.fixed.columnWidth);
-    std::vector<eng::Node*> spent;
+    std::vector<WeaponLayer*> spent;
     for (const auto& node : projectiles) {
         auto* projectile = dynamic_cast<WeaponLayer*>(node.get());
         if (!projectile || !projectile->getParent()) continue;
@@ -69,15 +71,15 @@ void ZombieDamage::checkForcollisionWithWeapon() {
     removeSpent(spent);
 }
 
-void ZombieDamage::removeSpent(const std::vector<eng::Node*>& spent) {
+void ZombieDamage::removeSpent(const std::vector<WeaponLayer*>& spent) {
     if (spent.empty()) return;
-    auto& list = *Common::arrayOfWeapon;
-    for (eng::Node* projectile : spent) {
+    for (WeaponLayer* projectile : spent) {
         eng::RefPtr<eng::Node> keep(projectile);
-        eraseFrom(list, projectile);
+        WeaponLayer::removeFromFlightList(projectile);
         projectile->stopAllActions();
         projectile->removeFromParentAndCleanup(true);
     }
+    WeaponLayer::compactFlightList();
 }
 
 // Walks the zombies in list order as one scan would, but tests only those standing where the

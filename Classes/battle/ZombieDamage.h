@@ -50,7 +50,7 @@ private:
     bool scanZombies(HitPass& pass, WeaponLayer* projectile, const eng::Rect& box);
     // One projectile meets one zombie: sound, gore, flash and damage. True when it died.
     bool resolveHit(ZombieLayer* zombie, WeaponLayer* projectile, const eng::Rect& box);
-    void removeSpent(const std::vector<eng::Node*>& spent);
+    void removeSpent(const std::vector<WeaponLayer*>& spent);
     eng::Rect areaAround(const eng::Vec2& centre, float columns, float rows) const;
 
     bool isActive(ZombieLayer* zombie) const;

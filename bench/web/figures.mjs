@@ -1,5 +1,6 @@
 // Figures of the web page on this machine's headless Chromium (software WebGL):
-//   node bench/web/figures.mjs [build/web]
+//   node bench/web/figures.mjs [build/web] [--battle N]
+// (--battle N: only the level 1 battle's frame rate, N runs, with their median and p90)
 // - the download: the page's files (page-files.json) as built and as served compressed, the
 //   part before the first screen and the music that follows it;
 // - time to the first frame: from the start of navigation to the first frame the game drew,
@@ -19,7 +20,10 @@ import { launch } from '../../tests/web/browser.mjs';
 import { serve } from '../../tests/web/serve.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const WEB = resolve(process.argv[2] || join(ROOT, 'build/web'));
+const ARGS = process.argv.slice(2);
+const BATTLE_ONLY = ARGS.indexOf('--battle');
+const BATTLE_RUNS = BATTLE_ONLY >= 0 ? Number(ARGS.splice(BATTLE_ONLY, 2)[1] || 1) : 0;
+const WEB = resolve(ARGS[0] || join(ROOT, 'build/web'));
 const DEMO = join(ROOT, 'assets/demo/first-day.txt');
 const SEED = 5, CLOCK = 1699972200;
 
@@ -88,9 +92,13 @@ function spread(times) {
          `(${times.map((t) => t.toFixed(0)).join(', ')})`;
 }
 
-async function battleRate(port) {
+// Uncapped, the browser draws as fast as it can rather than at the display's 60 a second: how
+// much room a frame leaves.
+const UNCAPPED = ['--disable-frame-rate-limit', '--disable-gpu-vsync'];
+
+async function battleRate(port, extraArgs = []) {
   const level1 = Number(/^#@ level1 ([\d.]+)/m.exec(readFileSync(DEMO, 'utf8'))[1]);
-  const browser = await launch();
+  const browser = await launch({}, extraArgs);
   try {
     const page = await browser.context.newPage();
     await page.goto(`http://127.0.0.1:${port}/?window=1136x640&seed=${SEED}&clock=${CLOCK}&steps=30&script=/demo.txt`);
@@ -112,6 +120,21 @@ async function battleRate(port) {
 const served = [];
 const server = await serve(WEB, 0, '127.0.0.1', { '/demo.txt': DEMO }, { onServed: (e) => served.push(e) });
 const port = server.address().port;
+if (BATTLE_RUNS) {
+  for (const [name, args] of [['at the display\'s rate', []], ['uncapped', UNCAPPED]]) {
+    const fps = [];
+    for (let i = 0; i < BATTLE_RUNS; ++i) {
+      const r = await battleRate(port, args);
+      fps.push(r.fps);
+      console.log(`level 1 battle ${name}, run ${i + 1}: ${r.fps.toFixed(1)} frames/s drawn, ${r.msPerFrame.toFixed(2)} ms ` +
+                  `of the game's work, ${r.callsPerFrame.toFixed(0)} draw calls per frame (run time ${r.runTime.toFixed(1)} s at the end)`);
+    }
+    console.log(`level 1 battle ${name} over ${BATTLE_RUNS} runs: median ${quantile(fps, 0.5).toFixed(1)} frames/s, ` +
+                `slowest tenth ${(-quantile(fps.map((f) => -f), 0.9)).toFixed(1)} frames/s`);
+  }
+  server.close();
+  process.exit(0);
+}
 const size = download();
 console.log(`download: ${(size.raw / 1e6).toFixed(2)} MB as built, ${(size.served / 1e6).toFixed(2)} MB served compressed ` +
             `(${((size.served - size.music) / 1e6).toFixed(2)} MB before the first screen, ${(size.music / 1e6).toFixed(2)} MB ` +

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "ActorFixture.h"
 #include "actors/WeaponLayer.h"
 
@@ -43,6 +45,28 @@ TEST_F(WeaponLayerTest, ALandedOrRemovedProjectileLeavesTheFlightList) {
     WeaponLayer::addToFlightList(shot.get());
     WeaponLayer::land(shot.get());
     EXPECT_FALSE(WeaponLayer::isInFlightList(shot.get()));
+}
+
+TEST_F(WeaponLayerTest, ShotsLeavingALongVolleyKeepTheOthersInTheOrderFired) {
+    std::vector<eng::RefPtr<WeaponLayer>> volley;
+    for (int i = 0; i < 200; ++i) {
+        volley.push_back(WeaponLayer::create("m15_weapon.png", WeaponLayer::HERO_SIDE, 2, 30, 1));
+        grid_->addChild(volley.back().get());
+        WeaponLayer::addToFlightList(volley.back().get());
+    }
+    std::vector<WeaponLayer*> staying;
+    for (int i = 0; i < 200; ++i) {
+        if (i % 3 == 0) WeaponLayer::land(volley[i].get());
+        else staying.push_back(volley[i].get());
+    }
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(WeaponLayer::isInFlightList(volley[i].get()), i % 3 != 0) << i;
+    WeaponLayer::compactFlightList();
+    ASSERT_EQ(Common::arrayOfWeapon->size(), staying.size());
+    for (size_t i = 0; i < staying.size(); ++i) EXPECT_EQ((*Common::arrayOfWeapon)[i].get(), staying[i]) << i;
+    // After the list closed up, each shot is still found and leaves from its new place.
+    WeaponLayer::land(staying[5]);
+    EXPECT_FALSE(WeaponLayer::isInFlightList(staying[5]));
+    EXPECT_TRUE(WeaponLayer::isInFlightList(staying[6]));
 }
 
 }  // namespace

@@ -129,6 +129,7 @@ WebGLRenderBackend::WebGLRenderBackend(int width, int height) : width_(width), h
     glGenBuffers(1, &buffer_);
     const std::uint8_t opaqueWhite[4] = {255, 255, 255, 255};
     white_ = uploadPixels(1, 1, opaqueWhite);
+    markOpaque(white_, true);
     glViewport(0, 0, width_, height_);
     glEnable(GL_BLEND);
     // SDL's blend mode: colour over with straight alpha, alpha accumulated.
@@ -153,21 +154,33 @@ void* WebGLRenderBackend::createTexture(const Texture& texture) {
     // Our pixels are 0xAARRGGBB words; GL takes bytes R, G, B, A.
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()) * 4);
     const std::uint32_t* p = image.data();
+    std::uint32_t alphaAll = 0xFF000000u;
     for (std::size_t i = 0, n = rgba.size() / 4; i < n; ++i) {
         rgba[i * 4 + 0] = static_cast<std::uint8_t>(p[i] >> 16);
         rgba[i * 4 + 1] = static_cast<std::uint8_t>(p[i] >> 8);
         rgba[i * 4 + 2] = static_cast<std::uint8_t>(p[i]);
         rgba[i * 4 + 3] = static_cast<std::uint8_t>(p[i] >> 24);
+        alphaAll &= p[i];
     }
     GLuint id = uploadPixels(image.width(), image.height(), rgba.data());
     if (!id) logError("Renderer: cannot upload '%s'", texture.getName().c_str());
+    else markOpaque(id, alphaAll == 0xFF000000u);
     return id ? handleOf(id) : nullptr;
 }
 
 void WebGLRenderBackend::destroyTexture(void* handle) {
     GLuint id = idOf(handle);
-    if (id) glDeleteTextures(1, &id);
+    if (!id) return;
+    markOpaque(id, false);
+    glDeleteTextures(1, &id);
 }
+
+void WebGLRenderBackend::markOpaque(unsigned id, bool opaque) {
+    if (id >= opaque_.size()) opaque_.resize(id + 1, false);
+    opaque_[id] = opaque;
+}
+
+bool WebGLRenderBackend::isOpaque(unsigned id) const { return id < opaque_.size() && opaque_[id]; }
 
 void WebGLRenderBackend::clear(Color4B color) {
     glDisable(GL_SCISSOR_TEST);
@@ -193,12 +206,17 @@ int WebGLRenderBackend::draw(const DrawList& list) {
     glUniform2f(canvasSize_, static_cast<float>(width_), static_cast<float>(height_));
     const std::vector<DrawQuad>& quads = list.quads();
     vertices_.clear();
-    for (const DrawBatch& batch : list.batches())
+    batchOpaque_.clear();
+    for (const DrawBatch& batch : list.batches()) {
+        bool opaque = isOpaque(batch.texture ? idOf(batch.texture) : white_);
         for (std::size_t i = batch.first; i < batch.first + batch.count; ++i)
             for (int corner : DrawList::QUAD_INDICES) {
                 const DrawVertex v = batch.texture ? placed(quads[i], corner) : quads[i].corners[corner];
                 vertices_.push_back(Vertex{v.x, v.y, v.u, v.v, v.color.r, v.color.g, v.color.b, v.color.a});
+                opaque = opaque && v.color.a == 255;
             }
+        batchOpaque_.push_back(opaque);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
@@ -214,7 +232,16 @@ int WebGLRenderBackend::draw(const DrawList& list) {
     bool clipped = false;
     PixelRect clip;
     glDisable(GL_SCISSOR_TEST);
+    // An opaque picture at full opacity covers what is under it: blended or not, the same bytes,
+    // and a software rasteriser skips reading the frame back for every pixel.
+    bool blending = true;
+    std::size_t b = 0;
     for (const DrawBatch& batch : list.batches()) {
+        if (batchOpaque_[b++] == blending) {
+            blending = !blending;
+            if (blending) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+        }
         if (batch.clipped != clipped || (batch.clipped && !(batch.clip == clip))) {
             applyClip(batch.clipped, batch.clip);
             clipped = batch.clipped;
@@ -229,6 +256,7 @@ int WebGLRenderBackend::draw(const DrawList& list) {
         ++calls;
     }
     glDisable(GL_SCISSOR_TEST);
+    if (!blending) glEnable(GL_BLEND);
     return calls;
 }
 

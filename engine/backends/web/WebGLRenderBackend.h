@@ -36,11 +36,16 @@ private:
         std::uint8_t r, g, b, a;
     };
     void applyClip(bool clipped, const PixelRect& clip);
+    // Textures whose every pixel is opaque, by GL name: drawn at full opacity they need no blend.
+    void markOpaque(unsigned id, bool opaque);
+    bool isOpaque(unsigned id) const;
 
     int width_, height_;
     unsigned program_ = 0, buffer_ = 0, white_ = 0;
     int canvasSize_ = -1;
     std::vector<Vertex> vertices_;
+    std::vector<bool> opaque_;
+    std::vector<bool> batchOpaque_;  // this list's batches: opaque pictures at full opacity
 };
 
 }  // namespace eng
