@@ -36,15 +36,6 @@ namespace {
 constexpr double DEFAULT_HEADLESS_SECONDS = 600.0;
 const char* const IN_MEMORY = ":memory:";
 
-std::string typeName(eng::Settings::Type type) {
-    switch (type) {
-        case eng::Settings::Type::Int: return "int";
-        case eng::Settings::Type::Bool: return "bool";
-        case eng::Settings::Type::Double: return "double";
-        case eng::Settings::Type::String: return "string";
-    }
-    return "string";
-}
 
 std::string unknownSceneMessage(const std::string& name) {
     std::vector<std::string> known = eng::SceneRegistry::names();
@@ -204,7 +195,7 @@ void Program::printProfile() const {
     for (const eng::Settings::Entry& e : eng::Settings::getInstance().allEntries()) {
         nlohmann::json value;
         std::visit([&value](const auto& v) { value = v; }, e.value);
-        std::cout << "{\"key\": " << text(e.key) << ", \"type\": \"" << typeName(e.type)
+        std::cout << "{\"key\": " << text(e.key) << ", \"type\": \"" << eng::Settings::typeName(e.type)
                   << "\", \"value\": " << text(value) << "}\n";
     }
 }

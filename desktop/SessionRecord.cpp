@@ -29,15 +29,6 @@ fs::path stateFolder() {
     return base / "zombie-defence";
 }
 
-const char* typeName(eng::Settings::Type type) {
-    switch (type) {
-        case eng::Settings::Type::Int: return "int";
-        case eng::Settings::Type::Bool: return "bool";
-        case eng::Settings::Type::Double: return "double";
-        case eng::Settings::Type::String: return "string";
-    }
-    return "string";
-}
 
 // One entry of the header as the profile value it was; the reason when it is not one.
 std::optional<ProfileAssignment> entryOf(const std::string& text, std::string& error) {
@@ -95,7 +86,7 @@ eng::InputScript::Header SessionRecord::headerNow(uint64_t seed, int64_t clock, 
     for (const eng::Settings::Entry& e : profile.allEntries()) {
         nlohmann::json value;
         std::visit([&value](const auto& v) { value = v; }, e.value);
-        nlohmann::json entry = {{"key", e.key}, {"type", typeName(e.type)}, {"value", value}};
+        nlohmann::json entry = {{"key", e.key}, {"type", eng::Settings::typeName(e.type)}, {"value", value}};
         // Bytes that are not UTF-8 are kept as the replacement sign rather than abort the run.
         header.profile.push_back(entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }

@@ -55,16 +55,6 @@ private:
     sqlite3_stmt* s_;
 };
 
-const char* typeName(Settings::Type type) {
-    switch (type) {
-        case Settings::Type::Int: return "int";
-        case Settings::Type::Bool: return "bool";
-        case Settings::Type::Double: return "double";
-        case Settings::Type::String: return "string";
-    }
-    return "string";
-}
-
 std::optional<Settings::Type> typeFromName(const std::string& name) {
     if (name == "int") return Settings::Type::Int;
     if (name == "bool") return Settings::Type::Bool;
@@ -783,6 +773,16 @@ void Settings::close() {
 }
 
 const std::string& Settings::getPath() const { return impl_->path; }
+
+const char* Settings::typeName(Type type) {
+    switch (type) {
+        case Type::Int: return "int";
+        case Type::Bool: return "bool";
+        case Type::Double: return "double";
+        case Type::String: return "string";
+    }
+    return "string";
+}
 
 std::string Settings::defaultPath() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");

@@ -48,6 +48,8 @@ public:
     const std::string& getPath() const;
     // $XDG_DATA_HOME/zombie-defence/profile.db, or ~/.local/share/zombie-defence/profile.db.
     static std::string defaultPath();
+    // The name a type is stored and printed under: "int", "bool", "double" or "string".
+    static const char* typeName(Type type);
 
     int32_t getIntegerForKey(const std::string& key, int32_t defaultValue = 0);
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
