@@ -40,9 +40,9 @@ def parse_levels(text):
     return [tuple(int(n) for n in item.split("-")) for item in text.split(",")]
 
 
-def grid(game, snapshots, levels, seeds, jobs, log):
+def grid(game, snapshots, levels, seeds, jobs, log, first_seed=1):
     runs = [(theme, level, day, player, seed) for theme, level in levels for day in (True, False)
-            for player in players() for seed in range(1, seeds + 1) if (theme, level) in snapshots]
+            for player in players() for seed in range(first_seed, first_seed + seeds) if (theme, level) in snapshots]
 
     def play(run):
         theme, level, day, player, seed = run
@@ -64,6 +64,8 @@ def main():
     parser.add_argument("--program", default=str(root / "build/release/zombie-defence"))
     parser.add_argument("--out", default=str(root / "build/balance"))
     parser.add_argument("--seeds", type=int, default=100)
+    parser.add_argument("--first-seed", type=int, default=1,
+                        help="the grid's first seed (fresh seeds try the tuning on battles it never saw)")
     # As many battles at once as the cores this run may use (taskset narrows them).
     parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
     parser.add_argument("--levels", default="", help="theme-level list, e.g. 1-1,2-5 (default: all)")
@@ -92,7 +94,7 @@ def main():
         for (theme, level), (profile, clock) in snapshots.items():
             copy_profile(profile, kept / ("level-%d-%d.db" % (theme, level)))
         (kept / "clocks.json").write_text(json.dumps({"%d-%d" % k: v[1] for k, v in snapshots.items()}) + "\n")
-        battles = grid(game, snapshots, parse_levels(args.levels), args.seeds, args.jobs, log)
+        battles = grid(game, snapshots, parse_levels(args.levels), args.seeds, args.jobs, log, args.first_seed)
     finally:
         shutil.rmtree(game.work, ignore_errors=True)
     (out / "battles.jsonl").write_text("".join(json.dumps(b) + "\n" for b in battles))
