@@ -17,6 +17,7 @@
 #include "battle/popups/GamePauseLayer.h"
 #include "common/ErrorMessageLayer.h"
 #include "common/LayerScene.h"
+#include "common/MarginFill.h"
 #include "common/TouchDisableLayer.h"
 #include "eng/SceneRegistry.h"
 
@@ -155,6 +156,7 @@ void _GamePlayLayer::createComponents() {
     background->setScale(H() / std::max(1.f, background->getContentSize().height));
     addChild(background, 0);
     background_ = background.get();
+    MarginFill::mirrorAround(background.get());
 
     if (state_.fixed.night) {
         // On the field's picture, under the head-up display that is built onto it later, so
@@ -165,6 +167,7 @@ void _GamePlayLayer::createComponents() {
         night->setAnchorPoint(eng::Vec2(0.f, 0.f));
         night->setPosition(0.f, 0.f);
         background->addChild(night, 0);
+        MarginFill::mirrorAround(night.get());
     }
 
     auto grid = GamePlayGridLayer::create(state_, eng::Size(0.8f * W(), 0.6f * H()));

@@ -36,6 +36,8 @@ void _SplashLayer::loadingQuorvaneAnimation() {
     logo->setAnimation(0, "animation", false);
     logo->setScale(0.0009f * visible.height);
     logo->setPosition(eng::Vec2(0.5f * visible.width, 0.87f * 0.5f * visible.height));
+    // Its backdrop is painted larger than any window: let it reach the window's edges.
+    logo->setDrawsInMargins(true);
     addChild(logo);
 }
 

@@ -11,6 +11,7 @@
 #include "eng/Action.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
+#include "eng/Renderer.h"
 #include "eng/Scene.h"
 #include "eng/Scheduler.h"
 
@@ -413,6 +414,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, flo
     const AffineTransform transform = parentTransform * getNodeToParentTransform();
     const float ownAlpha = parentAlpha * static_cast<float>(opacity_) / 255.f;
     const float childAlpha = cascadeOpacity_ ? ownAlpha : parentAlpha;
+    if (drawsInMargins_) renderer.pushWholeSurface();
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
         RefPtr<Node> child = children_[i];
@@ -423,6 +425,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, flo
         RefPtr<Node> child = children_[i];
         child->visit(renderer, transform, childAlpha);
     }
+    if (drawsInMargins_) renderer.popClip();
 }
 
 // --- inspection --------------------------------------------------------------------------

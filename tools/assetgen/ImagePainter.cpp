@@ -126,6 +126,9 @@ Canvas ImagePainter::paint(const ImageEntry& s) const {
         logo_.wordMark(c, 0, 0, w, h);
     } else if (k == "background" && s.scene == "home") {
         home(c);
+    } else if (k == "background" && s.scene == "title") {
+        // The home picture without its title and cast, for the margins of a wide window.
+        logo_.backdrop(c);
     } else if (k == "background") {
         scenes_.paint(c, s.scene, col);
         if (s.caption) {
