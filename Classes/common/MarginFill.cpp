@@ -1,6 +1,17 @@
 #include "common/MarginFill.h"
 
+#include <cstdint>
+
+#include "eng/Director.h"
 #include "eng/Sprite.h"
+
+namespace {
+// The shade's picture darkens over its first eighth and stays dark after it.
+constexpr float SHADE_EDGE = 1.f / 8.f;
+// Design units of the field that fade, and how dark the margin goes.
+constexpr float SHADE_FADE = 56.f;
+constexpr std::uint8_t SHADE_OPACITY = 190;
+}  // namespace
 
 void MarginFill::mirrorAround(eng::Sprite* picture) {
     if (!picture || !picture->getTexture()) return;
@@ -20,4 +31,21 @@ void MarginFill::mirrorAround(eng::Sprite* picture) {
         }
     }
     picture->setDrawsInMargins(true);
+}
+
+void MarginFill::shadeRightEdge(eng::Node* layer, int z) {
+    if (!layer) return;
+    const eng::Size visible = eng::Director::getInstance().getVisibleSize();
+    eng::RefPtr<eng::Sprite> shade = eng::Sprite::create("margin_shade.png");
+    const eng::Size art = shade->getContentSize();
+    if (art.width <= 0.f || art.height <= 0.f) return;
+    // Its top turned inwards; the point where it turns dark on the edge.
+    shade->setRotation(-90.f);
+    shade->setAnchorPoint(eng::Vec2(0.5f, 1.f - SHADE_EDGE));
+    shade->setPosition(visible.width, 0.5f * visible.height);
+    shade->setScaleY(SHADE_FADE / SHADE_EDGE / art.height);
+    shade->setScaleX(3.f * visible.height / art.width);
+    shade->setOpacity(SHADE_OPACITY);
+    shade->setDrawsInMargins(true);
+    layer->addChild(shade, z);
 }

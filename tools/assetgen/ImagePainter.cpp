@@ -78,6 +78,12 @@ Canvas ImagePainter::paint(const ImageEntry& s) const {
         if (!s.filled) c.roundRectOutline(0, 0, w, h, h / 2, std::max(1.5f, h * 0.12f), Colour{10, 10, 10, 255});
     } else if (k == "night") {
         scenes_.night(c, s.scene);
+    } else if (k == "edgeshade") {
+        // Laid across the battle's right edge, top inwards: clear inside the field, dark from
+        // an eighth of its length on (where the game puts the field's edge) over the margin.
+        const float edge = h / 8;
+        c.rect(0, 0, w, edge, Paint::vertical(col.withAlpha(0), col, 0, edge));
+        c.rect(0, edge, w, h - edge, Paint::solid(col));
     } else if (k == "overlay") {
         c.rect(0, 0, w, h, Paint::vertical(col.withAlpha(150), col.withAlpha(90), 0, h));
     } else if (k == "shadow") {
