@@ -16,17 +16,30 @@ constexpr std::uint8_t SHADE_OPACITY = 190;
 void MarginFill::mirrorAround(eng::Sprite* picture) {
     if (!picture || !picture->getTexture()) return;
     const eng::Size size = picture->getContentSize();
+    const eng::Rect whole = picture->getTextureRect();
     for (int column = -1; column <= 1; ++column) {
         for (int row = -1; row <= 1; ++row) {
             if (column == 0 && row == 0) continue;
             eng::RefPtr<eng::Sprite> copy = eng::Sprite::createWithTexture(picture->getTexture());
-            copy->setTextureRect(picture->getTextureRect());
             copy->setAnchorPoint(eng::Vec2(0.f, 0.f));
             // A texel of overlap: where the seam falls between two pixels, nothing shows through.
-            copy->setPosition(static_cast<float>(column) * (size.width - 1.f), static_cast<float>(row) * (size.height - 1.f));
-            // Mirrored, each copy meets the picture along the edge they share.
+            const float x = static_cast<float>(column) * (size.width - 1.f);
+            if (row == 0) {
+                // Beside it, mirrored: each copy meets the picture along the edge they share.
+                copy->setTextureRect(whole);
+                copy->setPosition(x, 0.f);
+            } else {
+                // Above and below, its top or bottom row drawn out: sky goes on as sky and
+                // ground as ground, where a mirror would hang the scenery upside down.
+                const bool above = row > 0;
+                const bool topRow = above != picture->isFlippedY();
+                copy->setTextureRect(eng::Rect(whole.origin.x, topRow ? whole.origin.y : whole.getMaxY() - 1.f,
+                                               whole.size.width, 1.f));
+                copy->setScaleY(size.height);
+                copy->setPosition(x, above ? size.height - 1.f : 1.f - size.height);
+            }
             copy->setFlippedX(picture->isFlippedX() != (column != 0));
-            copy->setFlippedY(picture->isFlippedY() != (row != 0));
+            copy->setFlippedY(picture->isFlippedY());
             picture->addChild(copy, -1);
         }
     }
