@@ -222,24 +222,16 @@ void GunPainter::shotgun(Pen& p) const {
 // The grenade launcher: a fat revolving drum of rounds, a short wide barrel, a folding frame
 // stock and two grips.
 void GunPainter::launcher(Pen& p) const {
-    p.c.strokePath(
-        [&p](cairo_t* cr) {
-            const Point a = p.at(0.26f, 0.3f), b = p.at(0.02f, 0.26f), d = p.at(0.02f, 0.66f), e = p.at(0.26f, 0.56f);
-            cairo_move_to(cr, a.x, a.y);
-            cairo_line_to(cr, b.x, b.y);
-            cairo_line_to(cr, d.x, d.y);
-            cairo_line_to(cr, e.x, e.y);
-        },
-        std::max(2.0f, p.h * 0.07f), kPolymer.edge);
-    p.c.strokePath(
-        [&p](cairo_t* cr) {
-            const Point a = p.at(0.26f, 0.3f), b = p.at(0.02f, 0.26f), d = p.at(0.02f, 0.66f), e = p.at(0.26f, 0.56f);
-            cairo_move_to(cr, a.x, a.y);
-            cairo_line_to(cr, b.x, b.y);
-            cairo_line_to(cr, d.x, d.y);
-            cairo_line_to(cr, e.x, e.y);
-        },
-        std::max(1.0f, p.h * 0.04f), kPolymer.top);
+    // The folding stock: a frame of tube, an inked line with a lit one inside it.
+    const Canvas::Trace frame = [&p](cairo_t* cr) {
+        const Point a = p.at(0.26f, 0.3f), b = p.at(0.02f, 0.26f), d = p.at(0.02f, 0.66f), e = p.at(0.26f, 0.56f);
+        cairo_move_to(cr, a.x, a.y);
+        cairo_line_to(cr, b.x, b.y);
+        cairo_line_to(cr, d.x, d.y);
+        cairo_line_to(cr, e.x, e.y);
+    };
+    p.c.strokePath(frame, std::max(2.0f, p.h * 0.07f), kPolymer.edge);
+    p.c.strokePath(frame, std::max(1.0f, p.h * 0.04f), kPolymer.top);
     p.box(0.0f, 0.24f, 0.04f, 0.7f, kPolymer, 0.3f);
     p.part({{0.26f, 0.66f}, {0.35f, 0.66f}, {0.33f, 0.97f}, {0.24f, 0.95f}}, kPolymer);
     p.part({{0.7f, 0.5f}, {0.78f, 0.5f}, {0.77f, 0.86f}, {0.7f, 0.86f}}, kPolymer);
