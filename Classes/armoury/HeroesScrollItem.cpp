@@ -15,9 +15,9 @@ constexpr float NAME_WIDTH = 0.27f;
 // The three figures from the top: health, the pause between shots, and armour.
 constexpr const char* FIGURE_CAPTIONS[] = {"HEALTH", "RELOAD", "ARMOR"};
 // The commando on his entry: where his boots stand and how tall he is, in units of the entry.
-constexpr float FIGURE_X = 0.15f;
-constexpr float FIGURE_FOOT = 0.08f;
-constexpr float FIGURE_HEIGHT = 0.64f;
+constexpr float FIGURE_X = 0.14f;
+constexpr float FIGURE_FOOT = 0.1f;
+constexpr float FIGURE_HEIGHT = 0.58f;
 constexpr const char* FIGURE_WEAPON = "m15";
 // The battle skeleton's own height, feet to cap.
 constexpr float BATTLE_SKELETON_HEIGHT = 385.f;
