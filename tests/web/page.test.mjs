@@ -120,7 +120,7 @@ before(async () => {
   desktopRun(join(OUT, 'desktop', 'restart'), restartScript, LATER);
   desktopRun(join(OUT, 'desktop', 'phone'), phoneScript, CLOCK, PHONE_SIZE, 'desktop-phone.db');
   const scripts = {};
-  for (const name of ['play', 'restart', 'battle', 'phone']) scripts[`/test/${name}.txt`] = join(OUT, 'page', name, 'script.txt');
+  for (const name of ['play', 'restart', 'battle', 'phone', 'upright']) scripts[`/test/${name}.txt`] = join(OUT, 'page', name, 'script.txt');
   server = await serve(WEB, 0, '127.0.0.1', scripts);
   port = server.address().port;
   browser = await launch();
@@ -224,8 +224,28 @@ async function onPhone() {
 // the page shows, what a finger can touch there, and what it shows once turned across.
 const UPRIGHT = { viewport: { width: 360, height: 740 }, deviceScaleFactor: 2, isMobile: true };
 const FINGER = 40;  // CSS pixels: the least a thumb hits reliably
+// The game's time, read by dumps on either side of a spell held upright under the prompt.
+const UPRIGHT_FROM = 3.2, UPRIGHT_TO = 6.2;
+const uprightScript = 'at 3 dump before.json\nat 6 dump upright.json\nat 9 dump after.json\nat 9.1 quit\n';
 async function upright() {
   pages.upright = {};
+  const phone = await launch(PHONE);
+  try {
+    const run = await pageRun('upright', uprightScript, CLOCK, async (page) => {
+      await slowDownAt(page, UPRIGHT_FROM, PAGE_TIMEOUT_MS);
+      await page.setViewportSize(UPRIGHT.viewport);
+      await speedUp(page, STEPS);
+      await slowDownAt(page, UPRIGHT_TO, PAGE_TIMEOUT_MS);
+      await page.setViewportSize(PHONE.viewport);
+      await speedUp(page, STEPS);
+    }, { on: phone, size: null });
+    for (const file of ['before.json', 'upright.json', 'after.json']) {
+      pages.upright[file] = JSON.parse((await pageFile(run.page, '/' + file)).toString('utf8')).time;
+    }
+    await run.page.close();
+  } finally {
+    await phone.close();
+  }
   for (const hasTouch of [true, false]) {
     const phone = await launch({ ...UPRIGHT, hasTouch });
     try {
@@ -461,6 +481,12 @@ for (const kind of ['touch', 'noTouch']) {
     assert.equal(across.centre, 'CANVAS', 'and a finger reaches the game');
   });
 }
+
+test('a phone turned upright in the middle of a run stands still under the prompt and goes on once turned back', () => {
+  const { 'before.json': before, 'upright.json': held, 'after.json': after } = pages.upright;
+  assert.ok(held - before < UPRIGHT_FROM - 3 + 0.2, `the game went on under the prompt: ${before} s, then ${held} s`);
+  assert.ok(after - held > 9 - UPRIGHT_TO - 0.2, `the game did not go on once turned back: ${held} s, then ${after} s`);
+});
 
 test('the first tap on a phone asks for the whole screen', () => {
   assert.equal(pages.phone.fullScreenBefore, false);
