@@ -157,6 +157,7 @@ void _GamePlayLayer::createComponents() {
     addChild(background, 0);
     background_ = background.get();
     MarginFill::mirrorAround(background.get());
+    MarginFill::shadeMargins(this, 0);
 
     if (state_.fixed.night) {
         // On the field's picture, under the head-up display that is built onto it later, so
@@ -173,7 +174,6 @@ void _GamePlayLayer::createComponents() {
     auto grid = GamePlayGridLayer::create(state_, eng::Size(0.8f * W(), 0.6f * H()));
     grid->setPosition(0.2f * W(), 0.2f * H());
     addChild(grid, 3);
-    MarginFill::shadeRightEdge(this, 3);
     stage_.grid = grid.get();
 
     state_.fixed.columnWidth = 0.8f * W() * 0.96f / 9.f;

@@ -6,10 +6,7 @@
 #include "eng/Sprite.h"
 
 namespace {
-// The shade's picture darkens over its first eighth and stays dark after it.
-constexpr float SHADE_EDGE = 1.f / 8.f;
-// Design units of the field that fade, and how dark the margin goes.
-constexpr float SHADE_FADE = 56.f;
+// How dark the battle's margins go.
 constexpr std::uint8_t SHADE_OPACITY = 190;
 }  // namespace
 
@@ -46,19 +43,30 @@ void MarginFill::mirrorAround(eng::Sprite* picture) {
     picture->setDrawsInMargins(true);
 }
 
-void MarginFill::shadeRightEdge(eng::Node* layer, int z) {
+void MarginFill::shadeMargins(eng::Node* layer, int z) {
     if (!layer) return;
     const eng::Size visible = eng::Director::getInstance().getVisibleSize();
-    eng::RefPtr<eng::Sprite> shade = eng::Sprite::create("margin_shade.png");
-    const eng::Size art = shade->getContentSize();
-    if (art.width <= 0.f || art.height <= 0.f) return;
-    // Its top turned inwards; the point where it turns dark on the edge.
-    shade->setRotation(-90.f);
-    shade->setAnchorPoint(eng::Vec2(0.5f, 1.f - SHADE_EDGE));
-    shade->setPosition(visible.width, 0.5f * visible.height);
-    shade->setScaleY(SHADE_FADE / SHADE_EDGE / art.height);
-    shade->setScaleX(3.f * visible.height / art.width);
-    shade->setOpacity(SHADE_OPACITY);
-    shade->setDrawsInMargins(true);
-    layer->addChild(shade, z);
+    // Left and right as tall as three screens (the corners too), above and below as wide as
+    // the screen: a window of any shape has its margins covered.
+    struct Band {
+        eng::Vec2 anchor, position;
+        eng::Size size;
+    };
+    const float w = visible.width, h = visible.height;
+    const Band bands[] = {{{1.f, 0.5f}, {0.f, 0.5f * h}, {w, 3.f * h}},
+                          {{0.f, 0.5f}, {w, 0.5f * h}, {w, 3.f * h}},
+                          {{0.5f, 0.f}, {0.5f * w, h}, {w, h}},
+                          {{0.5f, 1.f}, {0.5f * w, 0.f}, {w, h}}};
+    for (const Band& band : bands) {
+        eng::RefPtr<eng::Sprite> shade = eng::Sprite::create("margin_shade.png");
+        const eng::Size art = shade->getContentSize();
+        if (art.width <= 0.f || art.height <= 0.f) return;
+        shade->setAnchorPoint(band.anchor);
+        shade->setPosition(band.position);
+        shade->setScaleX(band.size.width / art.width);
+        shade->setScaleY(band.size.height / art.height);
+        shade->setOpacity(SHADE_OPACITY);
+        shade->setDrawsInMargins(true);
+        layer->addChild(shade, z);
+    }
 }

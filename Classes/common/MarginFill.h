@@ -15,9 +15,8 @@ public:
     // Children added to the picture later (a night sky laid on it, a head-up display) draw
     // in the margins too.
     static void mirrorAround(eng::Sprite* picture);
-    // Zombies walk in from beyond the picture's right edge; where the scenery goes on past it
-    // that edge would cut them in two. A shade falls over it instead: clear inside, darkening
-    // to the edge and dimming the margin beyond, so they come out of the dark. Added to the
-    // layer at z, over what walks in and under the buttons.
-    static void shadeRightEdge(eng::Node* layer, int z);
+    // The battle's field is lit and its margins lie in shadow: zombies walk in from beyond
+    // the picture's edge, and against scenery that went on as bright they would seem cut in
+    // two there. Added to the layer at z, over its background and under everything else.
+    static void shadeMargins(eng::Node* layer, int z);
 };

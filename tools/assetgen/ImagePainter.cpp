@@ -79,11 +79,8 @@ Canvas ImagePainter::paint(const ImageEntry& s) const {
     } else if (k == "night") {
         scenes_.night(c, s.scene);
     } else if (k == "edgeshade") {
-        // Laid across the battle's right edge, top inwards: clear inside the field, dark from
-        // an eighth of its length on (where the game puts the field's edge) over the margin.
-        const float edge = h / 8;
-        c.rect(0, 0, w, edge, Paint::vertical(col.withAlpha(0), col, 0, edge));
-        c.rect(0, edge, w, h - edge, Paint::solid(col));
+        // The shadow the battle lays over its margins; the game sets how dark.
+        c.rect(0, 0, w, h, Paint::solid(col));
     } else if (k == "overlay") {
         c.rect(0, 0, w, h, Paint::vertical(col.withAlpha(150), col.withAlpha(90), 0, h));
     } else if (k == "shadow") {
