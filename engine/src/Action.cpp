@@ -22,11 +22,19 @@ RefPtr<FiniteTimeAction> FiniteTimeAction::cloneFinite() const {
 }
 
 namespace {
+// Links of the per-target chains through the action list.
+constexpr size_t NO_ENTRY = static_cast<size_t>(-1);
+
 struct TargetState {
     bool paused = false;
     unsigned uses = 0;
     // A target resumed during a frame (say, a scene entering in the swap) starts next frame.
     uint64_t resumedFrame = 0;
+    // The target's actions in the order they were added, chained through the list, so that
+    // stopping a node's actions never walks a crowd's. The chain may still hold actions that
+    // ended this frame; it is rebuilt whenever the list is compacted.
+    size_t first = NO_ENTRY;
+    size_t last = NO_ENTRY;
 };
 
 struct Entry {
@@ -34,6 +42,7 @@ struct Entry {
     Node* target = nullptr;
     TargetState* state = nullptr;
     uint64_t frameAdded = 0;
+    size_t nextOfTarget = NO_ENTRY;
     bool dead = false;
     bool stopPending = false;
 };
@@ -48,11 +57,28 @@ struct ActionManager::Impl {
     size_t alive = 0;
     const Action* stepping = nullptr;
 
-    bool hasTarget(const Node* target) const { return targets.find(target) != targets.end(); }
+    TargetState* stateOf(const Node* target) {
+        auto it = targets.find(target);
+        return it == targets.end() ? nullptr : &it->second;
+    }
+    const TargetState* stateOf(const Node* target) const {
+        auto it = targets.find(target);
+        return it == targets.end() ? nullptr : &it->second;
+    }
 
     void release(const Node* target) {
         auto it = targets.find(target);
         if (it != targets.end() && --it->second.uses == 0) targets.erase(it);
+    }
+
+    void link(size_t index) {
+        TargetState& state = *entries[index].state;
+        if (state.last == NO_ENTRY) {
+            state.first = index;
+        } else {
+            entries[state.last].nextOfTarget = index;
+        }
+        state.last = index;
     }
 
     // Stops the action now, or right after its step if it is the one being stepped.
@@ -70,15 +96,27 @@ struct ActionManager::Impl {
         action->stop();
     }
 
+    // The live action of the target that comes first in the order added and satisfies pred.
+    template <typename Pred>
+    size_t findOf(const Node* target, Pred pred) const {
+        const TargetState* state = stateOf(target);
+        for (size_t i = state ? state->first : NO_ENTRY; i != NO_ENTRY; i = entries[i].nextOfTarget) {
+            const Entry& e = entries[i];
+            if (!e.dead && e.target == target && pred(*e.action)) return i;
+        }
+        return NO_ENTRY;
+    }
+
     template <typename Pred>
     void killWhere(const Node* target, bool onlyFirst, Pred pred) {
-        if (!hasTarget(target)) return;
-        for (size_t i = 0; i < entries.size(); ++i) {
+        TargetState* state = stateOf(target);
+        if (!state) return;
+        // A stop may add actions (to the end of the chain, walked too) or end the target's
+        // last one, which forgets its chain: then there is nothing more of it to stop.
+        for (size_t i = state->first; i != NO_ENTRY; i = entries[i].nextOfTarget) {
             if (entries[i].dead || entries[i].target != target || !pred(*entries[i].action)) continue;
             kill(i);
-            // The target's last action gone (and none added by a stop): the rest of the list
-            // holds none of its actions, and a crowd's list is long.
-            if (onlyFirst || !hasTarget(target)) return;
+            if (onlyFirst || !stateOf(target)) return;
         }
     }
 
@@ -103,12 +141,17 @@ struct ActionManager::Impl {
         if (!anyDead) return;
         anyDead = false;
         // Releasing actions can free nodes, whose clean-up calls back in here: only once the
-        // list is consistent again.
+        // list and its chains are consistent again.
         std::vector<RefPtr<Action>> graveyard;
         for (Entry& e : entries) {
             if (e.dead) graveyard.push_back(std::move(e.action));
         }
         std::erase_if(entries, [](const Entry& e) { return e.dead; });
+        for (auto& [target, state] : targets) state.first = state.last = NO_ENTRY;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            entries[i].nextOfTarget = NO_ENTRY;
+            link(i);
+        }
         graveyard.clear();
     }
 };
@@ -127,18 +170,19 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     state.paused = paused;
     ++state.uses;
     ++impl_->alive;
-    impl_->entries.push_back({hold, target, &state, impl_->frame, false, false});
+    impl_->entries.push_back({hold, target, &state, impl_->frame, NO_ENTRY, false, false});
+    impl_->link(impl_->entries.size() - 1);
     action->startWithTarget(target);
 }
 
 void ActionManager::removeAction(Action* action) {
-    if (!action) return;
-    for (size_t i = 0; i < impl_->entries.size(); ++i) {
-        if (!impl_->entries[i].dead && impl_->entries[i].action.get() == action) {
-            impl_->kill(i);
-            return;
-        }
-    }
+    // A running action knows its node (an ended one has let go of it, and is not here).
+    if (!action || !action->getTarget()) return;
+    auto same = [action](const Action& a) { return &a == action; };
+    size_t at = impl_->findOf(action->getOriginalTarget(), same);
+    if (at == NO_ENTRY && action->getTarget() != action->getOriginalTarget())
+        at = impl_->findOf(action->getTarget(), same);
+    if (at != NO_ENTRY) impl_->kill(at);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -154,11 +198,8 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    if (!impl_->hasTarget(target)) return nullptr;
-    for (const Entry& e : impl_->entries) {
-        if (!e.dead && e.target == target && e.action->getTag() == tag) return e.action.get();
-    }
-    return nullptr;
+    const size_t at = impl_->findOf(target, [tag](const Action& a) { return a.getTag() == tag; });
+    return at == NO_ENTRY ? nullptr : impl_->entries[at].action.get();
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
