@@ -1,6 +1,7 @@
 #include "eng/Action.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -22,8 +23,10 @@ RefPtr<FiniteTimeAction> FiniteTimeAction::cloneFinite() const {
 }
 
 namespace {
-// Links of the per-target chains through the action list.
-constexpr size_t NO_ENTRY = static_cast<size_t>(-1);
+// Links of the per-target chains through the action list: 32 bits keep an entry as small as
+// it was without them, and the stepping loop walks every entry each frame.
+using EntryIndex = uint32_t;
+constexpr EntryIndex NO_ENTRY = UINT32_MAX;
 
 struct TargetState {
     bool paused = false;
@@ -33,8 +36,8 @@ struct TargetState {
     // The target's actions in the order they were added, chained through the list, so that
     // stopping a node's actions never walks a crowd's. The chain may still hold actions that
     // ended this frame; it is rebuilt whenever the list is compacted.
-    size_t first = NO_ENTRY;
-    size_t last = NO_ENTRY;
+    EntryIndex first = NO_ENTRY;
+    EntryIndex last = NO_ENTRY;
 };
 
 struct Entry {
@@ -42,7 +45,7 @@ struct Entry {
     Node* target = nullptr;
     TargetState* state = nullptr;
     uint64_t frameAdded = 0;
-    size_t nextOfTarget = NO_ENTRY;
+    EntryIndex nextOfTarget = NO_ENTRY;
     bool dead = false;
     bool stopPending = false;
 };
@@ -71,7 +74,7 @@ struct ActionManager::Impl {
         if (it != targets.end() && --it->second.uses == 0) targets.erase(it);
     }
 
-    void link(size_t index) {
+    void link(EntryIndex index) {
         TargetState& state = *entries[index].state;
         if (state.last == NO_ENTRY) {
             state.first = index;
@@ -98,9 +101,9 @@ struct ActionManager::Impl {
 
     // The live action of the target that comes first in the order added and satisfies pred.
     template <typename Pred>
-    size_t findOf(const Node* target, Pred pred) const {
+    EntryIndex findOf(const Node* target, Pred pred) const {
         const TargetState* state = stateOf(target);
-        for (size_t i = state ? state->first : NO_ENTRY; i != NO_ENTRY; i = entries[i].nextOfTarget) {
+        for (EntryIndex i = state ? state->first : NO_ENTRY; i != NO_ENTRY; i = entries[i].nextOfTarget) {
             const Entry& e = entries[i];
             if (!e.dead && e.target == target && pred(*e.action)) return i;
         }
@@ -113,7 +116,7 @@ struct ActionManager::Impl {
         if (!state) return;
         // A stop may add actions (to the end of the chain, walked too) or end the target's
         // last one, which forgets its chain: then there is nothing more of it to stop.
-        for (size_t i = state->first; i != NO_ENTRY; i = entries[i].nextOfTarget) {
+        for (EntryIndex i = state->first; i != NO_ENTRY; i = entries[i].nextOfTarget) {
             if (entries[i].dead || entries[i].target != target || !pred(*entries[i].action)) continue;
             kill(i);
             if (onlyFirst || !stateOf(target)) return;
@@ -148,7 +151,7 @@ struct ActionManager::Impl {
         }
         std::erase_if(entries, [](const Entry& e) { return e.dead; });
         for (auto& [target, state] : targets) state.first = state.last = NO_ENTRY;
-        for (size_t i = 0; i < entries.size(); ++i) {
+        for (EntryIndex i = 0; i < entries.size(); ++i) {
             entries[i].nextOfTarget = NO_ENTRY;
             link(i);
         }
@@ -171,7 +174,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     ++state.uses;
     ++impl_->alive;
     impl_->entries.push_back({hold, target, &state, impl_->frame, NO_ENTRY, false, false});
-    impl_->link(impl_->entries.size() - 1);
+    impl_->link(static_cast<EntryIndex>(impl_->entries.size() - 1));
     action->startWithTarget(target);
 }
 
@@ -179,7 +182,7 @@ void ActionManager::removeAction(Action* action) {
     // A running action knows its node (an ended one has let go of it, and is not here).
     if (!action || !action->getTarget()) return;
     auto same = [action](const Action& a) { return &a == action; };
-    size_t at = impl_->findOf(action->getOriginalTarget(), same);
+    EntryIndex at = impl_->findOf(action->getOriginalTarget(), same);
     if (at == NO_ENTRY && action->getTarget() != action->getOriginalTarget())
         at = impl_->findOf(action->getTarget(), same);
     if (at != NO_ENTRY) impl_->kill(at);
@@ -198,7 +201,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    const size_t at = impl_->findOf(target, [tag](const Action& a) { return a.getTag() == tag; });
+    const EntryIndex at = impl_->findOf(target, [tag](const Action& a) { return a.getTag() == tag; });
     return at == NO_ENTRY ? nullptr : impl_->entries[at].action.get();
 }
 
