@@ -146,15 +146,23 @@ struct ActionManager::Impl {
         // Releasing actions can free nodes, whose clean-up calls back in here: only once the
         // list and its chains are consistent again.
         std::vector<RefPtr<Action>> graveyard;
-        for (Entry& e : entries) {
-            if (e.dead) graveyard.push_back(std::move(e.action));
+        // Every target with a live action is reached through its entries, and its chain
+        // starts afresh at its first one; the others are gone from the table.
+        for (const Entry& e : entries) {
+            if (!e.dead) e.state->first = e.state->last = NO_ENTRY;
         }
-        std::erase_if(entries, [](const Entry& e) { return e.dead; });
-        for (auto& [target, state] : targets) state.first = state.last = NO_ENTRY;
+        EntryIndex kept = 0;
         for (EntryIndex i = 0; i < entries.size(); ++i) {
-            entries[i].nextOfTarget = NO_ENTRY;
-            link(i);
+            if (entries[i].dead) {
+                graveyard.push_back(std::move(entries[i].action));
+                continue;
+            }
+            if (kept != i) entries[kept] = std::move(entries[i]);
+            Entry& e = entries[kept];
+            e.nextOfTarget = NO_ENTRY;
+            link(kept++);
         }
+        entries.resize(kept);
         graveyard.clear();
     }
 };
