@@ -157,8 +157,9 @@ void Node::detachChild(Node* child, bool cleanup) {
 
 void Node::vacateSlot(Node* child) {
     size_t slot = child->slotInParent_;
+    // Not there only while removeAllChildren lets the children it took away leave (one
+    // leaving may remove another): they are no longer in the list.
     if (slot >= children_.size() || children_[slot].get() != child) {
-        logError("Node: a child's slot was lost; looked up instead");
         slot = static_cast<size_t>(std::find(children_.begin(), children_.end(), child) - children_.begin());
         if (slot == children_.size()) return;
     }
