@@ -99,27 +99,33 @@ struct ActionManager::Impl {
         action->stop();
     }
 
-    // The live action of the target that comes first in the order added and satisfies pred.
+    // The first live action of the target from the chain's entry `from` on that satisfies pred.
     template <typename Pred>
-    EntryIndex findOf(const Node* target, Pred pred) const {
-        const TargetState* state = stateOf(target);
-        for (EntryIndex i = state ? state->first : NO_ENTRY; i != NO_ENTRY; i = entries[i].nextOfTarget) {
+    EntryIndex findFrom(const Node* target, EntryIndex from, Pred pred) const {
+        for (EntryIndex i = from; i != NO_ENTRY; i = entries[i].nextOfTarget) {
             const Entry& e = entries[i];
             if (!e.dead && e.target == target && pred(*e.action)) return i;
         }
         return NO_ENTRY;
     }
 
+    // The target's first such action in the order they were added.
+    template <typename Pred>
+    EntryIndex findOf(const Node* target, Pred pred) const {
+        const TargetState* state = stateOf(target);
+        return state ? findFrom(target, state->first, pred) : NO_ENTRY;
+    }
+
     template <typename Pred>
     void killWhere(const Node* target, bool onlyFirst, Pred pred) {
-        TargetState* state = stateOf(target);
-        if (!state) return;
-        // A stop may add actions (to the end of the chain, walked too) or end the target's
-        // last one, which forgets its chain: then there is nothing more of it to stop.
-        for (EntryIndex i = state->first; i != NO_ENTRY; i = entries[i].nextOfTarget) {
-            if (entries[i].dead || entries[i].target != target || !pred(*entries[i].action)) continue;
+        // A stop may start actions on the target, and they are stopped too: on the chain
+        // they come after the one stopped, unless it was the target's last, in which case
+        // they start a new chain, looked through from its start.
+        for (EntryIndex i = findOf(target, pred); i != NO_ENTRY;) {
             kill(i);
-            if (onlyFirst || !stateOf(target)) return;
+            if (onlyFirst) return;
+            const EntryIndex next = findFrom(target, entries[i].nextOfTarget, pred);
+            i = next != NO_ENTRY ? next : findOf(target, pred);
         }
     }
 

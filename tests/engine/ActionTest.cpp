@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "FrameFixture.h"
 #include "eng/Actions.h"
@@ -372,4 +374,45 @@ TEST_F(ActionTest, StoppingEachNodeInTurnAfterSomeActionsEndedStopsExactlyItsOwn
     step(1);
     for (size_t i = 1; i < nodes.size(); i += 2) nodes[i]->stopAllActions();
     EXPECT_EQ(actions.totalRunningActions(), 0u);
+}
+
+namespace {
+// Runs until stopped; being stopped calls the test back.
+class Endless : public Action {
+public:
+    static RefPtr<Endless> create(std::function<void()> onStop = nullptr) {
+        RefPtr<Endless> a(new Endless());
+        a->onStop_ = std::move(onStop);
+        return a;
+    }
+    void step(float) override {}
+    bool isDone() const override { return false; }
+    RefPtr<Action> clone() const override { return create(onStop_); }
+    void stop() override {
+        Action::stop();
+        if (auto call = std::exchange(onStop_, nullptr)) call();
+    }
+
+private:
+    std::function<void()> onStop_;
+};
+}  // namespace
+
+TEST_F(ActionTest, StoppingANodesActionsAlsoStopsTheOnesTheirStopsStart) {
+    RefPtr<Node> other = Node::create();
+    scene->addChild(other);
+    other->runAction(Endless::create());
+    step(1);
+    // Once as the node's only action (what its stop starts begins the node's list afresh),
+    // once with another action of the node after it.
+    for (bool alone : {true, false}) {
+        Node* n = node.get();
+        n->runAction(Endless::create([n] { n->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f))); }));
+        if (!alone) n->runAction(Endless::create());
+        n->stopAllActions();
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0u) << (alone ? "alone" : "with another");
+        step(1);
+        EXPECT_FLOAT_EQ(n->getPositionX(), 0.f);
+    }
+    EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
 }
