@@ -1,5 +1,6 @@
 #include "GalleryCamera.h"
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -58,6 +59,47 @@ bool tapNode(GameHarness& game, const GalleryStep& step) {
     return true;
 }
 
+// The figures a player picks out on the field, as the game marks them, that show now.
+void collectFigures(eng::Node* node, std::vector<eng::Node*>& out) {
+    if (!node || !node->isVisible()) return;
+    if (node->getNotes().count("figure") && node->getOpacity() > 0 && shownOnScreen(node)) out.push_back(node);
+    for (const auto& child : node->getChildren()) collectFigures(child.get(), out);
+}
+
+// Draws the frame again with no figure on the field, then with each figure alone on it: the
+// pixels where the two differ are that figure's own, and the first picture shows what lies
+// behind them. Nothing moves between the pictures (no time passes), so they are one moment.
+std::vector<FigurePixels> isolateFigures(GameHarness& game, const std::vector<eng::Node*>& figures,
+                                         const std::string& scratch) {
+    // An anti-aliased edge or a faint glow that barely changes the road is not the figure.
+    constexpr int FIGURE_DIFFERENCE = 16;
+    std::vector<FigurePixels> out;
+    for (eng::Node* f : figures) f->setVisible(false);
+    const bool drawn = game.screenshot(scratch);
+    const Picture behind = drawn ? Picture::load(scratch) : Picture();
+    for (size_t i = 0; i < figures.size() && !behind.empty(); ++i) {
+        figures[i]->setVisible(true);
+        const Picture alone = game.screenshot(scratch) ? Picture::load(scratch) : Picture();
+        figures[i]->setVisible(false);
+        if (alone.width() != behind.width() || alone.height() != behind.height()) continue;
+        FigurePixels pixels;
+        pixels.sample = std::to_string(i);
+        pixels.figure = figures[i]->getNotes().at("figure");
+        for (int y = 0; y < alone.height(); ++y)
+            for (int x = 0; x < alone.width(); ++x) {
+                const Rgb own = alone.at(x, y), ground = behind.at(x, y);
+                if (near(own, ground, FIGURE_DIFFERENCE)) continue;
+                pixels.own.push_back(own);
+                pixels.behind.push_back(ground);
+            }
+        out.push_back(std::move(pixels));
+    }
+    for (eng::Node* f : figures) f->setVisible(true);
+    std::error_code ignored;
+    std::filesystem::remove(scratch, ignored);
+    return out;
+}
+
 }  // namespace
 
 GalleryShot GalleryCamera::shoot(const GalleryState& state, ScreenSize size, const std::string& picturePath) const {
@@ -94,9 +136,14 @@ GalleryShot GalleryCamera::shoot(const GalleryState& state, ScreenSize size, con
         // A tap lands between frames; the next frame shows what it did.
         if (step.kind != GalleryStep::Kind::Wait) game.step();
     }
+    std::vector<eng::Node*> figures;
+    collectFigures(game.runningScene(), figures);
+    // The dump names each figure, so the check finds the node its pixels belong to.
+    for (size_t i = 0; i < figures.size(); ++i) figures[i]->setNote("sample", std::to_string(i));
     shot.dump = game.dump();
     shot.picturePath = picturePath;
     if (!game.screenshot(picturePath) && shot.error.empty()) shot.error = "cannot write '" + picturePath + "'";
+    if (!figures.empty()) shot.figures = isolateFigures(game, figures, picturePath + ".figure.png");
     AppEntry::setFirstSceneName("");
     return shot;
 }
