@@ -391,6 +391,8 @@ void ZombieLayer::freeze() {
         ice->setScale(getContentSize().height / std::max(1.f, ice->getContentSize().height));
         ice->setAnchorPoint(eng::Vec2(0.5f, 0.1f));
         if (bodySkeleton) ice->setPosition(bodySkeleton->getPosition());
+        // The frozen picture stands in for the figure while the body is hidden.
+        ice->setNote("figure", "ice");
         addChild(ice.get(), 5);
         freezeSprite = ice.get();
         return;

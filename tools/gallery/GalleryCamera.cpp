@@ -59,32 +59,49 @@ bool tapNode(GameHarness& game, const GalleryStep& step) {
     return true;
 }
 
-// The figures a player picks out on the field, as the game marks them, that show now.
-void collectFigures(eng::Node* node, std::vector<eng::Node*>& out) {
+// One figure a player picks out on the field: the nodes the game marks with a "figure" note
+// under one actor (its body, and the ice it is frozen in), shown and hidden together.
+struct Figure {
+    std::vector<eng::Node*> parts;
+    std::string name;  // the parts' notes, joined: "zombie_scorpion+ice"
+};
+
+void collectFigures(eng::Node* node, std::vector<Figure>& out) {
     if (!node || !node->isVisible()) return;
-    if (node->getNotes().count("figure") && node->getOpacity() > 0 && shownOnScreen(node)) out.push_back(node);
+    Figure here;
+    for (const auto& child : node->getChildren()) {
+        eng::Node* c = child.get();
+        if (!c->getNotes().count("figure") || c->getOpacity() == 0 || !shownOnScreen(c)) continue;
+        here.parts.push_back(c);
+        here.name += (here.name.empty() ? "" : "+") + c->getNotes().at("figure");
+    }
+    if (!here.parts.empty()) out.push_back(std::move(here));
     for (const auto& child : node->getChildren()) collectFigures(child.get(), out);
+}
+
+void show(const Figure& f, bool visible) {
+    for (eng::Node* part : f.parts) part->setVisible(visible);
 }
 
 // Draws the frame again with no figure on the field, then with each figure alone on it: the
 // pixels where the two differ are that figure's own, and the first picture shows what lies
 // behind them. Nothing moves between the pictures (no time passes), so they are one moment.
-std::vector<FigurePixels> isolateFigures(GameHarness& game, const std::vector<eng::Node*>& figures,
+std::vector<FigurePixels> isolateFigures(GameHarness& game, const std::vector<Figure>& figures,
                                          const std::string& scratch) {
     // An anti-aliased edge or a faint glow that barely changes the road is not the figure.
     constexpr int FIGURE_DIFFERENCE = 16;
     std::vector<FigurePixels> out;
-    for (eng::Node* f : figures) f->setVisible(false);
+    for (const Figure& f : figures) show(f, false);
     const bool drawn = game.screenshot(scratch);
     const Picture behind = drawn ? Picture::load(scratch) : Picture();
     for (size_t i = 0; i < figures.size() && !behind.empty(); ++i) {
-        figures[i]->setVisible(true);
+        show(figures[i], true);
         const Picture alone = game.screenshot(scratch) ? Picture::load(scratch) : Picture();
-        figures[i]->setVisible(false);
+        show(figures[i], false);
         if (alone.width() != behind.width() || alone.height() != behind.height()) continue;
         FigurePixels pixels;
         pixels.sample = std::to_string(i);
-        pixels.figure = figures[i]->getNotes().at("figure");
+        pixels.figure = figures[i].name;
         for (int y = 0; y < alone.height(); ++y)
             for (int x = 0; x < alone.width(); ++x) {
                 const Rgb own = alone.at(x, y), ground = behind.at(x, y);
@@ -94,7 +111,7 @@ std::vector<FigurePixels> isolateFigures(GameHarness& game, const std::vector<en
             }
         out.push_back(std::move(pixels));
     }
-    for (eng::Node* f : figures) f->setVisible(true);
+    for (const Figure& f : figures) show(f, true);
     std::error_code ignored;
     std::filesystem::remove(scratch, ignored);
     return out;
@@ -136,10 +153,10 @@ GalleryShot GalleryCamera::shoot(const GalleryState& state, ScreenSize size, con
         // A tap lands between frames; the next frame shows what it did.
         if (step.kind != GalleryStep::Kind::Wait) game.step();
     }
-    std::vector<eng::Node*> figures;
+    std::vector<Figure> figures;
     collectFigures(game.runningScene(), figures);
     // The dump names each figure, so the check finds the node its pixels belong to.
-    for (size_t i = 0; i < figures.size(); ++i) figures[i]->setNote("sample", std::to_string(i));
+    for (size_t i = 0; i < figures.size(); ++i) figures[i].parts.front()->setNote("sample", std::to_string(i));
     shot.dump = game.dump();
     shot.picturePath = picturePath;
     if (!game.screenshot(picturePath) && shot.error.empty()) shot.error = "cannot write '" + picturePath + "'";
