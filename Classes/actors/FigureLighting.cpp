@@ -1,6 +1,7 @@
 #include "actors/FigureLighting.h"
 
 #include "common/ProfileKeys.h"
+#include "eng/Files.h"
 #include "eng/Settings.h"
 
 bool FigureLighting::isNight() {
@@ -9,7 +10,8 @@ bool FigureLighting::isNight() {
 }
 
 eng::RefPtr<eng::SkeletonAnimation> FigureLighting::create(const std::string& stem) {
-    if (isNight()) {
+    // Only the battle's figures have a night page; anything else keeps its own.
+    if (isNight() && eng::Files::getInstance().isFileExist(stem + "_night.atlas")) {
         auto lit = eng::SkeletonAnimation::createWithFile(stem + ".json", stem + "_night.atlas", 1.f);
         if (lit && lit->isLoaded()) return lit;
     }
