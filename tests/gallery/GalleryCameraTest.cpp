@@ -36,9 +36,9 @@ TEST(GalleryCamera, IsolatesEveryFigureOnTheFieldOfANightBattle) {
     }
     EXPECT_TRUE(kinds.count("hero"));
     EXPECT_TRUE(kinds.count("zombie_scorpion"));
-    // The scratch pictures are gone; the frame itself stays.
+    // Only the frame itself is written.
     EXPECT_TRUE(std::filesystem::exists(folder + "/battle-night.png"));
-    EXPECT_FALSE(std::filesystem::exists(folder + "/battle-night.png.figure.png"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
     // The dump names the same figures, so the check can judge each where it is drawn.
     EXPECT_EQ(LayoutCheck::fromAssetRoot(ZD_TEST_ASSET_DIR).figureContrasts(shot.dump, shot.figures).size(),
               shot.figures.size());

@@ -1,6 +1,6 @@
 #include "GalleryCamera.h"
 
-#include <filesystem>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -86,34 +86,35 @@ void show(const Figure& f, bool visible) {
 // Draws the frame again with no figure on the field, then with each figure alone on it: the
 // pixels where the two differ are that figure's own, and the first picture shows what lies
 // behind them. Nothing moves between the pictures (no time passes), so they are one moment.
-std::vector<FigurePixels> isolateFigures(GameHarness& game, const std::vector<Figure>& figures,
-                                         const std::string& scratch) {
+std::vector<FigurePixels> isolateFigures(GameHarness& game, const std::vector<Figure>& figures) {
     // An anti-aliased edge or a faint glow that barely changes the road is not the figure.
     constexpr int FIGURE_DIFFERENCE = 16;
     std::vector<FigurePixels> out;
     for (const Figure& f : figures) show(f, false);
-    const bool drawn = game.screenshot(scratch);
-    const Picture behind = drawn ? Picture::load(scratch) : Picture();
-    for (size_t i = 0; i < figures.size() && !behind.empty(); ++i) {
+    std::vector<uint8_t> behind, alone;
+    int width = 0, height = 0, w = 0, h = 0;
+    const bool drawn = game.captureRgb(behind, width, height);
+    for (size_t i = 0; i < figures.size() && drawn; ++i) {
         show(figures[i], true);
-        const Picture alone = game.screenshot(scratch) ? Picture::load(scratch) : Picture();
+        const bool ok = game.captureRgb(alone, w, h);
         show(figures[i], false);
-        if (alone.width() != behind.width() || alone.height() != behind.height()) continue;
+        if (!ok || alone.size() != behind.size()) continue;
         FigurePixels pixels;
         pixels.sample = std::to_string(i);
         pixels.figure = figures[i].name;
-        for (int y = 0; y < alone.height(); ++y)
-            for (int x = 0; x < alone.width(); ++x) {
-                const Rgb own = alone.at(x, y), ground = behind.at(x, y);
-                if (near(own, ground, FIGURE_DIFFERENCE)) continue;
-                pixels.own.push_back(own);
-                pixels.behind.push_back(ground);
-            }
+        // Byte by byte: a battle has a dozen figures, and this runs under the sanitizers.
+        const uint8_t* a = alone.data();
+        const uint8_t* g = behind.data();
+        for (size_t p = 0; p + 2 < alone.size(); p += 3) {
+            if (std::abs(a[p] - g[p]) <= FIGURE_DIFFERENCE && std::abs(a[p + 1] - g[p + 1]) <= FIGURE_DIFFERENCE &&
+                std::abs(a[p + 2] - g[p + 2]) <= FIGURE_DIFFERENCE)
+                continue;
+            pixels.own.push_back(Rgb{a[p], a[p + 1], a[p + 2]});
+            pixels.behind.push_back(Rgb{g[p], g[p + 1], g[p + 2]});
+        }
         out.push_back(std::move(pixels));
     }
     for (const Figure& f : figures) show(f, true);
-    std::error_code ignored;
-    std::filesystem::remove(scratch, ignored);
     return out;
 }
 
@@ -160,7 +161,7 @@ GalleryShot GalleryCamera::shoot(const GalleryState& state, ScreenSize size, con
     shot.dump = game.dump();
     shot.picturePath = picturePath;
     if (!game.screenshot(picturePath) && shot.error.empty()) shot.error = "cannot write '" + picturePath + "'";
-    if (!figures.empty()) shot.figures = isolateFigures(game, figures, picturePath + ".figure.png");
+    if (!figures.empty()) shot.figures = isolateFigures(game, figures);
     AppEntry::setFirstSceneName("");
     return shot;
 }
