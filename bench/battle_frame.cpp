@@ -6,8 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <vector>
 
 #include "BenchBattles.h"
+#include "BenchBoot.h"
+#include "eng/Actions.h"
 
 namespace {
 constexpr int kGore = 500;
@@ -55,5 +58,53 @@ void BM_GoreFrame(benchmark::State& state) {
     state.counters["gore"] = battle.goreCount();
 }
 BENCHMARK(BM_GoreFrame)->ArgName("gore")->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+namespace {
+
+// What one shot landing costs the engine's stores with the argument's count of shots in flight
+// under one layer: the spent shot leaves (its actions stopped, itself removed) and a fresh one
+// takes its place, as the battle tops its volley up; oldest first, so the spent one is never
+// near the end of the lists. A cost that grows with the crowd shows as time growing with
+// the argument.
+constexpr std::size_t LANDINGS_A_FRAME = 16;
+
+void BM_ShotLandsAmongShots(benchmark::State& state) {
+    bootBenchEngine(1);
+    eng::Director& d = eng::Director::getInstance();
+    eng::RefPtr<eng::Scene> scene = eng::Scene::create();
+    d.runWithScene(scene);
+    eng::RefPtr<eng::Node> field = eng::Node::create();
+    scene->addChild(field);
+    d.mainLoop(bench::kFrame);
+    const auto shots = static_cast<std::size_t>(state.range(0));
+    std::vector<eng::RefPtr<eng::Node>> flying;
+    std::size_t oldest = 0;
+    auto fire = [&] {
+        eng::RefPtr<eng::Node> shot = eng::Node::create();
+        field->addChild(shot, 4);
+        shot->runAction(eng::MoveBy::create(3.f, eng::Vec2(1136.f, 0.f)));
+        return shot;
+    };
+    for (std::size_t i = 0; i < shots; ++i) flying.push_back(fire());
+    std::size_t landed = 0;
+    for (auto _ : state) {
+        eng::RefPtr<eng::Node>& spent = flying[oldest];
+        spent->stopAllActions();
+        spent->removeFromParentAndCleanup(true);
+        spent = fire();
+        oldest = (oldest + 1) % shots;
+        // A frame now and then, untimed, as the battle has between its landings: it steps the
+        // moves and lets the stores tidy up what the landings left.
+        if (++landed % LANDINGS_A_FRAME == 0) {
+            state.PauseTiming();
+            d.mainLoop(bench::kFrame);
+            state.ResumeTiming();
+        }
+    }
+    d.reset();
+}
+BENCHMARK(BM_ShotLandsAmongShots)->ArgName("shots")->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kNanosecond);
 
 }  // namespace

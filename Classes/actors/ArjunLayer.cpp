@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "actors/BattleActorHost.h"
+#include "actors/FigureLighting.h"
 #include "actors/PointRotation.h"
 #include "actors/WeaponLayer.h"
 #include "actors/WeaponTable.h"
@@ -44,11 +45,13 @@ bool ArjunLayer::init() {
     buildAnimationNames();
 
     const std::string stem = HeroTable::BATTLE_SKELETON;
-    auto skeleton = eng::SkeletonAnimation::createWithFile(stem + ".json", stem + ".atlas", 1.f);
+    auto skeleton = FigureLighting::create(stem);
     skeleton->setAnimation(0, standAnimation, true);
     skeleton->setPosition(getContentSize().width / 2.f, 0.f);
     skeleton->setScale(sizeUnit * 0.0026f);
     skeleton->setTimeScale(1.f);
+    // The figure a player must pick out on the road (the gallery measures it against it).
+    skeleton->setNote("figure", "hero");
     addChild(skeleton.get(), 1);
     bodySkeleton = skeleton.get();
 

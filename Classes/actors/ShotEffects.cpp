@@ -34,8 +34,16 @@ void ShotEffects::hitSpark(eng::Node* target, const eng::Vec2& at, float size) {
     auto spark = eng::Sprite::create("hit_spark.png");
     if (!spark) return;
     spark->setScale(size / std::max(1.f, spark->getContentSize().width));
-    spark->setPosition(at);
-    target->addChild(spark.get(), EFFECT_Z);
+    // On the field beside the figure, over the hit's red flash that the field draws over every
+    // walker: on the figure itself the flash hid it.
+    eng::Node* field = target->getParent();
+    if (field) {
+        spark->setPosition(field->convertToNodeSpace(target->convertToWorldSpace(at)));
+        field->addChild(spark.get(), OVER_HIT_FLASH_Z);
+    } else {
+        spark->setPosition(at);
+        target->addChild(spark.get(), EFFECT_Z);
+    }
     popAndGo(spark.get(), SPARK_SECONDS);
 }
 
@@ -48,6 +56,8 @@ eng::Sprite* ShotEffects::iceCrust(eng::Node* target, const eng::Vec2& foot, con
     ice->setScaleY(box.height / std::max(1.f, own.height));
     ice->setAnchorPoint(eng::Vec2(0.5f, 0.f));
     ice->setPosition(foot);
+    // Frozen, the figure a player picks out is the block of ice with the zombie in it.
+    ice->setNote("figure", "ice");
     target->addChild(ice.get(), EFFECT_Z);
     return ice.get();
 }

@@ -10,7 +10,8 @@ class ShotEffects {
 public:
     // At the muzzle, turned as the shot flies (rotation in the node's degrees), `size` wide.
     static void muzzleFlash(eng::Node* layer, const eng::Vec2& at, float rotation, float size);
-    // A spark on what was hit, `size` across.
+    // A spark on what was hit (at, in its space), `size` across, drawn on its parent over the
+    // hit flash when it has one.
     static void hitSpark(eng::Node* target, const eng::Vec2& at, float size);
     // A shell of ice over a figure standing at `foot`, as big as `box`; the caller removes it.
     static eng::Sprite* iceCrust(eng::Node* target, const eng::Vec2& foot, const eng::Size& box);
@@ -19,5 +20,8 @@ public:
     static eng::Size figureSize(const std::string& skeleton);
 
     static constexpr float FLASH_SECONDS = 0.08f;
-    static constexpr float SPARK_SECONDS = 0.15f;
+    // The field draws the hit's red flash at z 12, over every walking figure.
+    static constexpr int OVER_HIT_FLASH_Z = 13;
+    // Long enough to be seen at a glance (nine frames went by unseen).
+    static constexpr float SPARK_SECONDS = 0.25f;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "actors/BattleActorHost.h"
+#include "actors/FigureLighting.h"
 #include "actors/PointRotation.h"
 #include "actors/ShotEffects.h"
 #include "actors/WeaponLayer.h"
@@ -112,10 +113,12 @@ void ZombieLayer::copyKindValues(int kindValue) {
 
 void ZombieLayer::buildFigure(const ZombieKindInfo& info) {
     const std::string stem = info.skeleton;
-    auto skeleton = eng::SkeletonAnimation::createWithFile(stem + ".json", stem + ".atlas", 1.f);
+    auto skeleton = FigureLighting::create(stem);
     skeleton->setMix(WALK, ATTACK, 0.4f);
     skeleton->setAnimation(0, WALK, true);
     skeleton->setScale(skeletonScale * 0.12f * field().visibleHeight);
+    // The figure a player must pick out on the road (the gallery measures it against it).
+    skeleton->setNote("figure", stem);
     addChild(skeleton.get(), 1);
     bodySkeleton = skeleton.get();
 }
@@ -388,6 +391,8 @@ void ZombieLayer::freeze() {
         ice->setScale(getContentSize().height / std::max(1.f, ice->getContentSize().height));
         ice->setAnchorPoint(eng::Vec2(0.5f, 0.1f));
         if (bodySkeleton) ice->setPosition(bodySkeleton->getPosition());
+        // The frozen picture stands in for the figure while the body is hidden.
+        ice->setNote("figure", "ice");
         addChild(ice.get(), 5);
         freezeSprite = ice.get();
         return;

@@ -29,7 +29,7 @@ public:
     static constexpr int ZOMBIE_SIDE = 2;
     static constexpr float ATTACK_TIME_SCALE = 1.f;
     static constexpr float TEXT_BUBBLE_SECONDS = 0.6f;
-    static constexpr float HIT_SPARK_SIZE = 0.35f;  // of the body's height
+    static constexpr float HIT_SPARK_SIZE = 0.6f;  // of the body's height
     static constexpr const char* TEXT_SKELETON = "skeleton_textanimation";
     static constexpr const char* GUN_BONE = "top_wrapper";
 

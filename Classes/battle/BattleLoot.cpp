@@ -80,6 +80,8 @@ void BattleLoot::produceGemsOnZombieDie(const eng::Vec2& point, int amount) {
     label->enableStroke(eng::Color3B{39, 63, 67}, 0.005f * W());
     const eng::Size gs = gem->getBoundingBox().size;
     label->setPosition(gem->getPositionX() - gs.width / 2.f, gem->getPositionY() + 0.1f * gs.height);
+    // The count rises beside its gem over the open field: the gem is no frame for it.
+    label->setNote("frame", "screen");
     grid->addChild(label, 1001);
     for (eng::Node* node : {static_cast<eng::Node*>(gem.get()), static_cast<eng::Node*>(label.get())}) {
         auto rise = eng::EaseIn::create(eng::MoveBy::create(0.5f, eng::Vec2(0.f, 0.1f * H())).get(), 0.7f);

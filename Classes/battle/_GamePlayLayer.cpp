@@ -167,6 +167,8 @@ void _GamePlayLayer::createComponents() {
         auto night = eng::Sprite::create(state_.fixed.theme == 1 ? "night_left.png" : "night_left_theme_2.png");
         night->setAnchorPoint(eng::Vec2(0.f, 0.f));
         night->setPosition(0.f, 0.f);
+        // Tells the gallery's check that the figures on this field must stand out by night.
+        night->setNote("lighting", "night");
         background->addChild(night, 0);
         MarginFill::mirrorAround(night.get());
     }

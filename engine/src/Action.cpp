@@ -1,6 +1,7 @@
 #include "eng/Action.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -22,11 +23,21 @@ RefPtr<FiniteTimeAction> FiniteTimeAction::cloneFinite() const {
 }
 
 namespace {
+// Links of the per-target chains through the action list: 32 bits keep an entry as small as
+// it was without them, and the stepping loop walks every entry each frame.
+using EntryIndex = uint32_t;
+constexpr EntryIndex NO_ENTRY = UINT32_MAX;
+
 struct TargetState {
     bool paused = false;
     unsigned uses = 0;
     // A target resumed during a frame (say, a scene entering in the swap) starts next frame.
     uint64_t resumedFrame = 0;
+    // The target's actions in the order they were added, chained through the list, so that
+    // stopping a node's actions never walks a crowd's. The chain may still hold actions that
+    // ended this frame; it is rebuilt whenever the list is compacted.
+    EntryIndex first = NO_ENTRY;
+    EntryIndex last = NO_ENTRY;
 };
 
 struct Entry {
@@ -34,6 +45,7 @@ struct Entry {
     Node* target = nullptr;
     TargetState* state = nullptr;
     uint64_t frameAdded = 0;
+    EntryIndex nextOfTarget = NO_ENTRY;
     bool dead = false;
     bool stopPending = false;
 };
@@ -48,11 +60,28 @@ struct ActionManager::Impl {
     size_t alive = 0;
     const Action* stepping = nullptr;
 
-    bool hasTarget(const Node* target) const { return targets.find(target) != targets.end(); }
+    TargetState* stateOf(const Node* target) {
+        auto it = targets.find(target);
+        return it == targets.end() ? nullptr : &it->second;
+    }
+    const TargetState* stateOf(const Node* target) const {
+        auto it = targets.find(target);
+        return it == targets.end() ? nullptr : &it->second;
+    }
 
     void release(const Node* target) {
         auto it = targets.find(target);
         if (it != targets.end() && --it->second.uses == 0) targets.erase(it);
+    }
+
+    void link(EntryIndex index) {
+        TargetState& state = *entries[index].state;
+        if (state.last == NO_ENTRY) {
+            state.first = index;
+        } else {
+            entries[state.last].nextOfTarget = index;
+        }
+        state.last = index;
     }
 
     // Stops the action now, or right after its step if it is the one being stepped.
@@ -70,15 +99,33 @@ struct ActionManager::Impl {
         action->stop();
     }
 
+    // The first live action of the target from the chain's entry `from` on that satisfies pred.
+    template <typename Pred>
+    EntryIndex findFrom(const Node* target, EntryIndex from, Pred pred) const {
+        for (EntryIndex i = from; i != NO_ENTRY; i = entries[i].nextOfTarget) {
+            const Entry& e = entries[i];
+            if (!e.dead && e.target == target && pred(*e.action)) return i;
+        }
+        return NO_ENTRY;
+    }
+
+    // The target's first such action in the order they were added.
+    template <typename Pred>
+    EntryIndex findOf(const Node* target, Pred pred) const {
+        const TargetState* state = stateOf(target);
+        return state ? findFrom(target, state->first, pred) : NO_ENTRY;
+    }
+
     template <typename Pred>
     void killWhere(const Node* target, bool onlyFirst, Pred pred) {
-        if (!hasTarget(target)) return;
-        for (size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i].dead || entries[i].target != target || !pred(*entries[i].action)) continue;
+        // A stop may start actions on the target, and they are stopped too: on the chain
+        // they come after the one stopped, unless it was the target's last, in which case
+        // they start a new chain, looked through from its start.
+        for (EntryIndex i = findOf(target, pred); i != NO_ENTRY;) {
             kill(i);
-            // The target's last action gone (and none added by a stop): the rest of the list
-            // holds none of its actions, and a crowd's list is long.
-            if (onlyFirst || !hasTarget(target)) return;
+            if (onlyFirst) return;
+            const EntryIndex next = findFrom(target, entries[i].nextOfTarget, pred);
+            i = next != NO_ENTRY ? next : findOf(target, pred);
         }
     }
 
@@ -103,12 +150,25 @@ struct ActionManager::Impl {
         if (!anyDead) return;
         anyDead = false;
         // Releasing actions can free nodes, whose clean-up calls back in here: only once the
-        // list is consistent again.
+        // list and its chains are consistent again.
         std::vector<RefPtr<Action>> graveyard;
-        for (Entry& e : entries) {
-            if (e.dead) graveyard.push_back(std::move(e.action));
+        // Every target with a live action is reached through its entries, and its chain
+        // starts afresh at its first one; the others are gone from the table.
+        for (const Entry& e : entries) {
+            if (!e.dead) e.state->first = e.state->last = NO_ENTRY;
         }
-        std::erase_if(entries, [](const Entry& e) { return e.dead; });
+        EntryIndex kept = 0;
+        for (EntryIndex i = 0; i < entries.size(); ++i) {
+            if (entries[i].dead) {
+                graveyard.push_back(std::move(entries[i].action));
+                continue;
+            }
+            if (kept != i) entries[kept] = std::move(entries[i]);
+            Entry& e = entries[kept];
+            e.nextOfTarget = NO_ENTRY;
+            link(kept++);
+        }
+        entries.resize(kept);
         graveyard.clear();
     }
 };
@@ -127,18 +187,19 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     state.paused = paused;
     ++state.uses;
     ++impl_->alive;
-    impl_->entries.push_back({hold, target, &state, impl_->frame, false, false});
+    impl_->entries.push_back({hold, target, &state, impl_->frame, NO_ENTRY, false, false});
+    impl_->link(static_cast<EntryIndex>(impl_->entries.size() - 1));
     action->startWithTarget(target);
 }
 
 void ActionManager::removeAction(Action* action) {
-    if (!action) return;
-    for (size_t i = 0; i < impl_->entries.size(); ++i) {
-        if (!impl_->entries[i].dead && impl_->entries[i].action.get() == action) {
-            impl_->kill(i);
-            return;
-        }
-    }
+    // A running action knows its node (an ended one has let go of it, and is not here).
+    if (!action || !action->getTarget()) return;
+    auto same = [action](const Action& a) { return &a == action; };
+    EntryIndex at = impl_->findOf(action->getOriginalTarget(), same);
+    if (at == NO_ENTRY && action->getTarget() != action->getOriginalTarget())
+        at = impl_->findOf(action->getTarget(), same);
+    if (at != NO_ENTRY) impl_->kill(at);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -154,11 +215,8 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    if (!impl_->hasTarget(target)) return nullptr;
-    for (const Entry& e : impl_->entries) {
-        if (!e.dead && e.target == target && e.action->getTag() == tag) return e.action.get();
-    }
-    return nullptr;
+    const EntryIndex at = impl_->findOf(target, [tag](const Action& a) { return a.getTag() == tag; });
+    return at == NO_ENTRY ? nullptr : impl_->entries[at].action.get();
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {

@@ -35,7 +35,9 @@ RefPtr<Node> Node::create() { return makeInit<Node>(); }
 Node::Node() = default;
 
 Node::~Node() {
-    for (auto& child : children_) child->parent_ = nullptr;
+    for (auto& child : children_) {
+        if (child) child->parent_ = nullptr;
+    }
     if (usesManagers_) {
         scheduler().unscheduleAllForTarget(this);
         actions().removeAllActionsFromTarget(this);
@@ -116,8 +118,18 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextOrderOfArrival();
     child->parent_ = this;
+    // Packing here keeps a list that is never drawn or read (a test's, a headless battle's)
+    // from growing with its removals; at most once for every half of the list removed.
+    if (childHoles_ > 32 && 2 * childHoles_ > children_.size()) packChildren();
+    // The newest child comes last among equal z, so it is in order on the end whenever no
+    // ordered child has a higher z.
+    const bool noneBefore = childHoles_ == children_.size();
+    if (childrenOrdered_ == children_.size() && (noneBefore || localZOrder >= orderedTopZ_)) {
+        ++childrenOrdered_;
+        orderedTopZ_ = localZOrder;
+    }
+    child->slotInParent_ = children_.size();
     children_.push_back(hold);
-    childrenDirty_ = true;
     if (running_) child->enterTree();
 }
 
@@ -133,27 +145,28 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child) return;
-    for (size_t i = 0; i < children_.size(); ++i) {
-        if (children_[i].get() == child) {
-            detachChild(i, cleanup);
-            return;
-        }
-    }
+    if (child && child->parent_ == this) detachChild(child, cleanup);
 }
 
-void Node::detachChild(size_t index, bool cleanup) {
-    RefPtr<Node> child = children_[index];
+void Node::detachChild(Node* child, bool cleanup) {
+    RefPtr<Node> hold(child);
     if (child->running_) child->exitTree();
     if (cleanup) child->cleanup();
-    // onExit handlers may have changed the list, so look the child up again (where it was,
-    // first: a crowd's layer has thousands of children).
-    auto it = index < children_.size() && children_[index] == child ? children_.begin() + static_cast<std::ptrdiff_t>(index)
-                                                                     : std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) {
-        child->parent_ = nullptr;
-        children_.erase(it);
+    // onExit and cleanup handlers may have removed it already (or moved it elsewhere).
+    if (child->parent_ == this) vacateSlot(child);
+}
+
+void Node::vacateSlot(Node* child) {
+    size_t slot = child->slotInParent_;
+    // Not there only while removeAllChildren lets the children it took away leave (one
+    // leaving may remove another): they are no longer in the list.
+    if (slot >= children_.size() || children_[slot].get() != child) {
+        slot = static_cast<size_t>(std::find(children_.begin(), children_.end(), child) - children_.begin());
+        if (slot == children_.size()) return;
     }
+    child->parent_ = nullptr;
+    children_[slot].reset();
+    ++childHoles_;
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -163,7 +176,11 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<RefPtr<Node>> old;
     old.swap(children_);
+    childHoles_ = 0;
+    childrenOrdered_ = 0;
+    ++childrenLayout_;
     for (auto& child : old) {
+        if (!child) continue;
         if (child->running_) child->exitTree();
         if (cleanup) child->cleanup();
         child->parent_ = nullptr;
@@ -189,13 +206,52 @@ const std::vector<RefPtr<Node>>& Node::getChildren() const {
     return children_;
 }
 
+bool Node::drawsBefore(const RefPtr<Node>& l, const RefPtr<Node>& r) {
+    if (l->localZOrder_ != r->localZOrder_) return l->localZOrder_ < r->localZOrder_;
+    return l->orderOfArrival_ < r->orderOfArrival_;
+}
+
+void Node::packChildren() const {
+    if (childHoles_ == 0) return;
+    size_t kept = 0, orderedKept = 0;
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (!children_[i]) continue;
+        if (i < childrenOrdered_) ++orderedKept;
+        if (kept != i) {
+            children_[kept] = std::move(children_[i]);
+            children_[kept]->slotInParent_ = kept;
+        }
+        ++kept;
+    }
+    children_.resize(kept);
+    childHoles_ = 0;
+    childrenOrdered_ = orderedKept;
+    ++childrenLayout_;
+}
+
 void Node::sortChildrenIfNeeded() const {
-    if (!childrenDirty_) return;
-    childrenDirty_ = false;
-    std::sort(children_.begin(), children_.end(), [](const RefPtr<Node>& l, const RefPtr<Node>& r) {
-        if (l->localZOrder_ != r->localZOrder_) return l->localZOrder_ < r->localZOrder_;
-        return l->orderOfArrival_ < r->orderOfArrival_;
-    });
+    if (childHoles_ == 0 && childrenOrdered_ == children_.size()) return;
+    packChildren();
+    if (childrenOrdered_ < children_.size()) {
+        // The ordered part stays; only the children behind it are sorted and merged in.
+        const auto mid = children_.begin() + static_cast<std::ptrdiff_t>(childrenOrdered_);
+        std::sort(mid, children_.end(), drawsBefore);
+        const auto from = std::upper_bound(children_.begin(), mid, *mid, drawsBefore);
+        std::inplace_merge(from, mid, children_.end(), drawsBefore);
+        for (auto it = from; it != children_.end(); ++it)
+            (*it)->slotInParent_ = static_cast<size_t>(it - children_.begin());
+        childrenOrdered_ = children_.size();
+        ++childrenLayout_;
+    }
+    if (!children_.empty()) orderedTopZ_ = children_.back()->localZOrder_;
+}
+
+size_t Node::firstSlotAfter(int z, unsigned arrival) const {
+    for (size_t i = 0; i < childrenOrdered_; ++i) {
+        const Node* c = children_[i].get();
+        if (c && (c->localZOrder_ > z || (c->localZOrder_ == z && c->orderOfArrival_ > arrival))) return i;
+    }
+    return childrenOrdered_;
 }
 
 void Node::setLocalZOrder(int z) {
@@ -210,7 +266,8 @@ void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->parent_ != this) return;
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextOrderOfArrival();
-    childrenDirty_ = true;
+    // It stays in its slot until the next sort; from there on nothing is known to be in order.
+    childrenOrdered_ = std::min(childrenOrdered_, child->slotInParent_);
 }
 
 Scene* Node::getScene() const {
@@ -225,13 +282,13 @@ void Node::onEnter() {
     running_ = true;
     if (!paused_) resumeInManagers();
     for (auto& child : snapshot(children_)) {
-        if (child->parent_ == this && !child->running_) child->onEnter();
+        if (child && child->parent_ == this && !child->running_) child->onEnter();
     }
 }
 
 void Node::onEnterTransitionDidFinish() {
     for (auto& child : snapshot(children_)) {
-        if (child->parent_ == this) child->onEnterTransitionDidFinish();
+        if (child && child->parent_ == this) child->onEnterTransitionDidFinish();
     }
 }
 
@@ -239,7 +296,7 @@ void Node::onExit() {
     running_ = false;
     pauseInManagers();
     for (auto& child : snapshot(children_)) {
-        if (child->parent_ == this && child->running_) child->onExit();
+        if (child && child->parent_ == this && child->running_) child->onExit();
     }
 }
 
@@ -247,7 +304,7 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     for (auto& child : snapshot(children_)) {
-        if (child->parent_ == this) child->cleanup();
+        if (child && child->parent_ == this) child->cleanup();
     }
 }
 
@@ -415,15 +472,36 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, flo
     const float ownAlpha = parentAlpha * static_cast<float>(opacity_) / 255.f;
     const float childAlpha = cascadeOpacity_ ? ownAlpha : parentAlpha;
     if (drawsInMargins_) renderer.pushWholeSurface();
+    // Children removed on the way leave empty slots and move nobody; only a pack or sort
+    // (someone asking for the children while drawing) moves them, and then the walk goes on
+    // after the last child it drew, by draw order.
+    unsigned layout = childrenLayout_;
+    bool selfDrawn = false, anyVisited = false;
+    int lastZ = 0;
+    unsigned lastArrival = 0;
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
-        RefPtr<Node> child = children_[i];
+    auto findPlace = [&] {
+        if (layout == childrenLayout_) return;
+        layout = childrenLayout_;
+        i = anyVisited ? firstSlotAfter(lastZ, lastArrival) : 0;
+    };
+    for (;;) {
+        while (i < children_.size() && !children_[i]) ++i;
+        Node* next = i < children_.size() ? children_[i].get() : nullptr;
+        if (!selfDrawn && (!next || next->localZOrder_ >= 0)) {
+            selfDrawn = true;
+            draw(renderer, transform, ownAlpha);
+            findPlace();
+            continue;
+        }
+        if (!next) break;
+        RefPtr<Node> child(next);
+        anyVisited = true;
+        lastZ = child->localZOrder_;
+        lastArrival = child->orderOfArrival_;
+        ++i;
         child->visit(renderer, transform, childAlpha);
-    }
-    draw(renderer, transform, ownAlpha);
-    for (; i < children_.size(); ++i) {
-        RefPtr<Node> child = children_[i];
-        child->visit(renderer, transform, childAlpha);
+        findPlace();
     }
     if (drawsInMargins_) renderer.popClip();
 }

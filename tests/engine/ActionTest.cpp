@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "FrameFixture.h"
 #include "eng/Actions.h"
@@ -223,4 +225,194 @@ TEST_F(ActionTest, CloneRunsIndependently) {
     step(30);
     EXPECT_FLOAT_EQ(node->getPositionX(), 10.f);
     EXPECT_FLOAT_EQ(other->getPositionX(), 10.f);
+}
+
+namespace {
+// Nodes whose moves were started in turns, so that each one's actions lie among the others'.
+struct Crowd {
+    std::vector<RefPtr<Node>> nodes;
+    Crowd(Scene& scene, int count) {
+        for (int i = 0; i < count; ++i) {
+            nodes.push_back(Node::create());
+            scene.addChild(nodes.back());
+        }
+        for (auto& n : nodes) n->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f)));
+        for (auto& n : nodes) n->runAction(RotateBy::create(2.f, 120.f));
+    }
+};
+}  // namespace
+
+TEST_F(ActionTest, StoppingOneNodesActionsLeavesEveryOtherNodesOnTime) {
+    Crowd crowd(*scene, 50);
+    step(30);
+    crowd.nodes[20]->removeFromParent();
+    crowd.nodes[49]->stopAllActions();
+    crowd.nodes[0]->stopAllActions();
+    // Started after the stops, behind everything else in the list.
+    crowd.nodes[0]->runAction(MoveBy::create(0.5f, Vec2(-30.f, 0.f)));
+    step(30);
+    for (size_t i = 0; i < crowd.nodes.size(); ++i) {
+        const Node& n = *crowd.nodes[i];
+        const bool stopped = i == 0 || i == 20 || i == 49;
+        EXPECT_NEAR(n.getPositionX(), i == 0 ? 0.f : stopped ? 30.f : 60.f, 1e-3) << "node " << i;
+        EXPECT_NEAR(n.getRotation(), stopped ? 30.f : 60.f, 1e-3) << "node " << i;
+        EXPECT_EQ(n.getNumberOfRunningActions(), stopped ? 0u : 1u) << "node " << i;
+    }
+    EXPECT_EQ(director().getActionManager().totalRunningActions(), 47u);
+}
+
+TEST_F(ActionTest, ActionsOfANodeRemovedByAnotherNodesActionStopAndTheRestRunOn) {
+    Crowd crowd(*scene, 4);
+    // Node 3's callback, stepped between node 1's move and its turn, removes node 1 and stops
+    // its own move (ahead of it in the list) while it is being stepped itself.
+    Node* victim = crowd.nodes[1].get();
+    Node* self = crowd.nodes[3].get();
+    self->runAction(Sequence::create({DelayTime::create(0.25f).get(), CallFunc::create([victim, self] {
+                                          victim->removeFromParent();
+                                          self->stopAllActions();
+                                      }).get()}));
+    step(60);
+    EXPECT_NEAR(crowd.nodes[0]->getPositionX(), 60.f, 1e-3);
+    EXPECT_NEAR(crowd.nodes[2]->getRotation(), 60.f, 1e-3);
+    EXPECT_NEAR(victim->getPositionX(), 15.f, 1e-3);
+    EXPECT_NEAR(self->getRotation(), 15.f, 1e-3);
+    EXPECT_EQ(victim->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(self->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(director().getActionManager().totalRunningActions(), 2u);
+}
+
+TEST_F(ActionTest, PausingOneNodeAmongManyHoldsOnlyItsActions) {
+    Crowd crowd(*scene, 10);
+    crowd.nodes[4]->pause();
+    step(30);
+    crowd.nodes[4]->resume();
+    crowd.nodes[5]->removeFromParentAndCleanup(false);
+    step(30);
+    EXPECT_NEAR(crowd.nodes[4]->getPositionX(), 30.f, 1e-3);
+    EXPECT_NEAR(crowd.nodes[5]->getPositionX(), 30.f, 1e-3);
+    EXPECT_NEAR(crowd.nodes[6]->getPositionX(), 60.f, 1e-3);
+    scene->addChild(crowd.nodes[5]);
+    step(30);
+    EXPECT_NEAR(crowd.nodes[5]->getPositionX(), 60.f, 1e-3);
+    EXPECT_NEAR(crowd.nodes[4]->getRotation(), 60.f, 1e-3);
+}
+
+TEST_F(ActionTest, ByTagTheActionStartedFirstIsFoundAndStopped) {
+    RefPtr<Action> first = MoveBy::create(1.f, Vec2(60.f, 0.f)), second = RotateBy::create(1.f, 60.f);
+    first->setTag(7);
+    second->setTag(7);
+    node->runAction(first);
+    node->runAction(second);
+    EXPECT_EQ(node->getActionByTag(7), first.get());
+    node->stopActionByTag(7);
+    EXPECT_EQ(node->getActionByTag(7), second.get());
+    node->stopAction(second.get());
+    EXPECT_EQ(node->getActionByTag(7), nullptr);
+    // An action that ended is no longer the node's to stop: nothing happens.
+    node->stopAction(first.get());
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, ANodesActionsAreFoundAfterOthersBeforeThemHaveEnded) {
+    // Short actions of every node end first, moving the long ones up the list; then each
+    // node's own are still the ones found, counted and stopped.
+    std::vector<RefPtr<Node>> nodes;
+    for (int i = 0; i < 8; ++i) {
+        nodes.push_back(Node::create());
+        scene->addChild(nodes.back());
+        nodes.back()->runAction(DelayTime::create(0.05f * static_cast<float>(i + 1)));
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        RefPtr<Action> move = MoveBy::create(1.f, Vec2(60.f, 0.f));
+        move->setTag(static_cast<int>(i));
+        nodes[i]->runAction(move);
+    }
+    step(15);
+    nodes[7]->runAction(RotateBy::create(1.f, 60.f));
+    step(15);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        Action* move = nodes[i]->getActionByTag(static_cast<int>(i));
+        ASSERT_NE(move, nullptr) << "node " << i;
+        EXPECT_EQ(move->getTarget(), nodes[i].get());
+        EXPECT_EQ(nodes[i]->getActionByTag(static_cast<int>((i + 1) % nodes.size())), nullptr);
+    }
+    nodes[2]->stopActionByTag(2);
+    nodes[7]->stopAllActions();
+    step(30);
+    EXPECT_NEAR(nodes[2]->getPositionX(), 30.f, 1e-3);
+    EXPECT_NEAR(nodes[7]->getPositionX(), 30.f, 1e-3);
+    EXPECT_NEAR(nodes[7]->getRotation(), 15.f, 1e-3);
+    EXPECT_NEAR(nodes[3]->getPositionX(), 60.f, 1e-3);
+    EXPECT_EQ(director().getActionManager().totalRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, StoppingEachNodeInTurnAfterSomeActionsEndedStopsExactlyItsOwn) {
+    std::vector<RefPtr<Node>> nodes;
+    for (int i = 0; i < 12; ++i) {
+        nodes.push_back(Node::create());
+        scene->addChild(nodes.back());
+    }
+    // Every node gets actions that end at different frames, in turns with the others.
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < nodes.size(); ++i)
+            nodes[i]->runAction(DelayTime::create(0.02f * static_cast<float>((i * 7 + static_cast<size_t>(round) * 5) % 13 + 1)));
+    }
+    ActionManager& actions = director().getActionManager();
+    for (int frames = 0; frames < 10; ++frames) {
+        step(1);
+        size_t total = 0;
+        for (const auto& n : nodes) total += n->getNumberOfRunningActions();
+        ASSERT_EQ(total, actions.totalRunningActions()) << "frame " << frames;
+    }
+    for (size_t i = 0; i < nodes.size(); i += 2) {
+        const size_t before = actions.totalRunningActions();
+        const size_t own = nodes[i]->getNumberOfRunningActions();
+        nodes[i]->stopAllActions();
+        EXPECT_EQ(actions.totalRunningActions(), before - own) << "node " << i;
+        EXPECT_EQ(nodes[i]->getNumberOfRunningActions(), 0u);
+    }
+    step(1);
+    for (size_t i = 1; i < nodes.size(); i += 2) nodes[i]->stopAllActions();
+    EXPECT_EQ(actions.totalRunningActions(), 0u);
+}
+
+namespace {
+// Runs until stopped; being stopped calls the test back.
+class Endless : public Action {
+public:
+    static RefPtr<Endless> create(std::function<void()> onStop = nullptr) {
+        RefPtr<Endless> a(new Endless());
+        a->onStop_ = std::move(onStop);
+        return a;
+    }
+    void step(float) override {}
+    bool isDone() const override { return false; }
+    RefPtr<Action> clone() const override { return create(onStop_); }
+    void stop() override {
+        Action::stop();
+        if (auto call = std::exchange(onStop_, nullptr)) call();
+    }
+
+private:
+    std::function<void()> onStop_;
+};
+}  // namespace
+
+TEST_F(ActionTest, StoppingANodesActionsAlsoStopsTheOnesTheirStopsStart) {
+    RefPtr<Node> other = Node::create();
+    scene->addChild(other);
+    other->runAction(Endless::create());
+    step(1);
+    // Once as the node's only action (what its stop starts begins the node's list afresh),
+    // once with another action of the node after it.
+    for (bool alone : {true, false}) {
+        Node* n = node.get();
+        n->runAction(Endless::create([n] { n->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f))); }));
+        if (!alone) n->runAction(Endless::create());
+        n->stopAllActions();
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0u) << (alone ? "alone" : "with another");
+        step(1);
+        EXPECT_FLOAT_EQ(n->getPositionX(), 0.f);
+    }
+    EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
 }

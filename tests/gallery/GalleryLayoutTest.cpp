@@ -55,7 +55,7 @@ TEST_P(GalleryLayoutTest, ReadsRight) {
     if (!c.state.pending.empty() && !shot.error.empty()) GTEST_SKIP() << "pending (" << c.state.pending << "): " << shot.error;
     ASSERT_EQ(shot.error, "");
     std::vector<LayoutFinding> findings =
-        LayoutCheck::fromAssetRoot(ZD_TEST_ASSET_DIR).check(shot.dump, Picture::load(picture));
+        LayoutCheck::fromAssetRoot(ZD_TEST_ASSET_DIR).check(shot.dump, Picture::load(picture), shot.figures);
     std::string report;
     for (const LayoutFinding& f : findings) report += "\n  " + describe(f);
     if (!c.state.pending.empty() && !findings.empty())

@@ -246,4 +246,79 @@ TEST(LayoutSizes, SmallLettersAndSmallButtonsAreToldInPixels) {
     EXPECT_EQ(rules(screen({label("GOLD", {10, 10, 60, 30}), button({10, 100, 90, 90})}), half), std::set<std::string>{});
 }
 
+// --- figures on the field by night ---------------------------------------------------------
+
+// A figure the camera isolated: `count` pixels, `bright` of them (eyes, a rim) in light, the
+// rest its body colour, over a road of one colour.
+FigurePixels figurePixels(Rgb body, Rgb road, size_t count = 400, size_t bright = 0) {
+    FigurePixels f;
+    f.sample = "0";
+    f.figure = "zombie_test";
+    for (size_t i = 0; i < count; ++i) {
+        f.own.push_back(i < bright ? Rgb{250, 250, 250} : body);
+        f.behind.push_back(road);
+    }
+    return f;
+}
+
+json field(bool night, json after = json::array()) {
+    json figure = node("SkeletonAnimation", {200, 100, 0, 0}, {{"notes", {{"figure", "zombie_test"}, {"sample", "0"}}}});
+    json children = json::array();
+    json ground = picture("road.png", {0, 0, 400, 300});
+    if (night) ground["children"] = json::array({node("Sprite", {0, 0, 400, 300}, {{"notes", {{"lighting", "night"}}}})});
+    children.push_back(ground);
+    children.push_back(node("ZombieLayer", {180, 100, 40, 80}, json::object(), json::array({figure})));
+    for (const json& a : after) children.push_back(a);
+    return screen(children);
+}
+
+struct FigureCase {
+    const char* what;
+    json dump;
+    FigurePixels figure;
+    bool found;
+};
+
+void PrintTo(const FigureCase& c, std::ostream* out) { *out << c.what; }
+
+class FigureContrastRule : public testing::TestWithParam<FigureCase> {};
+
+TEST_P(FigureContrastRule, ToldOnlyWhereAPlayerMustPickTheFigureOutByNight) {
+    const FigureCase& c = GetParam();
+    std::set<std::string> found;
+    for (const LayoutFinding& f : LayoutCheck(ART).check(c.dump, Picture(), {c.figure})) found.insert(f.rule);
+    EXPECT_EQ(found.count("figure-contrast") == 1, c.found);
+}
+
+const Rgb NIGHT_ROAD{18, 20, 34}, DARK_COAT{55, 60, 50}, MOONLIT_COAT{150, 160, 150};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FigureContrastRule,
+    testing::Values(FigureCase{"a dark coat on the night road", field(true), figurePixels(DARK_COAT, NIGHT_ROAD), true},
+                    FigureCase{"a moonlit coat on the night road", field(true), figurePixels(MOONLIT_COAT, NIGHT_ROAD), false},
+                    // Bright eyes and a thin rim do not make a dark body stand out.
+                    FigureCase{"a dark body with a bright rim", field(true), figurePixels(DARK_COAT, NIGHT_ROAD, 400, 150), true},
+                    // By day colours and outlines carry the figures; their contrast is measured only.
+                    FigureCase{"the same coat by day", field(false), figurePixels(DARK_COAT, NIGHT_ROAD), false},
+                    FigureCase{"a figure only peeping in at the edge", field(true), figurePixels(DARK_COAT, NIGHT_ROAD, 20), false},
+                    FigureCase{"a figure under the result's dimming cover",
+                               field(true, json::array({node("ColorLayer", {0, 0, 400, 300}, {{"fill", {0, 0, 0}}, {"opacity", 170}})})),
+                               figurePixels(DARK_COAT, NIGHT_ROAD), false}),
+    [](const testing::TestParamInfo<FigureCase>& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+// The figures' contrast is told for day frames too (for the report), figure by figure.
+TEST(FigureContrasts, AreMeasuredByDayAndByNight) {
+    const LayoutCheck check(ART);
+    const std::vector<FigureContrast> day = check.figureContrasts(field(false), {figurePixels(MOONLIT_COAT, NIGHT_ROAD)});
+    ASSERT_EQ(day.size(), 1u);
+    EXPECT_EQ(day[0].figure, "zombie_test");
+    EXPECT_GT(day[0].ratio, 4.0);
+    EXPECT_EQ(day[0].pixels, 400u);
+}
+
 }  // namespace

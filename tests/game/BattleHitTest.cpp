@@ -4,6 +4,7 @@
 
 #include "battle/popups/GameOverPopUpLayer.h"
 #include "actors/CustomBodyObj.h"
+#include "actors/ShotEffects.h"
 #include "common/CustomProgressTimer.h"
 
 namespace {
@@ -42,6 +43,30 @@ TEST_F(BattleHitTest, AShotThroughTwoOverlappingZombiesHitsOnlyTheFirst) {
     harness().step(3);
     EXPECT_EQ(second->health, 900);
     (void)b;
+}
+
+// The spark a player sees where a shot lands: over the hit's red flash (drawn over every
+// walking figure), on the struck body, gone once its moment is over.
+TEST_F(BattleHitTest, AHitShowsASparkOverTheRedFlashOnTheStruckBody) {
+    play();
+    ZombieLayer* z = placeActive("chainGiantZombie", 2, 0.5f);
+    placeProjectile(centreOf(z), 30);
+    harness().step();
+    auto withImage = [this](const std::string& image) -> eng::Node* {
+        for (const auto& child : grid()->getChildren())
+            if (child->describeImage() == image) return child.get();
+        return nullptr;
+    };
+    eng::Node* spark = withImage("hit_spark.png");
+    eng::Node* flash = withImage("skeleton_kaboom_gold.json");
+    ASSERT_NE(spark, nullptr);
+    ASSERT_NE(flash, nullptr);
+    EXPECT_GT(spark->getLocalZOrder(), flash->getLocalZOrder());
+    EXPECT_TRUE(z->getBoundingBox().containsPoint(spark->getPosition()));
+    // At least a quarter of the body's height across: seen at a glance on the smallest screen.
+    EXPECT_GE(spark->getBoundingBox().size.width, 0.25f * z->getContentSize().height);
+    harness().advance(ShotEffects::SPARK_SECONDS + 0.1);
+    EXPECT_EQ(withImage("hit_spark.png"), nullptr);
 }
 
 TEST_F(BattleHitTest, ZombieShotsPassThroughZombiesAndHurtTheHero) {

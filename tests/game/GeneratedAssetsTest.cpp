@@ -64,6 +64,9 @@ std::set<std::string> manifestNames() {
     for (const json& s : manifest()["skeletons"]) {
         names.insert(s["name"].get<std::string>() + ".json");
         names.insert(s["name"].get<std::string>() + ".atlas");
+        // The battle's figures are drawn by night from a moonlit copy of their page.
+        const std::string kind = s.value("kind", "");
+        if (kind == "zombie" || kind == "hero") names.insert(s["name"].get<std::string>() + "_night.atlas");
     }
     return names;
 }
@@ -149,6 +152,11 @@ TEST(GeneratedAssets, EverySkeletonLoadsWithItsAnimationsBonesAndRegions) {
             for (const auto& [attachment, value] : attachments.items())
                 EXPECT_TRUE(regions.count(attachment)) << "atlas lacks region " << attachment;
         EXPECT_TRUE(fs::is_regular_file(kRoot / "skeleton" / (name + ".png"))) << "atlas page missing";
+        const fs::path night = kRoot / "skeleton" / (name + "_night.atlas");
+        if (fs::exists(night)) {
+            EXPECT_EQ(atlasRegions(night), regions) << "the night page's regions differ from the day's";
+            EXPECT_TRUE(fs::is_regular_file(kRoot / "skeleton" / (name + "_night.png"))) << "night page missing";
+        }
     }
 }
 

@@ -1,5 +1,8 @@
 #include "GameHarness.h"
 
+#include "eng/RenderBackend.h"
+#include "eng/Renderer.h"
+
 #include <cmath>
 #include <functional>
 
@@ -117,6 +120,13 @@ std::vector<eng::Node*> GameHarness::findAllByClass(const std::string& className
 }
 
 bool GameHarness::screenshot(const std::string& path) { return runtime_->screenshot(path); }
+
+bool GameHarness::captureRgb(std::vector<uint8_t>& rgb, int& width, int& height) {
+    runtime_->drawFrame();
+    eng::Renderer& renderer = runtime_->renderer();
+    renderer.flush();
+    return renderer.backend().readPixels(rgb, width, height);
+}
 
 nlohmann::json GameHarness::dump() const { return eng::SceneDump::capture(); }
 

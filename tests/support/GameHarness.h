@@ -57,6 +57,9 @@ public:
     std::vector<eng::Node*> findAllByClass(const std::string& className) const;
 
     bool screenshot(const std::string& path);
+    // What the screen shows now, as a screenshot would save it but without a file: rows of RGB
+    // bytes, top row first; false when the frame cannot be read.
+    bool captureRgb(std::vector<uint8_t>& rgb, int& width, int& height);
     nlohmann::json dump() const;
     eng::RecordingAudioBackend& audio() const;
     eng::HeadlessRuntime& runtime() { return *runtime_; }

@@ -102,7 +102,8 @@ void AnimationBuilder::zombieHit(Json& a) const {
     const float back = figure_.facesLeft ? 1.0f : -1.0f;
     translate(a, "hip", {{0, 0, 0}, {0.1f, back * h * 0.06f, 0}, {0.3f, 0, 0}});
     rotate(a, "torso", {{0, 0}, {0.1f, -12 * back}, {0.3f, 0}});
-    allSlotsColour(a, {{0, "ffffffff"}, {0.1f, "ff8080ff"}, {0.3f, "ffffffff"}});
+    // A flush of red, light enough that the struck figure still stands out on the night road.
+    allSlotsColour(a, {{0, "ffffffff"}, {0.1f, "ffb0b0ff"}, {0.3f, "ffffffff"}});
 }
 
 void AnimationBuilder::zombieDeath(Json& a) const {

@@ -36,11 +36,13 @@ bool EffectPainter::paint(Canvas& c, const std::string& s, float x, float y, flo
         c.polygon({{cx - m * 0.1f, cy - m * 0.12f}, {x + w, cy}, {cx - m * 0.1f, cy + m * 0.12f}}, Paint::solid(col.shade(0.3f)));
         c.ellipse(cx, cy, m * 0.16f, m * 0.13f, Paint::solid(white));
     } else if (s == "spark") {
-        c.glow(cx, cy, m * 0.5f, col.withAlpha(180));
-        for (int i = 0; i < 8; ++i) {
-            const float a = static_cast<float>(i) * kPi / 4 + 0.2f, r = m * (i % 2 ? 0.3f : 0.46f);
-            c.line({cx, cy}, {cx + r * std::cos(a), cy + r * std::sin(a)}, std::max(1.5f, m * 0.06f), white);
-        }
+        // A shot striking home: a hot star with a white heart, ringed in dark so it reads on
+        // the pale sand by day as well as on the night road.
+        c.glow(cx, cy, m * 0.5f, col.withAlpha(230));
+        const std::vector<Point> star = burst(cx, cy, m * 0.48f, m * 0.16f, 6, 1.0f, 0.25f);
+        c.polygon(star, Paint::solid(col));
+        c.polygonOutline(star, std::max(1.5f, m * 0.035f), Colour{150, 50, 10, 230});
+        c.polygon(burst(cx, cy, m * 0.3f, m * 0.1f, 6, 1.0f, 0.25f + kPi / 6), Paint::solid(white));
         c.ellipse(cx, cy, m * 0.12f, m * 0.12f, Paint::solid(white));
     } else if (s == "fireball") {
         // White-hot in the middle, through yellow and orange to a ragged red rim.

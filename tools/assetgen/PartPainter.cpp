@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 #include <numbers>
 
 namespace assetgen {
@@ -137,6 +139,20 @@ Canvas PartPainter::paint(const FigurePart& p, bool facesLeft) const {
     // Figures carry no words: only the title plate of the splash does.
     if (!p.label.empty() && s == "plate") text_.draw(c, p.label, w / 2, h / 2, w * 0.9f, h * 0.6f, Colour{255, 220, 60, 255}, kInk);
     return c;
+}
+
+Canvas PartPainter::moonlit(const Canvas& page) {
+    // A power under 1 lifts the dark clothes most and leaves the highlights where they were; the
+    // red falls back a little so the light reads as the moon's, not the day's.
+    constexpr float LIFT = 0.6f;
+    constexpr float CHANNEL[3] = {0.9f, 0.97f, 1.0f};
+    std::vector<std::uint8_t> rgba = page.pixels();
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c) {
+            const float v = std::pow(static_cast<float>(rgba[i + c]) / 255.0f, LIFT) * CHANNEL[c];
+            rgba[i + c] = static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        }
+    return Canvas::fromRgba(page.width(), page.height(), rgba.data(), page.width() * 4);
 }
 
 }  // namespace assetgen

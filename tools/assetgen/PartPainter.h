@@ -17,6 +17,9 @@ public:
         : text_(text), shapes_(text), props_(shapes_), logo_(text), poser_(poser) {}
 
     Canvas paint(const FigurePart& part, bool facesLeft) const;
+    // A figure's atlas page as the night shows it: lit by the moon and the street lamps, its
+    // shadows lifted and its colours a little cooler, so the figure stands out on the dark road.
+    static Canvas moonlit(const Canvas& page);
 
 private:
     const TextRenderer& text_;

@@ -104,6 +104,15 @@ bool SkeletonWriter::write(const SkeletonEntry& entry, const std::string& folder
         error = entry.name + ": cannot write into " + folder;
         return false;
     }
+    // The battle by night draws the figures from a moonlit copy of the page, region for region.
+    if (entry.kind == "zombie" || entry.kind == "hero") {
+        const std::string nightPage = entry.name + "_night.png";
+        if (!writeText(base + "_night.atlas", packer.atlasText(nightPage, page.width(), page.height())) ||
+            !PngWriter::save(PartPainter::moonlit(page), folder + "/" + nightPage)) {
+            error = entry.name + ": cannot write its night page into " + folder;
+            return false;
+        }
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "GalleryCamera.h"
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -58,6 +59,65 @@ bool tapNode(GameHarness& game, const GalleryStep& step) {
     return true;
 }
 
+// One figure a player picks out on the field: the nodes the game marks with a "figure" note
+// under one actor (its body, and the ice it is frozen in), shown and hidden together.
+struct Figure {
+    std::vector<eng::Node*> parts;
+    std::string name;  // the parts' notes, joined: "zombie_scorpion+ice"
+};
+
+void collectFigures(eng::Node* node, std::vector<Figure>& out) {
+    if (!node || !node->isVisible()) return;
+    Figure here;
+    for (const auto& child : node->getChildren()) {
+        eng::Node* c = child.get();
+        if (!c->getNotes().count("figure") || c->getOpacity() == 0 || !shownOnScreen(c)) continue;
+        here.parts.push_back(c);
+        here.name += (here.name.empty() ? "" : "+") + c->getNotes().at("figure");
+    }
+    if (!here.parts.empty()) out.push_back(std::move(here));
+    for (const auto& child : node->getChildren()) collectFigures(child.get(), out);
+}
+
+void show(const Figure& f, bool visible) {
+    for (eng::Node* part : f.parts) part->setVisible(visible);
+}
+
+// Draws the frame again with no figure on the field, then with each figure alone on it: the
+// pixels where the two differ are that figure's own, and the first picture shows what lies
+// behind them. Nothing moves between the pictures (no time passes), so they are one moment.
+std::vector<FigurePixels> isolateFigures(GameHarness& game, const std::vector<Figure>& figures) {
+    // An anti-aliased edge or a faint glow that barely changes the road is not the figure.
+    constexpr int FIGURE_DIFFERENCE = 16;
+    std::vector<FigurePixels> out;
+    for (const Figure& f : figures) show(f, false);
+    std::vector<uint8_t> behind, alone;
+    int width = 0, height = 0, w = 0, h = 0;
+    const bool drawn = game.captureRgb(behind, width, height);
+    for (size_t i = 0; i < figures.size() && drawn; ++i) {
+        show(figures[i], true);
+        const bool ok = game.captureRgb(alone, w, h);
+        show(figures[i], false);
+        if (!ok || alone.size() != behind.size()) continue;
+        FigurePixels pixels;
+        pixels.sample = std::to_string(i);
+        pixels.figure = figures[i].name;
+        // Byte by byte: a battle has a dozen figures, and this runs under the sanitizers.
+        const uint8_t* a = alone.data();
+        const uint8_t* g = behind.data();
+        for (size_t p = 0; p + 2 < alone.size(); p += 3) {
+            if (std::abs(a[p] - g[p]) <= FIGURE_DIFFERENCE && std::abs(a[p + 1] - g[p + 1]) <= FIGURE_DIFFERENCE &&
+                std::abs(a[p + 2] - g[p + 2]) <= FIGURE_DIFFERENCE)
+                continue;
+            pixels.own.push_back(Rgb{a[p], a[p + 1], a[p + 2]});
+            pixels.behind.push_back(Rgb{g[p], g[p + 1], g[p + 2]});
+        }
+        out.push_back(std::move(pixels));
+    }
+    for (const Figure& f : figures) show(f, true);
+    return out;
+}
+
 }  // namespace
 
 GalleryShot GalleryCamera::shoot(const GalleryState& state, ScreenSize size, const std::string& picturePath) const {
@@ -94,9 +154,14 @@ GalleryShot GalleryCamera::shoot(const GalleryState& state, ScreenSize size, con
         // A tap lands between frames; the next frame shows what it did.
         if (step.kind != GalleryStep::Kind::Wait) game.step();
     }
+    std::vector<Figure> figures;
+    collectFigures(game.runningScene(), figures);
+    // The dump names each figure, so the check finds the node its pixels belong to.
+    for (size_t i = 0; i < figures.size(); ++i) figures[i].parts.front()->setNote("sample", std::to_string(i));
     shot.dump = game.dump();
     shot.picturePath = picturePath;
     if (!game.screenshot(picturePath) && shot.error.empty()) shot.error = "cannot write '" + picturePath + "'";
+    if (!figures.empty()) shot.figures = isolateFigures(game, figures);
     AppEntry::setFirstSceneName("");
     return shot;
 }

@@ -5,12 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "FigurePixels.h"
 #include "GalleryState.h"
 
 struct GalleryShot {
     nlohmann::json dump;      // the scene dump at the end of the steps
     std::string picturePath;  // the PNG written
     std::string error;        // empty when every step could be taken
+    // Every figure on the field (zombies, the girl, the hero), each isolated in the same frame.
+    std::vector<FigurePixels> figures;
 };
 
 class GalleryCamera {

@@ -613,6 +613,50 @@ private:
         return contrast(luminance(fill), ground[ground.size() / 2]);
     }
 
+public:
+    // Medians, not means: a figure's bright eyes or a lamp's pool at its feet move a mean a
+    // long way, and the player reads the figure by its bulk against the road's.
+    std::vector<FigureContrast> figureContrasts(const std::vector<FigurePixels>& figures) const {
+        std::vector<FigureContrast> out;
+        const int top = topSheet();
+        for (const FigurePixels& f : figures) {
+            const Drawn* d = byNote("sample", f.sample);
+            if (!d || d->hidden || d->sheet != top || d->node->value("opacity", 255) < 128) continue;
+            if (f.own.size() < LayoutCheck::MIN_FIGURE_PIXELS || f.own.size() != f.behind.size()) continue;
+            out.push_back({d->path, f.figure, contrast(medianLuminance(f.own), medianLuminance(f.behind)), f.own.size()});
+        }
+        return out;
+    }
+
+    // By night the figures must stand out on the road by their lightness alone; by day their
+    // colours and outlines carry them, and their contrast is only measured.
+    void figures(const std::vector<FigurePixels>& figures) {
+        if (!byNote("lighting", "night")) return;
+        for (const FigureContrast& c : figureContrasts(figures)) {
+            if (c.ratio >= LayoutCheck::MIN_CONTRAST) continue;
+            char buf[128];
+            std::snprintf(buf, sizeof buf, "%s stands %.2f:1 against what lies behind it (medians of %zu pixels)",
+                          c.figure.c_str(), c.ratio, c.pixels);
+            add("figure-contrast", c.node, buf);
+        }
+    }
+
+private:
+    static double medianLuminance(const std::vector<Rgb>& pixels) {
+        std::vector<double> l;
+        l.reserve(pixels.size());
+        for (const Rgb& p : pixels) l.push_back(luminance(p));
+        auto mid = l.begin() + static_cast<long>(l.size() / 2);
+        std::nth_element(l.begin(), mid, l.end());
+        return *mid;
+    }
+
+    const Drawn* byNote(const std::string& key, const std::string& value) const {
+        for (const Drawn& d : w_.drawn())
+            if (d.node->contains("notes") && d.node->at("notes").value(key, "") == value) return &d;
+        return nullptr;
+    }
+
     const Walker& w_;
     const Picture& frame_;
     std::vector<LayoutFinding>& out_;
@@ -628,7 +672,8 @@ LayoutCheck LayoutCheck::fromAssetRoot(const std::string& assetRoot) {
     return LayoutCheck(std::move(notes));
 }
 
-std::vector<LayoutFinding> LayoutCheck::check(const nlohmann::json& dump, const Picture& frame) const {
+std::vector<LayoutFinding> LayoutCheck::check(const nlohmann::json& dump, const Picture& frame,
+                                              const std::vector<FigurePixels>& figures) const {
     std::vector<LayoutFinding> findings;
     Walker walker(dump, artNotes_);
     Rules rules(walker, frame, findings);
@@ -640,7 +685,16 @@ std::vector<LayoutFinding> LayoutCheck::check(const nlohmann::json& dump, const 
     rules.contrasts();
     rules.sizes();
     rules.covers();
+    rules.figures(figures);
     return findings;
+}
+
+std::vector<FigureContrast> LayoutCheck::figureContrasts(const nlohmann::json& dump,
+                                                         const std::vector<FigurePixels>& figures) const {
+    std::vector<LayoutFinding> unused;
+    const Picture noFrame;
+    Walker walker(dump, artNotes_);
+    return Rules(walker, noFrame, unused).figureContrasts(figures);
 }
 
 std::string describe(const LayoutFinding& f) { return f.rule + ": " + f.node + ": " + f.detail; }

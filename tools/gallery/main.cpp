@@ -2,6 +2,7 @@
 // layout of each, and writes the pictures, dumps, findings and a contact sheet (index.html).
 // Usage: zd_gallery [--states FILE] [--out DIR] [--assets DIR] [--only NAME[,NAME...]]
 // Exit status: 0 all clean, 1 findings or states that could not be reached, 2 bad input.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,20 @@ bool parse(int argc, char** argv, Options& o) {
     return true;
 }
 
+// "figures N, contrast min A median B" (medians of each figure's pixels against what lies
+// behind them); empty when no figure is judged on the picture.
+std::string figureSummary(const std::vector<FigureContrast>& contrasts) {
+    if (contrasts.empty()) return "";
+    std::vector<double> ratios;
+    for (const FigureContrast& c : contrasts) ratios.push_back(c.ratio);
+    std::sort(ratios.begin(), ratios.end());
+    const size_t n = ratios.size();
+    const double median = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "figures %zu, contrast min %.2f median %.2f", n, ratios.front(), median);
+    return buf;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,6 +78,8 @@ int main(int argc, char** argv) {
     const LayoutCheck check = LayoutCheck::fromAssetRoot(options.assets);
     std::vector<ContactEntry> entries;
     std::ofstream report(options.out + "/findings.txt", std::ios::trunc);
+    // How the figures on the field stand out, picture by picture.
+    std::ofstream contrasts(options.out + "/figure-contrast.txt", std::ios::trunc);
     size_t faults = 0;
     for (const GalleryState& state : list->states) {
         if (!options.only.empty() && !options.only.count(state.name)) continue;
@@ -74,12 +91,14 @@ int main(int argc, char** argv) {
             GalleryShot shot = camera.shoot(state, size, options.out + "/" + e.picture);
             std::ofstream(options.out + "/" + state.name + "-" + size.text() + ".json") << shot.dump.dump(1) << "\n";
             e.error = shot.error;
-            e.findings = check.check(shot.dump, Picture::load(shot.picturePath));
+            e.findings = check.check(shot.dump, Picture::load(shot.picturePath), shot.figures);
+            const std::string figures = figureSummary(check.figureContrasts(shot.dump, shot.figures));
+            if (!figures.empty()) contrasts << e.picture << " " << figures << "\n";
             for (const LayoutFinding& f : e.findings) report << e.picture << ": " << describe(f) << "\n";
             if (!e.error.empty()) report << e.picture << ": " << e.error << "\n";
             faults += e.findings.size() + (e.error.empty() ? 0 : 1);
-            std::printf("%-40s %zu finding(s)%s\n", e.picture.c_str(), e.findings.size(),
-                        e.error.empty() ? "" : (" - " + e.error).c_str());
+            std::printf("%-40s %zu finding(s)%s%s\n", e.picture.c_str(), e.findings.size(),
+                        e.error.empty() ? "" : (" - " + e.error).c_str(), figures.empty() ? "" : ("; " + figures).c_str());
             entries.push_back(std::move(e));
         }
     }

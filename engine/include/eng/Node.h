@@ -119,7 +119,7 @@ public:
     Node* getChildByName(const std::string& name) const;
     // Children sorted by z-order; equal z keep the order they were added in.
     const std::vector<RefPtr<Node>>& getChildren() const;
-    size_t getChildrenCount() const { return children_.size(); }
+    size_t getChildrenCount() const { return children_.size() - childHoles_; }
     Node* getParent() const { return parent_; }
     int getLocalZOrder() const { return localZOrder_; }
     // Shorthand for setLocalZOrder, kept because callers speak of "z-order".
@@ -220,7 +220,15 @@ protected:
     void sortChildrenIfNeeded() const;
 
 private:
-    void detachChild(size_t index, bool cleanup);
+    void detachChild(Node* child, bool cleanup);
+    // Empties the child's slot; the list is packed later, so a removal never moves the others.
+    void vacateSlot(Node* child);
+    // The first slot of the ordered part whose child comes after the given z and arrival in
+    // draw order: where a visit goes on when the list was packed or sorted under it.
+    size_t firstSlotAfter(int z, unsigned arrival) const;
+    void packChildren() const;
+    // Draw order: local z, then order of arrival.
+    static bool drawsBefore(const RefPtr<Node>& l, const RefPtr<Node>& r);
     void enterTree();
     void exitTree();
     // Whether the scheduler and action manager should let this node's work run now.
@@ -249,8 +257,20 @@ private:
     Color3B color_;
 
     Node* parent_ = nullptr;
+    // The children in draw order, with the slots of removed ones left empty until the list is
+    // next packed (a crowd's layer loses many children a frame among thousands). Only the
+    // first childrenOrdered_ slots are known to be in order; children added out of order, or
+    // moved to another z, sit behind them until the list is next sorted.
     mutable std::vector<RefPtr<Node>> children_;
-    mutable bool childrenDirty_ = false;
+    mutable size_t childHoles_ = 0;
+    mutable size_t childrenOrdered_ = 0;
+    // Bounds from above the z of the ordered children, so that a child added at that z or
+    // above goes on the end of the ordered part.
+    mutable int orderedTopZ_ = 0;
+    // Counts the times children_ was packed or sorted, for a visit under way to notice.
+    mutable unsigned childrenLayout_ = 0;
+    // This node's slot in its parent's children_ while it has a parent.
+    mutable size_t slotInParent_ = 0;
     int localZOrder_ = 0;
     unsigned orderOfArrival_ = 0;
 
