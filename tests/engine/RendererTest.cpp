@@ -62,6 +62,14 @@ protected:
         return Picture::load(path);
     }
 
+    // What the renderer drew, once its surface clip is lifted again for the next test.
+    static Picture shotOf(eng::Renderer& r, const std::string& name) {
+        std::string path = outputPath(name);
+        EXPECT_TRUE(r.saveScreenshot(path));
+        r.setSurfaceClip(std::nullopt);
+        return Picture::load(path);
+    }
+
     static eng::RefPtr<eng::Sprite> sprite(eng::Node* parent, const std::string& file, eng::Vec2 at) {
         eng::RefPtr<eng::Sprite> s = eng::Sprite::create(file);
         s->setPosition(at);
@@ -182,10 +190,7 @@ TEST_F(RendererTest, TheSurfaceClipKeepsEverythingInsideThePicture) {
     r.pushClip(eng::Rect(0, 0, 100, 100));
     r.fillRect(eng::Size(480, 320), eng::AffineTransform::identity(), eng::Color4B(255, 0, 0, 255));
     r.popClip();
-    std::string path = outputPath("surface-clip.png");
-    ASSERT_TRUE(r.saveScreenshot(path));
-    r.setSurfaceClip(std::nullopt);
-    Picture p = Picture::load(path);
+    Picture p = shotOf(r, "surface-clip.png");
     EXPECT_EQ(p.at(20, 160), BLACK) << "left bar";
     EXPECT_EQ(p.at(460, 160), BLACK) << "right bar";
     EXPECT_EQ(p.at(240, 160), WHITE);
@@ -210,10 +215,7 @@ TEST_F(RendererTest, OnlyScenerySetToDrawInTheMarginsReachesThem) {
     sprite(scene.get(), "white.png", {460, 200});
     r.clear(eng::Color4B(0, 0, 0, 255));
     scene->visit(r, eng::AffineTransform::identity(), 1.f);
-    std::string path = outputPath("margins.png");
-    ASSERT_TRUE(r.saveScreenshot(path));
-    r.setSurfaceClip(std::nullopt);
-    Picture p = Picture::load(path);
+    Picture p = shotOf(r, "margins.png");
     EXPECT_EQ(p.at(460, 100), BLUE) << "the full-screen layer covers the right margin";
     EXPECT_EQ(p.at(5, 60), BLUE) << "and the left";
     EXPECT_EQ(p.at(20, 120), RED) << "the scenery reaches into the margin";
