@@ -75,7 +75,7 @@ target_link_options(zombie-defence PRIVATE
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
-  "-sEXPORTED_FUNCTIONS=['_main','_zd_back','_zd_set_steps_per_frame','_zd_slow_down_at','_zd_resize_surface','_zd_hand_over','_zd_late_files_arrived','_zd_profile_not_stored']")
+  "-sEXPORTED_FUNCTIONS=['_main','_zd_back','_zd_set_steps_per_frame','_zd_slow_down_at','_zd_resize_surface','_zd_page_covered','_zd_hand_over','_zd_late_files_arrived','_zd_profile_not_stored']")
 
 find_program(ZD_NODE NAMES node nodejs REQUIRED)
 find_program(ZD_PYTHON NAMES python3 REQUIRED)

@@ -78,6 +78,10 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void zd_back() {
     if (runtime) runtime->backKey();
 }
+// The page's turn prompt went over the game (1) or away (0).
+EMSCRIPTEN_KEEPALIVE void zd_page_covered(int covered) {
+    if (runtime) runtime->pageCovered(covered != 0);
+}
 // The canvas's pixels after the window changed size or the phone turned.
 EMSCRIPTEN_KEEPALIVE void zd_resize_surface(int width, int height) {
     if (runtime) runtime->resizeSurface(width, height);

@@ -564,8 +564,17 @@
     }
   }
 
+  // Whether the page's turn prompt stands over the game (its style decides when).
+  const turnPrompt = document.getElementById('turn');
+  function covered() {
+    return getComputedStyle(turnPrompt).display !== 'none';
+  }
+
+  // A phone turned upright gets the prompt over the game: the game goes to the background
+  // under it, as when the page is hidden (a battle pauses rather than running on unseen).
   function fit() {
     if (window.Module && Module._zd_resize_surface) Module._zd_resize_surface(...surface());
+    if (window.Module && Module._zd_page_covered) Module._zd_page_covered(covered() ? 1 : 0);
   }
   window.addEventListener('resize', fit);
 
@@ -642,6 +651,7 @@
 
   function firstFrame() {
     run.firstFrame = performance.now();
+    if (covered()) fit();
     if (!run.fault) show(null);
     fetchLateFiles().then(registerWorker);
   }

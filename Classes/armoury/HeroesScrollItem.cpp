@@ -14,6 +14,13 @@ const eng::Color3B CAPTION_COLOUR{200, 190, 220};
 constexpr float NAME_WIDTH = 0.27f;
 // The three figures from the top: health, the pause between shots, and armour.
 constexpr const char* FIGURE_CAPTIONS[] = {"HEALTH", "RELOAD", "ARMOR"};
+// The commando on his entry: where his boots stand and how tall he is, in units of the entry.
+constexpr float FIGURE_X = 0.14f;
+constexpr float FIGURE_FOOT = 0.1f;
+constexpr float FIGURE_HEIGHT = 0.58f;
+constexpr const char* FIGURE_WEAPON = "m15";
+// The battle skeleton's own height, feet to cap.
+constexpr float BATTLE_SKELETON_HEIGHT = 385.f;
 
 eng::Settings& profile() { return eng::Settings::getInstance(); }
 }  // namespace
@@ -56,7 +63,7 @@ bool HeroesScrollItem::init(int id, const std::string& picture, ArmouryScreenHos
             initiateUnlockProgress();
         } else {
             unlockButton = addButtonInMenu("unlock_with_gems.png", "unlock_with_gems.png", true,
-                                           [this](eng::Ref* s) { unlockHeroButtonClicked(s); }, at(0.28f, 0.13f));
+                                           [this](eng::Ref* s) { unlockHeroButtonClicked(s); }, at(0.42f, 0.14f));
             addPriceLabel(unlockButton, std::to_string(hero->unlockPriceGems));
         }
     }
@@ -64,12 +71,15 @@ bool HeroesScrollItem::init(int id, const std::string& picture, ArmouryScreenHos
 }
 
 void HeroesScrollItem::addPortrait(int id) {
-    const std::string stem = std::string(HeroTable::skeletonPrefix(id)) + "_front_face";
-    eng::RefPtr<eng::SkeletonAnimation> face = Common::getSkeletonAnimationObject(
-        stem + ".json", stem + ".atlas", "listening", 1.f, at(0.18f, 0.1f), eng::Size(100.f, 100.f), true);
-    if (!face) return;
-    face->setScale(0.16f * ih * HeroTable::portraitScale(id));
-    addChild(face);
+    // The whole commando as he stands in battle, rifle raised towards his figures: boots on
+    // the entry's foot, clear of the buttons, which stand right of him.
+    const std::string stem = HeroTable::BATTLE_SKELETON;
+    const std::string pose = std::string(HeroTable::skeletonPrefix(id)) + "_" + FIGURE_WEAPON + "_stand";
+    eng::RefPtr<eng::SkeletonAnimation> figure = Common::getSkeletonAnimationObject(
+        stem + ".json", stem + ".atlas", pose, 1.f, at(FIGURE_X, FIGURE_FOOT), eng::Size(100.f, 100.f), true);
+    if (!figure) return;
+    figure->setScale(FIGURE_HEIGHT * ih / BATTLE_SKELETON_HEIGHT);
+    addChild(figure);
 }
 
 void HeroesScrollItem::addTexts(int id) {

@@ -16,6 +16,7 @@
 #include "common/CustomMenuItemImage.h"
 #include "common/HeroTable.h"
 #include "common/LayerScene.h"
+#include "common/MarginFill.h"
 #include "common/ProfileKeys.h"
 #include "eng/Actions.h"
 #include "eng/Clock.h"
@@ -138,6 +139,7 @@ void _FightPreparationLayer::createComponents() {
     background->setPosition(eng::Vec2(0.5f * visible.width, 0.5f * visible.height));
     background->setScale(visible.height / background->getContentSize().height);
     addChild(background);
+    MarginFill::mirrorAround(background.get());
 
     eng::RefPtr<eng::Sprite> board = eng::Sprite::create("items_selection_bg.png");
     const float ratio = Common::applicationViewAspectRatio;

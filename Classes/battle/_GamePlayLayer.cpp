@@ -17,6 +17,7 @@
 #include "battle/popups/GamePauseLayer.h"
 #include "common/ErrorMessageLayer.h"
 #include "common/LayerScene.h"
+#include "common/MarginFill.h"
 #include "common/TouchDisableLayer.h"
 #include "eng/SceneRegistry.h"
 
@@ -155,6 +156,8 @@ void _GamePlayLayer::createComponents() {
     background->setScale(H() / std::max(1.f, background->getContentSize().height));
     addChild(background, 0);
     background_ = background.get();
+    MarginFill::mirrorAround(background.get());
+    MarginFill::shadeMargins(this, 0);
 
     if (state_.fixed.night) {
         // On the field's picture, under the head-up display that is built onto it later, so
@@ -167,6 +170,7 @@ void _GamePlayLayer::createComponents() {
         // Tells the gallery's check that the figures on this field must stand out by night.
         night->setNote("lighting", "night");
         background->addChild(night, 0);
+        MarginFill::mirrorAround(night.get());
     }
 
     auto grid = GamePlayGridLayer::create(state_, eng::Size(0.8f * W(), 0.6f * H()));

@@ -1,8 +1,11 @@
 #include "common/LoadingLayer.h"
 
 #include <array>
+#include <set>
 
 #include "common/Common.h"
+#include "common/CustomProgressTimer.h"
+#include "common/HeroTable.h"
 #include "common/ProfileKeys.h"
 #include "eng/Engine.h"
 
@@ -28,10 +31,67 @@ constexpr std::array<Tip, 11> TIPS = {{
 }};
 
 constexpr float PERSON_SCALE_FACTOR = 0.1f;
+// The title above "Loading...", the bar below it, both clear of the tip's strip underneath.
+constexpr float TITLE_Y = 0.82f;
+constexpr float TITLE_HEIGHT = 0.26f;
+constexpr float BAR_Y = 0.51f;
+constexpr float BAR_WIDTH = 0.5f;
+constexpr float BAR_HEIGHT = 0.045f;
+
+// Every sprite's picture under the node, once each.
+void collectPictures(eng::Node* node, std::set<eng::Texture*>& seen, std::vector<eng::RefPtr<eng::Texture>>& out) {
+    if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) {
+        eng::Texture* texture = sprite->getTexture();
+        if (texture && seen.insert(texture).second) out.emplace_back(texture);
+    }
+    for (const eng::RefPtr<eng::Node>& child : node->getChildren()) collectPictures(child.get(), seen, out);
+}
 
 }  // namespace
 
 eng::RefPtr<LoadingLayer> LoadingLayer::create() { return eng::makeInit<LoadingLayer>(); }
+
+const std::vector<std::string>& LoadingLayer::battlePictures() {
+    static const std::vector<std::string> names = {
+        "game_play_top_bg.png", "game_play_weapon_bg.png", "game_play_weapon_default_icon.png",
+        "progress_bar_empty.png", "progress_bar_filled.png", "progress_pointer.png", "healthbar_bg.png",
+        "hero_healthbar.png", "zombie_healthbar.png", "clip_enable.png", "clip_disable.png", "bomb_button.png",
+        "nitro_button.png", "air_strike.png", "health_button.png", "power_ups_select.png", "muzzle_flash.png",
+        "hit_spark.png", "ice_crust.png", "ice_ball.png", "game_play_missile.png", "missile_fire.png",
+        "missile_smoke.png", "bone.png", "bone_half.png", "mass.png", "mass_bone.png", "ear.png",
+        "eye_ball_01.png", "eye_ball_02.png", "hand.png", "potli.png", "gems.png", "red_score.png",
+        std::string(HeroTable::BATTLE_SKELETON) + ".png"};
+    return names;
+}
+
+float LoadingLayer::getLoadedShare() const {
+    if (!listed_) return 0.f;
+    return pictures_.empty() ? 1.f : static_cast<float>(loaded_) / static_cast<float>(pictures_.size());
+}
+
+void LoadingLayer::listPictures() {
+    listed_ = true;
+    std::set<eng::Texture*> seen;
+    // What the battle has built by now (its field, its night) is drawn the moment this goes.
+    if (getParent()) collectPictures(getParent(), seen, pictures_);
+    eng::Files& files = eng::Files::getInstance();
+    for (const std::string& name : battlePictures()) {
+        if (!files.isFileExist(name)) continue;
+        eng::RefPtr<eng::Texture> texture = eng::TextureCache::getInstance().addImage(name);
+        if (seen.insert(texture.get()).second) pictures_.push_back(texture);
+    }
+}
+
+void LoadingLayer::loadSomePictures() {
+    if (!listed_) listPictures();
+    for (int i = 0; i < PICTURES_PER_FRAME && loaded_ < pictures_.size(); ++i) pictures_[loaded_++]->getImage();
+    if (bar_) bar_->setPercentage(100.f * getLoadedShare());
+    if (loaded_ < pictures_.size()) return;
+    unschedule("loadPictures");
+    pictures_.clear();
+    pictures_.shrink_to_fit();
+    loaded_ = 0;
+}
 
 std::string LoadingLayer::tipForProduct(int product) {
     for (const Tip& tip : TIPS)
@@ -50,11 +110,35 @@ bool LoadingLayer::init() {
 
 void LoadingLayer::createAndAddComponent() {
     const eng::Size visible = eng::Director::getInstance().getVisibleSize();
+    addTitle();
     addChild(Common::makeLabel("Loading...", Common::FONT_NAME, visible.height / 700.f * 40.f,
                                eng::Vec2(0.5f * visible.width, 0.6f * visible.height), eng::Color3B::WHITE, false));
+    auto bar = CustomProgressTimer::create("progress_bar_empty.png", "progress_bar_filled.png", 0.f, 100.f);
+    if (bar) {
+        bar->setType(eng::ProgressTimer::Type::Bar);
+        bar->setMidpoint(eng::Vec2(0.f, 0.5f));
+        bar->setBarChangeRate(eng::Vec2(1.f, 0.f));
+        bar->setPercentage(0.f);
+        const eng::Size art = bar->getContentSize();
+        bar->setScaleX(BAR_WIDTH * visible.width / std::max(1.f, art.width));
+        bar->setScaleY(BAR_HEIGHT * visible.height / std::max(1.f, art.height));
+        bar->setPosition(0.5f * visible.width, BAR_Y * visible.height);
+        addChild(bar);
+        bar_ = bar.get();
+    }
+    schedule([this](float) { loadSomePictures(); }, "loadPictures");
     scheduleOnce([this](float) { removeLoadingLayer(); }, SHOW_SECONDS, "removeLoadingLayer");
     scheduleOnce([this](float) { sendRequestForBrightwallRegistration(); }, BRIGHTWALL_DELAY,
                  "sendRequestForBrightwallRegistration");
+}
+
+void LoadingLayer::addTitle() {
+    const eng::Size visible = eng::Director::getInstance().getVisibleSize();
+    auto title = eng::Sprite::create("loading_logo.png");
+    const eng::Size art = title->getContentSize();
+    title->setScale(TITLE_HEIGHT * visible.height / std::max(1.f, art.height));
+    title->setPosition(0.5f * visible.width, TITLE_Y * visible.height);
+    addChild(title);
 }
 
 void LoadingLayer::bringTalkingPersonIn() {

@@ -1,15 +1,19 @@
 #pragma once
-// The loading screen over a starting battle: darkens the screen, shows "Loading...", and lets
-// the chosen hero slide in and type a tip for the level. Takes every touch while it is up and
-// removes itself ten seconds after it was made.
+// The loading screen over a starting battle: darkens the screen, shows the game's title,
+// "Loading..." and a bar that fills as the battle's pictures are read, and lets the chosen
+// hero slide in and type a tip for the level. Takes every touch while it is up and removes
+// itself ten seconds after it was made.
 #include <string>
+#include <vector>
 
 #include "common/TalkingPersonPresenter.h"
 #include "eng/ColorLayer.h"
 
 namespace eng {
 class Label;
+class Texture;
 }
+class CustomProgressTimer;
 
 class LoadingLayer : public eng::ColorLayer {
 public:
@@ -21,6 +25,15 @@ public:
 
     // The tip for the product selectedLevel x currentSelectedTheme; empty outside the table.
     static std::string tipForProduct(int product);
+    // Pictures are read from their files the first time they are drawn. The battle's own
+    // (its head-up display, power-ups, effects, gore, the hero's skeleton) are read while this
+    // screen is up, a few a frame, with what the battle has already put on the screen, so
+    // the first shots and zombies do not wait for them.
+    static constexpr int PICTURES_PER_FRAME = 3;
+    static const std::vector<std::string>& battlePictures();
+    // Share of those pictures read so far, 0..1; what the bar shows.
+    float getLoadedShare() const;
+    CustomProgressTimer* getProgressBar() const { return bar_; }
 
     void createAndAddComponent();
     void bringTalkingPersonIn();
@@ -39,6 +52,14 @@ public:
     void onExit() override;
 
 private:
+    void addTitle();
+    void listPictures();
+    void loadSomePictures();
+
     eng::ColorLayer* textStrip_ = nullptr;
+    CustomProgressTimer* bar_ = nullptr;
+    std::vector<eng::RefPtr<eng::Texture>> pictures_;
+    size_t loaded_ = 0;
+    bool listed_ = false;
     TalkingPersonPresenter presenter_;
 };

@@ -5,6 +5,7 @@
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
 #include "common/LayerScene.h"
+#include "common/MarginFill.h"
 #include "common/ProfileKeys.h"
 #include "common/TouchDisableLayer.h"
 #include "eng/Actions.h"
@@ -92,6 +93,15 @@ void _HomeLayer::createComponents() {
     const eng::Size picture = background->getContentSize();
     background->setScale(std::max(H / picture.height, W / picture.width));
     addChild(background, 0);
+    // Mirrored, the picture itself would put a second commando and zombie beside it: the
+    // margins show its scenery alone, the same sky and hill without the title and the cast.
+    // That picture lies under the home one at the same place, drawn only in its copies.
+    eng::RefPtr<eng::Sprite> scenery = sprite("title_backdrop.jpg");
+    scenery->setPosition(background->getPosition());
+    scenery->setScale(background->getScale());
+    scenery->setOpacity(0);
+    MarginFill::mirrorAround(scenery.get());
+    addChild(scenery, 0);
 
     // The three small buttons stand side by side, one scaled button width apart.
     const float smallHeight = 0.12f * H;

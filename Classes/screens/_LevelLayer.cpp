@@ -6,6 +6,7 @@
 #include "common/Common.h"
 #include "common/CustomMenuItemImage.h"
 #include "common/LayerScene.h"
+#include "common/MarginFill.h"
 #include "common/ProfileKeys.h"
 #include "common/ScrollItemMenu.h"
 #include "common/TouchDisableLayer.h"
@@ -110,6 +111,8 @@ void _LevelLayer::createComponents() {
     bg->setScale(visible.height / bg->getContentSize().height);
     addChild(bg);
     background = bg.get();
+    // The wall reaches the window's edges; the map hung on it stays where it was laid out.
+    MarginFill::mirrorAround(bg.get());
     const eng::Size bs = bg->getContentSize();
 
     eng::RefPtr<eng::Sprite> map = eng::Sprite::create("map_levels_bg.jpg");

@@ -1,7 +1,10 @@
 #include "screens/_SplashLayer.h"
 
+#include <algorithm>
+
 #include "common/Common.h"
 #include "common/LayerScene.h"
+#include "common/MarginFill.h"
 #include "common/ProfileKeys.h"
 #include "eng/Actions.h"
 #include "eng/Director.h"
@@ -9,6 +12,7 @@
 #include "eng/SceneRegistry.h"
 #include "eng/Settings.h"
 #include "eng/Skeleton.h"
+#include "eng/Sprite.h"
 
 namespace {
 const bool registered = eng::SceneRegistry::add("splash", [] { return _SplashLayer::scene(); });
@@ -36,6 +40,17 @@ void _SplashLayer::loadingQuorvaneAnimation() {
     logo->setAnimation(0, "animation", false);
     logo->setScale(0.0009f * visible.height);
     logo->setPosition(eng::Vec2(0.5f * visible.width, 0.87f * 0.5f * visible.height));
+    // Its backdrop is painted larger than a wide window: let it reach the window's edges.
+    logo->setDrawsInMargins(true);
+    // Beyond it (a window far taller or wider than the picture) the title's scenery goes on,
+    // its sky above and its ground below, drawn only where the backdrop does not reach.
+    eng::RefPtr<eng::Sprite> scenery = eng::Sprite::create("title_backdrop.jpg");
+    const eng::Size picture = scenery->getContentSize();
+    scenery->setPosition(eng::Vec2(0.5f * visible.width, 0.5f * visible.height));
+    scenery->setScale(std::max(visible.height / std::max(1.f, picture.height), visible.width / std::max(1.f, picture.width)));
+    scenery->setOpacity(0);
+    MarginFill::mirrorAround(scenery.get());
+    addChild(scenery);
     addChild(logo);
 }
 

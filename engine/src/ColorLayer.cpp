@@ -37,7 +37,17 @@ bool ColorLayer::initWithColor(const Color4B& color, float width, float height) 
 void ColorLayer::draw(Renderer& renderer, const AffineTransform& transform, float alpha) {
     if (alpha <= 0.f) return;
     auto a = static_cast<uint8_t>(std::lround(std::fmin(alpha, 1.f) * 255.f));
-    renderer.fillRect(getContentSize(), transform, Color4B(getColor(), a));
+    const Size size = getContentSize();
+    const Size visible = Director::getInstance().getVisibleSize();
+    if (size.width < visible.width - 0.5f || size.height < visible.height - 0.5f) {
+        renderer.fillRect(size, transform, Color4B(getColor(), a));
+        return;
+    }
+    // As far again on every side: wider than any margin a window can leave.
+    renderer.pushWholeSurface();
+    renderer.fillRect(Size(3.f * size.width, 3.f * size.height),
+                      transform * AffineTransform::translation(-size.width, -size.height), Color4B(getColor(), a));
+    renderer.popClip();
 }
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 #include "eng/Action.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
+#include "eng/Renderer.h"
 #include "eng/Scene.h"
 #include "eng/Scheduler.h"
 
@@ -470,6 +471,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, flo
     const AffineTransform transform = parentTransform * getNodeToParentTransform();
     const float ownAlpha = parentAlpha * static_cast<float>(opacity_) / 255.f;
     const float childAlpha = cascadeOpacity_ ? ownAlpha : parentAlpha;
+    if (drawsInMargins_) renderer.pushWholeSurface();
     // Children removed on the way leave empty slots and move nobody; only a pack or sort
     // (someone asking for the children while drawing) moves them, and then the walk goes on
     // after the last child it drew, by draw order.
@@ -501,6 +503,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, flo
         child->visit(renderer, transform, childAlpha);
         findPlace();
     }
+    if (drawsInMargins_) renderer.popClip();
 }
 
 // --- inspection --------------------------------------------------------------------------

@@ -184,6 +184,8 @@ void Renderer::pushClip(const Rect& designRect) {
     clips_.push_back(rect);
 }
 
+void Renderer::pushWholeSurface() { clips_.push_back(frame_); }
+
 void Renderer::popClip() {
     if (!clips_.empty()) clips_.pop_back();
 }

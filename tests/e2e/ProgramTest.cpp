@@ -65,9 +65,9 @@ TEST_F(ProgramTest, ScriptedRunWritesDumpAndScreenshot) {
     }
 }
 
-TEST_F(ProgramTest, APhoneWiderThanSixteenByNineShowsTheWholeLayoutWithBarsBeside) {
-    // 1480 x 720 is a phone of about 2:1 held across: the game shows 1278 x 720, the
-    // widest layout's shape, in the middle.
+TEST_F(ProgramTest, APhoneWiderThanSixteenByNineShowsTheWholeLayoutWithItsSceneryBeside) {
+    // 1480 x 720 is a phone of about 2:1 held across: the game lays out 1278 x 720, the
+    // widest layout's shape, in the middle, and the home's scenery fills the margins.
     std::string script = dir.write("wide.txt", "at 2 screenshot " + (dir / "wide.png") + "\nat 2 dump " +
                                                    (dir / "wide.json") + "\nat 2 quit\n");
     ProgramResult r = ProgramRun::game({"--headless", "--profile", ":memory:", "--window", "1480x720", "--seed", "7",
@@ -79,15 +79,13 @@ TEST_F(ProgramTest, APhoneWiderThanSixteenByNineShowsTheWholeLayoutWithBarsBesid
     EXPECT_DOUBLE_EQ(tree["visible"]["height"].get<double>(), 640.0);
     Picture shot = Picture::load(dir / "wide.png");
     ASSERT_EQ(shot.width(), 1480);
-    const Rgb black{0, 0, 0};
-    for (int y : {5, 360, 715}) {
-        SCOPED_TRACE(y);
-        EXPECT_EQ(shot.at(10, y), black);
-        EXPECT_EQ(shot.at(98, y), black);
-        EXPECT_EQ(shot.at(1382, y), black);
-        EXPECT_EQ(shot.at(1470, y), black);
-        EXPECT_NE(shot.at(103, y), black) << "the home's background reaches the bar";
-        EXPECT_NE(shot.at(1376, y), black) << "the home's background reaches the bar";
+    const Rgb black{0, 0, 0}, white{255, 255, 255};
+    for (int x : {0, 10, 98, 103, 1376, 1382, 1470, 1479}) {
+        for (int y : {5, 360, 715}) {
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            EXPECT_NE(shot.at(x, y), black) << "a bar where the scenery should be";
+            EXPECT_NE(shot.at(x, y), white) << "the screen's own colour shows through";
+        }
     }
 }
 

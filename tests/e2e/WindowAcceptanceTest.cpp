@@ -112,8 +112,9 @@ bool columnsAreBlack(const Picture& p, int x0, int x1) {
     return true;
 }
 
-// 480 x 320 shown in 800 x 400 pixels: 1.25 times as large, 100 pixels of bar on each side.
-TEST(WindowAcceptanceTest, AResizedWindowShowsThePictureLetterboxedAndCentred) {
+// 480 x 320 shown in 800 x 400 pixels: 1.25 times as large, centred, with 100 pixels of
+// margin on each side that the splash's backdrop fills.
+TEST(WindowAcceptanceTest, AResizedWindowShowsThePictureCentredWithItsBackdropBeside) {
     VirtualDisplay x;
     if (x.display().empty()) GTEST_SKIP() << "no X server for the window test: " << x.problem();
     TempFolder dir;
@@ -121,8 +122,8 @@ TEST(WindowAcceptanceTest, AResizedWindowShowsThePictureLetterboxedAndCentred) {
     Picture headless = runScript(x, dir, "headless", "", false);
     ASSERT_EQ(wide.width(), 800);
     ASSERT_EQ(wide.height(), 400);
-    EXPECT_TRUE(columnsAreBlack(wide, 0, 99)) << "left bar";
-    EXPECT_TRUE(columnsAreBlack(wide, 701, 800)) << "right bar";
+    EXPECT_FALSE(columnsAreBlack(wide, 0, 99)) << "left margin";
+    EXPECT_FALSE(columnsAreBlack(wide, 701, 800)) << "right margin";
     int matching = 0, blocks = 0;
     for (int by = 0; by + 16 <= 320; by += 16) {
         for (int bx = 0; bx + 16 <= 480; bx += 16) {
@@ -142,9 +143,10 @@ TEST(WindowAcceptanceTest, FullScreenFillsTheDisplayWithThePictureCentred) {
     Picture full = runScript(x, dir, "full", "at 0.5 fullscreen\n", true);
     ASSERT_EQ(full.width(), 1280);
     ASSERT_EQ(full.height(), 1024);
-    // 480 x 320 at 1280 / 480 times: 1280 x 853, bars of 85 pixels above and below.
+    // 480 x 320 at 1280 / 480 times: 1280 x 853, margins of 85 pixels above and below that
+    // the splash's backdrop fills.
     EXPECT_FALSE(columnsAreBlack(full, 600, 680));
-    for (int y : {0, 80, 945, 1023}) EXPECT_EQ(full.at(640, y), (Rgb{0, 0, 0})) << y;
+    for (int y : {0, 80, 945, 1023}) EXPECT_NE(full.at(640, y), (Rgb{0, 0, 0})) << y;
 }
 
 TEST(WindowAcceptanceTest, WindowScreenshotMatchesTheHeadlessOne) {

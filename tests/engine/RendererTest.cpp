@@ -62,6 +62,14 @@ protected:
         return Picture::load(path);
     }
 
+    // What the renderer drew, once its surface clip is lifted again for the next test.
+    static Picture shotOf(eng::Renderer& r, const std::string& name) {
+        std::string path = outputPath(name);
+        EXPECT_TRUE(r.saveScreenshot(path));
+        r.setSurfaceClip(std::nullopt);
+        return Picture::load(path);
+    }
+
     static eng::RefPtr<eng::Sprite> sprite(eng::Node* parent, const std::string& file, eng::Vec2 at) {
         eng::RefPtr<eng::Sprite> s = eng::Sprite::create(file);
         s->setPosition(at);
@@ -182,15 +190,40 @@ TEST_F(RendererTest, TheSurfaceClipKeepsEverythingInsideThePicture) {
     r.pushClip(eng::Rect(0, 0, 100, 100));
     r.fillRect(eng::Size(480, 320), eng::AffineTransform::identity(), eng::Color4B(255, 0, 0, 255));
     r.popClip();
-    std::string path = outputPath("surface-clip.png");
-    ASSERT_TRUE(r.saveScreenshot(path));
-    r.setSurfaceClip(std::nullopt);
-    Picture p = Picture::load(path);
+    Picture p = shotOf(r, "surface-clip.png");
     EXPECT_EQ(p.at(20, 160), BLACK) << "left bar";
     EXPECT_EQ(p.at(460, 160), BLACK) << "right bar";
     EXPECT_EQ(p.at(240, 160), WHITE);
     EXPECT_EQ(p.at(20, 300), BLACK) << "a clip of its own does not reach into the bar";
     EXPECT_EQ(p.at(60, 300), (Rgb{255, 0, 0}));
+}
+
+// A window wider than the picture: a screen's scenery and its full-screen dims reach into the
+// margins, while a strip shorter than the screen and what lies off the laid-out picture stay
+// out of them.
+TEST_F(RendererTest, OnlyScenerySetToDrawInTheMarginsReachesThem) {
+    GameHarness game(screen());
+    eng::Renderer& r = game.runtime().renderer();
+    r.setDesignToPixels(eng::Renderer::designToPixelsFor(*eng::Director::getInstance().getOpenGLView()));
+    r.setSurfaceClip(eng::PixelRect{40, 0, 400, 320});
+    eng::RefPtr<eng::Scene> scene = eng::Scene::create();
+    scene->addChild(eng::ColorLayer::create(eng::Color4B(BLUE.r, BLUE.g, BLUE.b, 255)));
+    scene->addChild(eng::ColorLayer::create(eng::Color4B(GREEN.r, GREEN.g, GREEN.b, 255), 480.f, 40.f));
+    eng::RefPtr<eng::Sprite> scenery = sprite(scene.get(), "red.png", {20, 200});
+    scenery->setDrawsInMargins(true);
+    sprite(scenery.get(), "yellow.png", {60, 0});
+    sprite(scene.get(), "white.png", {460, 200});
+    r.clear(eng::Color4B(0, 0, 0, 255));
+    scene->visit(r, eng::AffineTransform::identity(), 1.f);
+    Picture p = shotOf(r, "margins.png");
+    EXPECT_EQ(p.at(460, 100), BLUE) << "the full-screen layer covers the right margin";
+    EXPECT_EQ(p.at(5, 60), BLUE) << "and the left";
+    EXPECT_EQ(p.at(20, 120), RED) << "the scenery reaches into the margin";
+    EXPECT_EQ(p.at(60, 120), RED);
+    EXPECT_EQ(p.at(30, 145), YELLOW) << "and its children with it";
+    EXPECT_EQ(p.at(460, 120), BLUE) << "a picture off the laid-out area stays hidden";
+    EXPECT_EQ(p.at(20, 300), BLUE) << "a strip shorter than the screen stops at the picture";
+    EXPECT_EQ(p.at(60, 300), GREEN);
 }
 
 // A picture red on its left half and green on its right, turned by quarter turns: the software

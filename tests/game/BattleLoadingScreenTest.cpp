@@ -1,6 +1,7 @@
 // The loading screen over a starting battle and its talking person.
 #include "BattleFixture.h"
 
+#include "common/CustomProgressTimer.h"
 #include "common/LoadingLayer.h"
 #include "platform/DesktopPlatform.h"
 
@@ -53,6 +54,25 @@ TEST_F(BattleLoadingScreenTest, TheTipIsTypedOneLetterEveryFourHundredthsAfterTh
     harness().advance(0.4);
     EXPECT_NEAR(static_cast<double>(typed().size() - early), 10.0, 1.0);
     EXPECT_EQ(typed(), std::string(LoadingLayer::tipForProduct(1)).substr(0, typed().size()));
+}
+
+TEST_F(BattleLoadingScreenTest, TheBarFillsAsTheBattlesPicturesAreRead) {
+    finishTutorial();
+    useLevel(1, 1);
+    start();
+    ASSERT_NE(loading()->getProgressBar(), nullptr);
+    std::vector<float> shares;
+    for (int frame = 0; frame < 4; ++frame) {
+        harness().step();
+        shares.push_back(loading()->getLoadedShare());
+    }
+    EXPECT_GT(shares.front(), 0.f) << "reading starts at the first frame";
+    EXPECT_LT(shares.back(), 1.f) << "a few pictures a frame, not all at once";
+    for (size_t i = 1; i < shares.size(); ++i) EXPECT_GT(shares[i], shares[i - 1]) << "frame " << i;
+    EXPECT_NEAR(loading()->getProgressBar()->getRangePercentage(), 100.f * shares.back(), 0.01f);
+    harness().advance(2.0);
+    EXPECT_FLOAT_EQ(loading()->getLoadedShare(), 1.f);
+    EXPECT_FLOAT_EQ(loading()->getProgressBar()->getRangePercentage(), 100.f);
 }
 
 TEST_F(BattleLoadingScreenTest, NothingBehindItCanBeTouchedAndItLeavesAfterTenSeconds) {

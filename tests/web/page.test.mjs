@@ -120,7 +120,7 @@ before(async () => {
   desktopRun(join(OUT, 'desktop', 'restart'), restartScript, LATER);
   desktopRun(join(OUT, 'desktop', 'phone'), phoneScript, CLOCK, PHONE_SIZE, 'desktop-phone.db');
   const scripts = {};
-  for (const name of ['play', 'restart', 'battle', 'phone']) scripts[`/test/${name}.txt`] = join(OUT, 'page', name, 'script.txt');
+  for (const name of ['play', 'restart', 'battle', 'phone', 'upright']) scripts[`/test/${name}.txt`] = join(OUT, 'page', name, 'script.txt');
   server = await serve(WEB, 0, '127.0.0.1', scripts);
   port = server.address().port;
   browser = await launch();
@@ -157,6 +157,7 @@ before(async () => {
   await pages.restart.page.close();
   await battleWithFingers();
   await onPhone();
+  await upright();
 });
 
 // Two fingers, the back key and a reload in the battle, in a browser of its own (a new player).
@@ -216,6 +217,72 @@ async function onPhone() {
     await page.close();
   } finally {
     await phone.close();
+  }
+}
+
+// A phone held upright, in a browser that says it has touch and in one that does not: what
+// the page shows, what a finger can touch there, and what it shows once turned across.
+const UPRIGHT = { viewport: { width: 360, height: 740 }, deviceScaleFactor: 2, isMobile: true };
+const FINGER = 40;  // CSS pixels: the least a thumb hits reliably
+// The game's time, read by dumps on either side of a spell held upright under the prompt.
+const UPRIGHT_FROM = 3.2, UPRIGHT_TO = 6.2;
+const uprightScript = 'at 3 dump before.json\nat 6 dump upright.json\nat 9 dump after.json\nat 9.1 quit\n';
+async function upright() {
+  pages.upright = {};
+  const phone = await launch(PHONE);
+  try {
+    const run = await pageRun('upright', uprightScript, CLOCK, async (page) => {
+      await slowDownAt(page, UPRIGHT_FROM, PAGE_TIMEOUT_MS);
+      await page.setViewportSize(UPRIGHT.viewport);
+      await speedUp(page, STEPS);
+      await slowDownAt(page, UPRIGHT_TO, PAGE_TIMEOUT_MS);
+      await page.setViewportSize(PHONE.viewport);
+      await speedUp(page, STEPS);
+    }, { on: phone, size: null });
+    for (const file of ['before.json', 'upright.json', 'after.json']) {
+      pages.upright[file] = JSON.parse((await pageFile(run.page, '/' + file)).toString('utf8')).time;
+    }
+    await run.page.close();
+  } finally {
+    await phone.close();
+  }
+  for (const hasTouch of [true, false]) {
+    const phone = await launch({ ...UPRIGHT, hasTouch });
+    try {
+      const page = await phone.context.newPage();
+      await page.goto(`http://127.0.0.1:${port}/?seed=${SEED}&clock=${CLOCK}`);
+      await page.waitForFunction(() => window.zdRun && window.zdRun.firstFrame !== null, null, { timeout: PAGE_TIMEOUT_MS });
+      const look = () => page.evaluate((finger) => {
+        // What a finger lands on across the whole screen, and how big that target is.
+        const small = [], seen = new Set();
+        let onPrompt = 0, points = 0;
+        for (let y = 10; y < innerHeight; y += 40) {
+          for (let x = 10; x < innerWidth; x += 40) {
+            ++points;
+            const hit = document.elementFromPoint(x, y);
+            if (hit && hit.closest('#turn')) ++onPrompt;
+            const target = hit && hit.closest('button, a, input, canvas');
+            if (!target || seen.has(target)) continue;
+            seen.add(target);
+            const r = target.getBoundingClientRect();
+            // The canvas is one target for the page; the game's own are measured by its layout
+            // check, and a strip of it is what must not be offered.
+            if (target.tagName === 'CANVAS') small.push(`the game's picture at ${innerWidth} px across`);
+            else if (r.width < finger || r.height < finger) small.push(`${target.tagName} ${r.width}x${r.height}`);
+          }
+        }
+        return { prompt: getComputedStyle(document.getElementById('turn')).display !== 'none',
+                 onPrompt, points, small, centre: document.elementFromPoint(innerWidth / 2, innerHeight / 2).tagName };
+      }, FINGER);
+      const held = await look();
+      await page.setViewportSize({ width: 740, height: 360 });
+      await page.waitForTimeout(300);
+      const across = await look();
+      pages.upright[hasTouch ? 'touch' : 'noTouch'] = { held, across };
+      await page.close();
+    } finally {
+      await phone.close();
+    }
   }
 }
 
@@ -401,6 +468,24 @@ test('on a phone the picture has the screen\'s pixels and lays out as the deskto
   const desktop = JSON.parse(readFileSync(join(OUT, 'desktop/phone/phone-training.json'), 'utf8'));
   const page = JSON.parse(readFileSync(join(OUT, 'page/phone/phone-training.json'), 'utf8'));
   assert.deepEqual([...new Set(layoutDifferences(page, desktop))], []);
+});
+
+for (const kind of ['touch', 'noTouch']) {
+  test(`a phone held upright (${kind === 'touch' ? 'touch reported' : 'no touch reported'}) is asked to turn, ` +
+       'with nothing too small for a finger, and plays once turned', () => {
+    const { held, across } = pages.upright[kind];
+    assert.equal(held.prompt, true, 'the turn prompt shows');
+    assert.equal(held.onPrompt, held.points, 'every finger lands on the prompt');
+    assert.deepEqual(held.small, []);
+    assert.equal(across.prompt, false, 'turned across, the prompt goes');
+    assert.equal(across.centre, 'CANVAS', 'and a finger reaches the game');
+  });
+}
+
+test('a phone turned upright in the middle of a run stands still under the prompt and goes on once turned back', () => {
+  const { 'before.json': before, 'upright.json': held, 'after.json': after } = pages.upright;
+  assert.ok(held - before < UPRIGHT_FROM - 3 + 0.2, `the game went on under the prompt: ${before} s, then ${held} s`);
+  assert.ok(after - held > 9 - UPRIGHT_TO - 0.2, `the game did not go on once turned back: ${held} s, then ${after} s`);
 });
 
 test('the first tap on a phone asks for the whole screen', () => {

@@ -1,5 +1,7 @@
 #include "ImagePainter.h"
 
+#include "GunPainter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -76,6 +78,9 @@ Canvas ImagePainter::paint(const ImageEntry& s) const {
         if (!s.filled) c.roundRectOutline(0, 0, w, h, h / 2, std::max(1.5f, h * 0.12f), Colour{10, 10, 10, 255});
     } else if (k == "night") {
         scenes_.night(c, s.scene);
+    } else if (k == "edgeshade") {
+        // The shadow the battle lays over its margins; the game sets how dark.
+        c.rect(0, 0, w, h, Paint::solid(col));
     } else if (k == "overlay") {
         c.rect(0, 0, w, h, Paint::vertical(col.withAlpha(150), col.withAlpha(90), 0, h));
     } else if (k == "shadow") {
@@ -124,6 +129,9 @@ Canvas ImagePainter::paint(const ImageEntry& s) const {
         logo_.wordMark(c, 0, 0, w, h);
     } else if (k == "background" && s.scene == "home") {
         home(c);
+    } else if (k == "background" && s.scene == "title") {
+        // The home picture without its title and cast, for the margins of a wide window.
+        logo_.backdrop(c);
     } else if (k == "background") {
         scenes_.paint(c, s.scene, col);
         if (s.caption) {
@@ -311,10 +319,18 @@ void ImagePainter::weaponCard(Canvas& c, const ImageEntry& s, Colour col) const 
     // The top line belongs to the game (ammunition count, tick) and to the armoury's hint
     // bubbles, the foot to its buttons: the gun and its name keep to the middle, the name
     // just above the buttons.
-    c.rect(w * 0.06f, h * 0.24f, w * 0.88f, h * 0.34f, Paint::solid(Colour{0, 0, 0, 70}));
-    // At the gun's own proportions: a pistol is short, a rifle long.
-    const float gunHeight = h * 0.28f, gunWidth = std::min(w * 0.8f, gunHeight * ShapePainter::gunAspect(s.gun));
-    shapes_.gun(c, s.gun, (w - gunWidth) / 2, h * 0.27f, gunWidth, gunHeight, Colour{100, 105, 115, 255});
+    const float wy = h * 0.2f, wh = h * 0.4f;
+    c.roundRect(w * 0.06f, wy, w * 0.88f, wh, wh * 0.12f, Paint::vertical(Colour{0, 0, 0, 110}, Colour{0, 0, 0, 50}, wy, wy + wh));
+    // At the gun's own proportions (a pistol is short, a rifle long) and larger the dearer it
+    // is, lit from behind more warmly the higher it ranks, standing over its shadow.
+    const int rank = GunPainter::rank(s.gun);
+    const float gunHeight = h * (0.24f + 0.016f * static_cast<float>(rank));
+    const float gunWidth = std::min(w * 0.84f, gunHeight * GunPainter::aspect(s.gun));
+    const float cx = w / 2, cy = wy + wh / 2;
+    c.glow(cx, cy, gunWidth * (0.45f + 0.05f * static_cast<float>(rank)),
+           Colour{255, 214, 120, static_cast<std::uint8_t>(40 + 22 * rank)});
+    c.ellipse(cx, wy + wh * 0.92f, gunWidth * 0.42f, wh * 0.05f, Paint::solid(Colour{0, 0, 0, 90}));
+    shapes_.gun(c, s.gun, cx - gunWidth / 2, cy - gunHeight / 2, gunWidth, gunHeight, Colour{100, 105, 115, 255});
     label(c, s.label, w / 2, h * 0.66f, w * 0.6f, h * 0.12f);
 }
 

@@ -64,7 +64,8 @@ void LogoPainter::backdrop(Canvas& c) const {
     };
     for (int i = 0; i < 90; ++i) {
         const float r = 0.6f + next() * 1.4f;
-        c.ellipse(next() * w, next() * h * 0.5f, r, r, Paint::solid(Colour{255, 255, 235, static_cast<std::uint8_t>(120 + next() * 135)}));
+        // None on the top rows: a tall window draws the top row out over the margin above.
+        c.ellipse(next() * w, h * 0.02f + next() * h * 0.48f, r, r, Paint::solid(Colour{255, 255, 235, static_cast<std::uint8_t>(120 + next() * 135)}));
     }
     // The moon, low and large.
     const float mx = w * 0.5f, my = h * 0.42f, mr = h * 0.26f;

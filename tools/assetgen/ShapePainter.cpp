@@ -1,6 +1,7 @@
 #include "ShapePainter.h"
 
 #include "EffectPainter.h"
+#include "GunPainter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -289,49 +290,10 @@ void ShapePainter::gore(Canvas& c, const std::string& s, float x, float y, float
     }
 }
 
-float ShapePainter::gunAspect(const std::string& weapon) {
-    if (weapon == "black_witch" || weapon == "gold_boy") return 1.9f;
-    if (weapon == "barruda") return 2.4f;
-    if (weapon == "hammer" || weapon == "m15") return 3.2f;
-    return 3.8f;  // the long guns: the sniper's rifle, the bazooka
-}
+float ShapePainter::gunAspect(const std::string& weapon) { return GunPainter::aspect(weapon); }
 
-void ShapePainter::gun(Canvas& c, const std::string& weapon, float x, float y, float w, float h, Colour col) const {
-    const Colour metal = col.shade(-0.2f), dark = col.shade(-0.6f), wood{130, 80, 40, 255};
-    // Each piece a rounded block with a dark edge and a lit top, so the gun reads as metal
-    // and wood rather than as flat boxes.
-    auto box = [&](float u, float v, float bw, float bh, Colour fill) {
-        const float px = x + u * w, py = y + v * h, pw = bw * w, ph = bh * h, r = 0.3f * std::min(pw, ph);
-        c.roundRect(px, py, pw, ph, r, Paint::vertical(fill.shade(0.35f), fill.shade(-0.3f), py, py + ph));
-        c.roundRectOutline(px, py, pw, ph, r, std::max(1.0f, 0.08f * std::min(pw, ph)), fill.shade(-0.65f));
-    };
-    if (weapon == "bazooka") {
-        box(0.0f, 0.3f, 1.0f, 0.26f, col);
-        box(0.85f, 0.26f, 0.15f, 0.34f, dark);
-        box(0.35f, 0.56f, 0.08f, 0.26f, dark);
-        box(0.55f, 0.56f, 0.07f, 0.2f, dark);
-        box(0.3f, 0.18f, 0.15f, 0.12f, dark);
-        return;
-    }
-    if (weapon == "barruda") {
-        box(0.1f, 0.32f, 0.6f, 0.3f, col);
-        c.ellipse(x + w * 0.42f, y + h * 0.47f, w * 0.16f, h * 0.26f, Paint::solid(metal));
-        box(0.7f, 0.36f, 0.28f, 0.18f, dark);
-        box(0.2f, 0.62f, 0.1f, 0.28f, wood);
-        box(0.0f, 0.36f, 0.12f, 0.3f, wood);
-        return;
-    }
-    const bool longBarrel = weapon == "eagle_eyes" || weapon == "m15";
-    const bool shotgun = weapon == "hammer";
-    const bool pistol = weapon == "black_witch" || weapon == "gold_boy";
-    const float barrelEnd = pistol ? 0.8f : 1.0f;
-    box(pistol ? 0.25f : 0.0f, 0.28f, pistol ? 0.35f : 0.28f, pistol ? 0.22f : 0.3f, pistol ? metal : wood);
-    box(0.25f, 0.3f, 0.4f, 0.22f, col);
-    box(0.6f, 0.33f, barrelEnd - 0.6f, shotgun ? 0.16f : 0.1f, dark);
-    box(0.32f, 0.5f, 0.1f, 0.36f, pistol ? col.shade(-0.3f) : wood);
-    if (weapon == "m15") box(0.48f, 0.52f, 0.08f, 0.3f, dark);
-    if (longBarrel) box(0.35f, 0.16f, 0.25f, 0.12f, Colour{40, 40, 50, 255});
-    if (weapon == "gold_boy") box(0.3f, 0.22f, 0.3f, 0.08f, Colour{255, 220, 80, 255});
+void ShapePainter::gun(Canvas& c, const std::string& weapon, float x, float y, float w, float h, Colour) const {
+    GunPainter().paint(c, weapon, x, y, w, h);
 }
 
 void ShapePainter::face(Canvas& c, const std::string& hero, float x, float y, float w, float h, Colour col) const {

@@ -18,7 +18,9 @@ const NAME = 'Zombie Defence';
 // The page's own colours: the night sky of the home screen and the popups' gold.
 const BACKGROUND_COLOUR = '#1d1b2a';
 const THEME_COLOUR = '#e6b450';
-const BACKDROP = 'home_bg.png';
+// The title's night and graveyard without its word mark and cast: the page writes its own
+// title over it, and a cover fit would cut a baked-in one at the sides.
+const BACKDROP = 'title_backdrop.png';
 const FILE_LIST = 'page-files.json';
 // A compressed copy is kept when it saves at least this share of the file.
 const WORTH_COMPRESSING = 0.05;

@@ -43,6 +43,7 @@ struct WebRuntime::Impl {
     double slowDownAt = -1.0;  // none
     double lastFrame = -1.0;
     bool finished = false;
+    bool hidden = false, covered = false;
 };
 
 namespace {
@@ -236,8 +237,18 @@ void WebRuntime::backKey() {
 }
 
 void WebRuntime::pageHidden(bool hidden) {
+    impl_->hidden = hidden;
+    followSight();
+}
+
+void WebRuntime::pageCovered(bool covered) {
+    impl_->covered = covered;
+    followSight();
+}
+
+void WebRuntime::followSight() {
     if (impl_->finished) return;
-    if (hidden) background();
+    if (impl_->hidden || impl_->covered) background();
     else foreground();
 }
 

@@ -8,7 +8,9 @@ class ColorLayer : public Layer {
 public:
     static RefPtr<ColorLayer> create(const Color4B& color);
     static RefPtr<ColorLayer> create(const Color4B& color, float width, float height);
-    // Default size is the visible size of the director.
+    // Default size is the visible size of the director. A layer at least that size dims or
+    // fills the whole screen, so it covers the margins beside the picture as well (see
+    // Node::setDrawsInMargins): a dimmed screen is dim to the window's edges.
     bool init() override;
     virtual bool initWithColor(const Color4B& color);
     virtual bool initWithColor(const Color4B& color, float width, float height);

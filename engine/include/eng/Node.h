@@ -86,6 +86,11 @@ public:
     // When on, children draw with their opacity multiplied by this node's (off by default).
     void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    // A window wider or taller than the picture the game is laid out for shows the picture
+    // between margins. This node and its children also draw into them (a screen's
+    // background reaching to the window's edges); everything else stays inside the picture.
+    void setDrawsInMargins(bool draws) { drawsInMargins_ = draws; }
+    bool drawsInMargins() const { return drawsInMargins_; }
     virtual void setColor(const Color3B& color);
     const Color3B& getColor() const { return color_; }
 
@@ -248,6 +253,7 @@ private:
     bool visible_ = true;
     uint8_t opacity_ = 255;
     bool cascadeOpacity_ = false;
+    bool drawsInMargins_ = false;
     Color3B color_;
 
     Node* parent_ = nullptr;

@@ -56,6 +56,9 @@ public:
     // Clipping in design units (nested clips intersect); used by scroll views.
     void pushClip(const Rect& designRect);
     void popClip();
+    // Lifts the surface clip (and any clip pushed before) until the matching popClip: what is
+    // drawn meanwhile may cover the whole surface, margins beside the picture included.
+    void pushWholeSurface();
     // Sends what has been queued to the backend; present() and saveScreenshot() do it first.
     void flush();
     void present();

@@ -42,6 +42,9 @@ public:
     void resizeSurface(int width, int height);
     void backKey();
     void pageHidden(bool hidden);
+    // The page's turn prompt over the game (a phone held upright): the game is out of sight as
+    // when the page is hidden. It comes back when neither holds.
+    void pageCovered(bool covered);
     // Another tab takes the profile over: the game goes to the background and stands still for
     // good (the page stores the profile and shows why).
     void handOver();
@@ -55,6 +58,8 @@ private:
     void animationFrame();
     void step(double dt, bool draw);
     void fitPicture();
+    // Background while the page is hidden or covered, foreground once it is neither.
+    void followSight();
     void drawOverlays();
     void finish();
     static void frameCallback(void* self);
