@@ -117,8 +117,11 @@ bool ShapePainter::draw(Canvas& c, const std::string& s, float x, float y, float
             c.line({cx + m * tx, cy + m * 0.3f}, {cx + m * tx, cy + m * 0.42f}, std::max(1.0f, m * 0.025f), kInk);
     } else if (s == "video_coin") {
         coin(c, x + w * 0.05f, y + h * 0.05f, h * 0.72f, h * 0.72f, col);
-        c.roundRect(x + w * 0.5f, y + h * 0.45f, w * 0.48f, h * 0.35f, h * 0.05f, Paint::solid(Colour{200, 40, 40, 255}));
-        c.polygon({{x + w * 0.68f, y + h * 0.52f}, {x + w * 0.68f, y + h * 0.73f}, {x + w * 0.84f, y + h * 0.625f}},
+        // A plain round play badge of the game's own teal: a clip to watch, in no one's colours.
+        const float br = h * 0.2f, bx = x + w * 0.74f, by = y + h * 0.62f;
+        c.ellipse(bx, by, br, br, Paint::solid(Colour{30, 150, 140, 255}));
+        c.ellipseOutline(bx, by, br, br, std::max(1.0f, h * 0.03f), kWhite);
+        c.polygon({{bx - br * 0.35f, by - br * 0.5f}, {bx - br * 0.35f, by + br * 0.5f}, {bx + br * 0.55f, by}},
                   Paint::solid(kWhite));
         text_.draw(c, label, cx, y + h * 0.9f, w * 0.9f, h * 0.22f, kWhite, kInk);
     } else if (s == "level" || s == "level_won") {
