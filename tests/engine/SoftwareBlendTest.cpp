@@ -163,6 +163,18 @@ TEST_P(SoftwareSampleTest, OwnSamplingLandsWhereSdlsDoes) {
     EXPECT_LT(far, static_cast<int>(pixels) / 30);
 }
 
+// Sampled eight or four pixels at a time, or one or two: the same bytes.
+TEST_P(SoftwareSampleTest, WideAndNarrowSamplingGiveTheSameBytes) {
+    eng::RefPtr<eng::Texture> picture = eng::TextureCache::getInstance().addPixels(everyAlpha(), "every-alpha");
+    std::vector<uint8_t> own[2];
+    for (const bool wide : {true, false}) {
+        eng::FrameBlitter::useWideBlend = wide;
+        own[wide] = drawBoth(GetParam(), picture.get()).second;
+    }
+    eng::FrameBlitter::useWideBlend = true;
+    expectSameBytes(own[0], own[1]);
+}
+
 const Case SAMPLED[] = {
     {"Turned", SDL_PIXELFORMAT_ARGB8888, 40.5f, 20.25f, 1.f, 0.5f, WHITE, std::nullopt},
     {"TurnedInAWindowFrame", SDL_PIXELFORMAT_RGB888, 40.5f, 20.25f, 1.f, 0.5f, WHITE, std::nullopt},
@@ -174,6 +186,7 @@ const Case SAMPLED[] = {
     {"Tinted", SDL_PIXELFORMAT_ARGB8888, 20.f, 10.f, 1.2f, 0.2f, eng::Color4B(255, 120, 120, 255), std::nullopt},
     {"TintedInAWindowFrame", SDL_PIXELFORMAT_RGB888, 20.7f, 10.2f, 1.3f, 0.9f, eng::Color4B(10, 250, 128, 255), std::nullopt},
     {"TintedAndClipped", SDL_PIXELFORMAT_ARGB8888, 20.f, 10.f, 1.4f, 0.7f, eng::Color4B(200, 100, 50, 180), eng::Rect(25, 15, 30, 21)},
+    {"StretchedFar", SDL_PIXELFORMAT_ARGB8888, -30.f, -20.f, 4.3f, 0.f, WHITE, std::nullopt},
 };
 INSTANTIATE_TEST_SUITE_P(Sampled, SoftwareSampleTest, ::testing::ValuesIn(SAMPLED),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

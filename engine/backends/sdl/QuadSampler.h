@@ -29,7 +29,28 @@ public:
                                  std::uint32_t bottomRight, int fx, int fy);
 
 private:
+    // The picture's x and y (relative to the part, less half a pixel) at the centre of frame
+    // pixel (x, y): u0 + ux * x + uy * y and v0 + vx * x + vy * y.
+    struct Mapping {
+        const std::uint32_t* part = nullptr;
+        int pitch = 0, w = 0, h = 0;
+        double u0 = 0, ux = 0, uy = 0, v0 = 0, vx = 0, vy = 0;
+        int y0 = 0, y1 = 0;  // the frame rows to look at
+        std::uint32_t tint = 0;
+    };
+    void drawAny(const FrameBlitter& blitter, const Mapping& m);
+    void drawUpright(const FrameBlitter& blitter, const Mapping& m);
+    void blendRows(const std::uint32_t* upper, const std::uint32_t* lower, int from, int to, int fy);
+    void acrossRow(std::size_t columns);
+
     std::vector<std::uint32_t> row_;  // one frame row's samples, blended in one go
+    // An upright quad's frame columns: the two picture columns each reads, and how far
+    // between in all four channels.
+    std::vector<int> lefts_, rights_;
+    std::vector<std::uint64_t> steps_;
+    std::vector<std::uint8_t> sameFour_;  // four columns in a row read the same two
+    // Two picture rows blended, four 16-bit channels a pixel, and a clear pixel past the end.
+    std::vector<std::int16_t> blended_;
 };
 
 }  // namespace eng
