@@ -49,29 +49,47 @@ inline std::uint32_t betweenInside(const std::uint32_t* topLeft, int pitch, int 
 }
 #endif
 
+// Whole numbers below and above without a call into the maths library, for values well inside
+// the range of an int64 (frame and picture coordinates).
+inline double floorOf(double v) {
+    const auto t = static_cast<double>(static_cast<std::int64_t>(v));
+    return t > v ? t - 1.0 : t;
+}
+inline double ceilOf(double v) { return -floorOf(-v); }
+
+// A coordinate in 1/65536 of a pixel, rounded.
+inline std::int64_t fixed(double v) { return static_cast<std::int64_t>(floorOf(v * ONE + 0.5)); }
+
+// One of the picture's coordinates along a frame row: a + b * x, and 1 / b (0 when b is).
+struct Along {
+    double a, b, inverse;
+};
+
+inline double inverseOf(double b) { return std::fabs(b) < 1e-12 ? 0.0 : 1.0 / b; }
+
 // Narrows [lo, hi) to take in every x with low <= a + b * x < high, and a pixel to spare on
 // each side (the loop tests each pixel itself).
-void narrow(double a, double b, double low, double high, double& lo, double& hi) {
-    if (std::fabs(b) < 1e-12) {
-        if (a <= low || a >= high) hi = lo;
+void narrow(const Along& c, double low, double high, double& lo, double& hi) {
+    if (c.inverse == 0.0) {
+        if (c.a <= low || c.a >= high) hi = lo;
         return;
     }
-    double t0 = (low - a) / b, t1 = (high - a) / b;
+    double t0 = (low - c.a) * c.inverse, t1 = (high - c.a) * c.inverse;
     if (t0 > t1) std::swap(t0, t1);
-    lo = std::max(lo, std::floor(t0));
-    hi = std::min(hi, std::ceil(t1) + 1.0);
+    lo = std::max(lo, floorOf(t0));
+    hi = std::min(hi, ceilOf(t1) + 1.0);
 }
 
 // Narrows [lo, hi) to the x with low <= a + b * x < high and a pixel to spare on each side.
-void within(double a, double b, double low, double high, double& lo, double& hi) {
-    if (std::fabs(b) < 1e-12) {
-        if (a < low + 1e-3 || a > high - 1e-3) hi = lo;
+void within(const Along& c, double low, double high, double& lo, double& hi) {
+    if (c.inverse == 0.0) {
+        if (c.a < low + 1e-3 || c.a > high - 1e-3) hi = lo;
         return;
     }
-    double t0 = (low - a) / b, t1 = (high - a) / b;
+    double t0 = (low - c.a) * c.inverse, t1 = (high - c.a) * c.inverse;
     if (t0 > t1) std::swap(t0, t1);
-    lo = std::max(lo, std::ceil(t0) + 1.0);
-    hi = std::min(hi, std::floor(t1));
+    lo = std::max(lo, ceilOf(t0) + 1.0);
+    hi = std::min(hi, floorOf(t1));
 }
 
 // The samples of a run of pixels whose neighbours all lie inside the part, one at a time.
@@ -156,12 +174,15 @@ __attribute__((target("avx2"))) void acrossWide(const std::int16_t* blended, con
                                                 const std::uint64_t* steps, const std::uint8_t* sameFour,
                                                 std::uint32_t* out, std::size_t columns) {
     for (std::size_t i = 0; i < columns; i += 4) {
-        if (!sameFour[i / 4]) {
-            acrossNarrow(blended, lefts, rights, steps, out, i, i + 4);
-            continue;
+        auto pixel = [&](int at) { return *reinterpret_cast<const long long*>(blended + 4 * at); };
+        __m256i a, b;
+        if (sameFour[i / 4]) {
+            a = _mm256_set1_epi64x(pixel(lefts[i]));
+            b = _mm256_set1_epi64x(pixel(rights[i]));
+        } else {
+            a = _mm256_set_epi64x(pixel(lefts[i + 3]), pixel(lefts[i + 2]), pixel(lefts[i + 1]), pixel(lefts[i]));
+            b = _mm256_set_epi64x(pixel(rights[i + 3]), pixel(rights[i + 2]), pixel(rights[i + 1]), pixel(rights[i]));
         }
-        const __m256i a = _mm256_set1_epi64x(*reinterpret_cast<const long long*>(blended + 4 * lefts[i]));
-        const __m256i b = _mm256_set1_epi64x(*reinterpret_cast<const long long*>(blended + 4 * rights[i]));
         const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(steps + i));
         const __m256i mixed = _mm256_add_epi16(a, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b, a), f), 7));
         // Packing works in each half: pixels 0 1 0 1 | 2 3 2 3, the first of each half kept.
@@ -199,6 +220,22 @@ std::uint32_t QuadSampler::between(std::uint32_t topLeft, std::uint32_t topRight
 // frame point p is o + s * across + t * down, and s and t carry the picture's coordinates
 // linearly from one edge to the other, so both are linear in the frame's x and y.
 void QuadSampler::draw(const FrameBlitter& blitter, const PixelView& picture, const DrawQuad& quad) {
+    target_ = Target{&blitter, nullptr, 0, blitter.clip()};
+    run(picture, quad);
+}
+
+void QuadSampler::sample(std::uint32_t* box, int width, int height, const PixelView& picture, const DrawQuad& quad) {
+    target_ = Target{nullptr, box, width, SDL_Rect{0, 0, width, height}};
+    run(picture, quad);
+}
+
+// A row of samples into the target: blended into the frame, or as they are into the box.
+void QuadSampler::emit(int y, int x, int count, std::uint32_t tint) {
+    if (target_.blitter) return target_.blitter->blendRowAt(y, x, row_.data(), count, tint);
+    std::copy(row_.begin(), row_.begin() + count, target_.box + static_cast<std::ptrdiff_t>(y) * target_.pitch + x);
+}
+
+void QuadSampler::run(const PixelView& picture, const DrawQuad& quad) {
     if (!picture.pixels || picture.width <= 0 || picture.height <= 0) return;
     const DrawVertex& o = quad.corners[3];
     const DrawVertex& right = quad.corners[2];
@@ -224,7 +261,7 @@ void QuadSampler::draw(const FrameBlitter& blitter, const PixelView& picture, co
     const double u0 = o.u * pw - left - 0.5 + ux * (0.5 - o.x) + uy * (0.5 - o.y);
     const double v0 = o.v * ph - top - 0.5 + vx * (0.5 - o.x) + vy * (0.5 - o.y);
 
-    const SDL_Rect& clip = blitter.clip();
+    const SDL_Rect& clip = target_.clip;
     float minY = o.y, maxY = o.y;
     for (const DrawVertex& c : quad.corners) {
         minY = std::min(minY, c.y);
@@ -240,42 +277,44 @@ void QuadSampler::draw(const FrameBlitter& blitter, const PixelView& picture, co
     m.y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(maxY)) + 1);
     m.tint = argbOf(quad.corners[0].color);
     // Neither turned nor skewed (x in the picture follows the frame's x alone, y its y alone,
-    // to within a 65536th of a pixel over the quad): a row reads two rows of the picture.
+    // to within a 65536th of a pixel over the quad): a row reads two rows of the picture,
+    // worth blending whole unless the picture is shrunk to less than half its width.
     const double rows = m.y1 - m.y0, columns = clip.w;
-    if (std::fabs(uy) * rows * ONE < 0.5 && std::fabs(vx) * columns * ONE < 0.5) drawUpright(blitter, m);
-    else drawAny(blitter, m);
+    if (std::fabs(uy) * rows * ONE < 0.5 && std::fabs(vx) * columns * ONE < 0.5 && std::fabs(ux) <= 2.0)
+        drawUpright(m);
+    else drawAny(m);
 }
 
 // Every pixel of a row found on its own: its four neighbours, then between them.
-void QuadSampler::drawAny(const FrameBlitter& blitter, const Mapping& m) {
-    const SDL_Rect& clip = blitter.clip();
+void QuadSampler::drawAny(const Mapping& m) {
+    const SDL_Rect& clip = target_.clip;
     const int w = m.w, h = m.h, pitch = m.pitch;
     const std::uint32_t* part = m.part;
     // Past its edge the part reads as its edge pixel, as a texture clamped to its edge does.
     auto at = [&](int x, int y) {
         return part[static_cast<std::ptrdiff_t>(std::clamp(y, 0, h - 1)) * pitch + std::clamp(x, 0, w - 1)];
     };
-    const auto stepU = static_cast<std::int64_t>(std::llround(m.ux * ONE));
-    const auto stepV = static_cast<std::int64_t>(std::llround(m.vx * ONE));
+    const std::int64_t stepU = fixed(m.ux), stepV = fixed(m.vx);
     const std::int64_t uEnd = (static_cast<std::int64_t>(w) << FRACTION_BITS) - HALF;
     const std::int64_t vEnd = (static_cast<std::int64_t>(h) << FRACTION_BITS) - HALF;
+    const double inverseU = inverseOf(m.ux), inverseV = inverseOf(m.vx);
 
     for (int y = m.y0; y < m.y1; ++y) {
         const double rowU = m.u0 + m.uy * y, rowV = m.v0 + m.vy * y;
+        const Along u{rowU, m.ux, inverseU}, v{rowV, m.vx, inverseV};
         double lo = clip.x, hi = clip.x + clip.w;
-        narrow(rowU, m.ux, -0.5, w - 0.5, lo, hi);
-        narrow(rowV, m.vx, -0.5, h - 0.5, lo, hi);
+        narrow(u, -0.5, w - 0.5, lo, hi);
+        narrow(v, -0.5, h - 0.5, lo, hi);
         if (hi <= lo) continue;
         const int x0 = static_cast<int>(lo), count = static_cast<int>(hi) - x0;
         if (row_.size() < static_cast<std::size_t>(count)) row_.resize(static_cast<std::size_t>(count));
         // The pixels whose samples have all four neighbours inside the part, a pixel to spare.
         double inLo = lo, inHi = hi;
-        within(rowU, m.ux, 0.0, w - 1.0, inLo, inHi);
-        within(rowV, m.vx, 0.0, h - 1.0, inLo, inHi);
+        within(u, 0.0, w - 1.0, inLo, inHi);
+        within(v, 0.0, h - 1.0, inLo, inHi);
         const int inside0 = inHi > inLo ? static_cast<int>(inLo) - x0 : count;
         const int inside1 = inHi > inLo ? static_cast<int>(inHi) - x0 : count;
-        auto su = static_cast<std::int64_t>(std::llround((rowU + m.ux * x0) * ONE));
-        auto sv = static_cast<std::int64_t>(std::llround((rowV + m.vx * x0) * ONE));
+        const std::int64_t su = fixed(rowU + m.ux * x0), sv = fixed(rowV + m.vx * x0);
         auto edge = [&](int from, int to) {
             for (int i = from; i < to; ++i) {
                 const std::int64_t pu = su + stepU * i, pv = sv + stepV * i;
@@ -292,18 +331,18 @@ void QuadSampler::drawAny(const FrameBlitter& blitter, const Mapping& m) {
         sampleInside(part, pitch, su + stepU * inside0, sv + stepV * inside0, stepU, stepV, row_.data() + inside0,
                      inside1 - inside0);
         edge(inside1, count);
-        blitter.blendRowAt(y, x0, row_.data(), count, m.tint);
+        emit(y, x0, count, m.tint);
     }
 }
 
 // Upright, every row reads the same columns with the same fractions, found once; each row
 // blends its two picture rows into one (over the picture's width, not the frame's), and each
 // pixel is then one step between two of its pixels, two pixels at a time.
-void QuadSampler::drawUpright(const FrameBlitter& blitter, const Mapping& m) {
-    const SDL_Rect& clip = blitter.clip();
+void QuadSampler::drawUpright(const Mapping& m) {
+    const SDL_Rect& clip = target_.clip;
     const int w = m.w, h = m.h;
     double lo = clip.x, hi = clip.x + clip.w;
-    narrow(m.u0, m.ux, -0.5, w - 0.5, lo, hi);
+    narrow(Along{m.u0, m.ux, inverseOf(m.ux)}, -0.5, w - 0.5, lo, hi);
     if (hi <= lo) return;
     const int x0 = static_cast<int>(lo), count = static_cast<int>(hi) - x0;
     // Rounded up to fours; a column outside the quad reads the clear pixel kept past the end.
@@ -311,10 +350,10 @@ void QuadSampler::drawUpright(const FrameBlitter& blitter, const Mapping& m) {
     lefts_.assign(pairs, w);
     rights_.assign(pairs, w);
     steps_.assign(pairs, 0);
-    const auto stepU = static_cast<std::int64_t>(std::llround(m.ux * ONE));
+    const std::int64_t stepU = fixed(m.ux);
     const std::int64_t uEnd = (static_cast<std::int64_t>(w) << FRACTION_BITS) - HALF;
     const std::int64_t vEnd = (static_cast<std::int64_t>(h) << FRACTION_BITS) - HALF;
-    auto su = static_cast<std::int64_t>(std::llround((m.u0 + m.ux * x0) * ONE));
+    std::int64_t su = fixed(m.u0 + m.ux * x0);
     int first = w, last = -1;
     for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i, su += stepU) {
         if (su < -HALF || su >= uEnd) continue;
@@ -335,14 +374,14 @@ void QuadSampler::drawUpright(const FrameBlitter& blitter, const Mapping& m) {
     if (row_.size() < pairs) row_.resize(pairs);
     blended_.assign(static_cast<std::size_t>(w + 1) * 4, 0);
     for (int y = m.y0; y < m.y1; ++y) {
-        const auto sv = static_cast<std::int64_t>(std::llround((m.v0 + m.vy * y) * ONE));
+        const std::int64_t sv = fixed(m.v0 + m.vy * y);
         if (sv < -HALF || sv >= vEnd) continue;
         const auto iy = static_cast<int>(sv >> FRACTION_BITS);
         const std::uint32_t* upper = m.part + static_cast<std::ptrdiff_t>(std::clamp(iy, 0, h - 1)) * m.pitch;
         const std::uint32_t* lower = m.part + static_cast<std::ptrdiff_t>(std::clamp(iy + 1, 0, h - 1)) * m.pitch;
         blendRows(upper, lower, first, last + 1, fractionOf(sv));
         acrossRow(pairs);
-        blitter.blendRowAt(y, x0, row_.data(), count, m.tint);
+        emit(y, x0, count, m.tint);
     }
 }
 

@@ -7,6 +7,8 @@
 // share an edge leave no seam and neighbours in an atlas never bleed in. Nothing is
 // made or kept a picture: a skeleton whose parts turn a little every frame costs what it
 // draws, not a new turned copy of each part.
+#include <SDL.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +24,9 @@ public:
     // The quad's picture (corner 0's colour the tint) into the blitter's frame, within its
     // clip.
     void draw(const FrameBlitter& blitter, const PixelView& picture, const DrawQuad& quad);
+    // The same samples copied, not blended and not tinted, into a clear box of pixels
+    // (ARGB, rows `width` apart) with the quad's corners in the box's own pixels.
+    void sample(std::uint32_t* box, int width, int height, const PixelView& picture, const DrawQuad& quad);
 
     // The pixel between four neighbours (top left, top right, bottom left, bottom right),
     // fx and fy how far along in 128ths: exposed for the tests.
@@ -38,11 +43,21 @@ private:
         int y0 = 0, y1 = 0;  // the frame rows to look at
         std::uint32_t tint = 0;
     };
-    void drawAny(const FrameBlitter& blitter, const Mapping& m);
-    void drawUpright(const FrameBlitter& blitter, const Mapping& m);
+    // Where the rows go: a frame's blitter, or a box.
+    struct Target {
+        const FrameBlitter* blitter = nullptr;
+        std::uint32_t* box = nullptr;
+        int pitch = 0;
+        SDL_Rect clip{0, 0, 0, 0};
+    };
+    void run(const PixelView& picture, const DrawQuad& quad);
+    void emit(int y, int x, int count, std::uint32_t tint);
+    void drawAny(const Mapping& m);
+    void drawUpright(const Mapping& m);
     void blendRows(const std::uint32_t* upper, const std::uint32_t* lower, int from, int to, int fy);
     void acrossRow(std::size_t columns);
 
+    Target target_;
     std::vector<std::uint32_t> row_;  // one frame row's samples, blended in one go
     // An upright quad's frame columns: the two picture columns each reads, and how far
     // between in all four channels.

@@ -11,6 +11,7 @@
 #include "sdl/FrameBlitter.h"
 #include "sdl/QuadFill.h"
 #include "sdl/QuadSampler.h"
+#include "sdl/TurnedPictureCache.h"
 
 namespace eng {
 
@@ -31,11 +32,14 @@ SDL_Vertex toSdl(const DrawVertex& v) {
 
 SDL_Rect toSdl(const PixelRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
-// Neither stretched, turned nor mirrored: the picture's pixels land as they are.
+// Neither stretched, turned nor mirrored, as far as anyone could see (a label drawn at the
+// screen's scale comes within a rounding of its texture's size): the picture's pixels land as
+// they are, at whole pixels, rather than sampled between them and blurred.
 bool isPlain(const DrawQuad& quad) {
     const DrawCopy& copy = quad.copy;
-    return quad.upright && copy.angle == 0.0 && !copy.flipX && !copy.flipY && copy.w == static_cast<float>(copy.src.w) &&
-           copy.h == static_cast<float>(copy.src.h);
+    return quad.upright && std::fabs(copy.angle) <= 1e-3 && !copy.flipX && !copy.flipY &&
+           std::fabs(copy.w - static_cast<float>(copy.src.w)) <= 0.01f &&
+           std::fabs(copy.h - static_cast<float>(copy.src.h)) <= 0.01f;
 }
 
 std::uint32_t argbOf(Color4B c) {
@@ -54,6 +58,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* sdl, SDL_Surface* frame) : sdl_
     if (!software_) return;
     blitter_ = std::make_unique<FrameBlitter>();
     sampler_ = std::make_unique<QuadSampler>();
+    turned_ = std::make_unique<TurnedPictureCache>();
 }
 
 SdlRenderBackend::~SdlRenderBackend() = default;
@@ -69,6 +74,14 @@ void SdlRenderBackend::drawPicture(Picture& picture, const DrawQuad& quad) {
                         quad.corners[0].color))
             return;
     } else if (blending_ && picture.pixels.pixels) {
+        SDL_FRect place;
+        if (TurnedPictureCache::wants(quad)) {
+            if (const TurnedPictureCache::Part* part = turned_->find(&picture, picture.pixels, quad, place)) {
+                const PixelView pixels = part->view();
+                blendItself(pixels, 0, 0, pixels.width, pixels.height, place.x, place.y, quad.corners[0].color);
+                return;
+            }
+        }
         landQueued();
         sampler_->draw(*blitter_, picture.pixels, quad);
         return;
@@ -163,6 +176,7 @@ void SdlRenderBackend::destroyTexture(void* handle) {
         return;
     }
     auto* picture = static_cast<Picture*>(handle);
+    turned_->forget(picture);
     if (picture->sdl) SDL_DestroyTexture(picture->sdl);
     delete picture;
 }
@@ -173,6 +187,7 @@ void SdlRenderBackend::clear(Color4B color) {
     clipped_ = false;
     SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
     clearColour_ = color;
+    if (turned_) turned_->endFrame();
     // In software the clear waits for the frame's first quad: where that is a solid picture
     // over the frame, the pixels under it are not cleared only to be painted over.
     if (software_) {
@@ -198,6 +213,14 @@ SDL_Rect SdlRenderBackend::solidCover(Picture& picture, const DrawQuad& quad) {
     const DrawCopy& copy = quad.copy;
     if (!quad.upright || copy.angle != 0.0 || tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255)
         return none;
+    // A part made once: where its own pixels are solid.
+    if (TurnedPictureCache::wants(quad)) {
+        SDL_FRect place;
+        const TurnedPictureCache::Part* kept = turned_->find(&picture, picture.pixels, quad, place);
+        if (!kept || kept->solidBox.w <= 0) return none;
+        return SDL_Rect{static_cast<int>(place.x) + kept->solidBox.x, static_cast<int>(place.y) + kept->solidBox.y,
+                        kept->solidBox.w, kept->solidBox.h};
+    }
     if (picture.solid < 0) {
         const PixelView& p = picture.pixels;
         picture.solid = 1;

@@ -18,6 +18,7 @@ struct SDL_Rect;
 namespace eng {
 
 class QuadSampler;
+class TurnedPictureCache;
 class FrameBlitter;
 struct PixelView;
 
@@ -65,8 +66,10 @@ private:
     bool blending_ = false;
     // SDL has drawing queued that must land before we blend over it.
     bool queued_ = false;
-    // Stretched, turned and skewed pictures, with our own blending only.
+    // Stretched, turned and skewed pictures, with our own blending only: the parts a frame
+    // draws again and again made once, the rest sampled straight into the frame.
     std::unique_ptr<QuadSampler> sampler_;
+    std::unique_ptr<TurnedPictureCache> turned_;
     bool clipped_ = false;
     PixelRect clip_;
     // A clear asked for and not yet done (software only).

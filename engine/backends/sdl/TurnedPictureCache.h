@@ -1,0 +1,85 @@
+#pragma once
+// For the software frame: parts of pictures already stretched and turned, so that drawing one
+// is a plain blend. A crowd's skeletons draw some ten thousand turned and stretched parts a
+// frame, most of their pixels covered many times over; sampling each of them anew every frame
+// costs several times what blending a part made once does. A skeleton's parts, a zombie's
+// shadow or a flying shot come back in the same size and turn frame after frame (turns are
+// kept to half a degree, sizes to a quarter pixel, too little to see), so each is sampled once
+// by our own spans and kept as its pixels only, with the span of each row that is not clear.
+// The parts kept stay under a fixed number of pixels: past it those drawn longest ago go.
+// Pictures too big to keep are sampled straight into the frame.
+#include <SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "eng/DrawList.h"
+#include "sdl/FrameBlitter.h"
+#include "sdl/QuadSampler.h"
+
+namespace eng {
+
+class TurnedPictureCache {
+public:
+    // All the parts kept together stay under this many pixels (24 MB).
+    static constexpr std::int64_t MAX_PIXELS = 6 * 1024 * 1024;
+    // A part bigger than this (a background stretched over the frame) is not kept.
+    static constexpr double MAX_PART_PIXELS = 128.0 * 1024.0;
+    // False draws every stretched or turned picture straight from its spans: for the tests.
+    static bool keepParts;
+
+    // A turned part keeps only the span of each row that is not clear (about half its box at
+    // a slant), the rows packed one after the other.
+    struct Part {
+        std::vector<std::uint32_t> pixels;
+        std::vector<std::int32_t> spans;   // two a row: first pixel not clear, one past the last
+        std::vector<std::int32_t> starts;  // pixel (x, y) at pixels[starts[y] + x]
+        std::vector<std::int32_t> solid;   // two a row: the longest run of solid pixels
+        int width = 0, height = 0;
+        // Where every pixel is solid (empty when the inside is not): a stretched background
+        // covers the frame with it, and the frame need not be cleared under it.
+        SDL_Rect solidBox{0, 0, 0, 0};
+        std::uint64_t lastUsed = 0;
+        PixelView view() const {
+            return PixelView{pixels.data(), width, height, width, spans.data(), starts.data(), solid.data()};
+        }
+        std::int64_t kept() const { return static_cast<std::int64_t>(pixels.size()); }
+    };
+
+    // True when the quad is worth keeping: upright, stretched or turned, and not too big.
+    static bool wants(const DrawQuad& quad);
+    // The quad's part of the picture (`picture` names it, `source` is its pixels) stretched
+    // and turned, and where it goes (unscaled); null when it cannot be made.
+    const Part* find(const void* picture, const PixelView& source, const DrawQuad& quad, SDL_FRect& place);
+    // The picture is going away: so do its parts.
+    void forget(const void* picture);
+    // Once a frame: parts not drawn for a while are let go.
+    void endFrame();
+    std::int64_t pixelCount() const { return pixels_; }
+
+private:
+    struct Key {
+        const void* picture;
+        int srcX, srcY, srcW, srcH;
+        int quarterW, quarterH;  // size in quarter pixels
+        int halfDegrees;         // 0 .. 719
+        int flip;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+
+    bool make(const Key& key, const PixelView& source, Part& part);
+    void makeRoomFor(std::int64_t pixels);
+    void drop(Part& part);
+
+    QuadSampler sampler_;
+    std::vector<std::uint32_t> box_;
+    std::unordered_map<Key, Part, KeyHash> parts_;
+    std::uint64_t frame_ = 0;
+    std::int64_t pixels_ = 0;
+};
+
+}  // namespace eng
