@@ -22,10 +22,10 @@ namespace eng {
 
 class TurnedPictureCache {
 public:
-    // All the parts kept together stay under this many pixels (24 MB).
-    static constexpr std::int64_t MAX_PIXELS = 6 * 1024 * 1024;
-    // A part bigger than this (a background stretched over the frame) is not kept.
-    static constexpr double MAX_PART_PIXELS = 128.0 * 1024.0;
+    // All the parts kept together stay under this many pixels (20 MB).
+    static constexpr std::int64_t MAX_PIXELS = 5 * 1024 * 1024;
+    // A part bigger than this (more than a background stretched over the frame) is not kept.
+    static constexpr double MAX_PART_PIXELS = 1024.0 * 1024.0;
     // False draws every stretched or turned picture straight from its spans: for the tests.
     static bool keepParts;
 
