@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -279,6 +280,38 @@ const PlaceCase PLACES[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Placed, SoftwarePlaceTest, ::testing::ValuesIn(PLACES),
                          [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+
+// A transform gone wrong (infinite or not a number) draws nothing, and a picture scaled past
+// any frame neither hangs nor writes outside the frame.
+TEST(SoftwareSampleTest, AQuadPlacedBeyondReasonIsHarmless) {
+    eng::RefPtr<eng::Texture> picture = eng::TextureCache::getInstance().addPixels(smooth(), "smooth");
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Place {
+        eng::AffineTransform transform;
+        bool drawsNothing;
+    };
+    const Place places[] = {
+        {eng::AffineTransform::translation(10.f, 10.f) * eng::AffineTransform::rotation(0.3f) * eng::AffineTransform::scaling(1e9f, 1e9f), false},
+        {eng::AffineTransform::translation(nan, 10.f) * eng::AffineTransform::rotation(0.3f), true},
+        {eng::AffineTransform::translation(10.f, 10.f) * eng::AffineTransform::rotation(0.3f) * eng::AffineTransform::scaling(inf, 2.f), true},
+    };
+    for (const Place& place : places) {
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(frame);
+        {
+            eng::Renderer renderer(std::make_unique<eng::SdlRenderBackend>(sdl, frame));
+            renderer.setDesignToPixels({1.f, 0.f, 0.f, -1.f, 0.f, static_cast<float>(H)});
+            renderer.clear(eng::Color4B(40, 90, 160, 255));
+            renderer.drawTexture(picture.get(), eng::Rect(0, 0, 37, 29), eng::Size(37, 29), place.transform, WHITE);
+            renderer.present();
+        }
+        const std::vector<uint8_t> bytes = takeBytes(sdl, frame);
+        if (!place.drawsNothing) continue;
+        size_t changed = 0;
+        for (size_t p = 0; p < bytes.size(); p += 4) changed += bytes[p] != 160 || bytes[p + 1] != 90 || bytes[p + 2] != 40;
+        EXPECT_EQ(changed, 0u);
+    }
+}
 
 // Solid fills: SDL fills a quad it takes for a rectangle as one and any other as two
 // triangles, each with rules of its own for the edge pixels; ours must match both.

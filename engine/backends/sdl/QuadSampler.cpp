@@ -76,6 +76,9 @@ void narrow(const Along& c, double low, double high, double& lo, double& hi) {
     }
     double t0 = (low - c.a) * c.inverse, t1 = (high - c.a) * c.inverse;
     if (t0 > t1) std::swap(t0, t1);
+    // Kept near [lo, hi) before whole numbers are taken of them.
+    t0 = std::clamp(t0, lo - 2.0, hi + 2.0);
+    t1 = std::clamp(t1, lo - 2.0, hi + 2.0);
     lo = std::max(lo, floorOf(t0));
     hi = std::min(hi, ceilOf(t1) + 1.0);
 }
@@ -88,6 +91,9 @@ void within(const Along& c, double low, double high, double& lo, double& hi) {
     }
     double t0 = (low - c.a) * c.inverse, t1 = (high - c.a) * c.inverse;
     if (t0 > t1) std::swap(t0, t1);
+    // Kept near [lo, hi) before whole numbers are taken of them.
+    t0 = std::clamp(t0, lo - 2.0, hi + 2.0);
+    t1 = std::clamp(t1, lo - 2.0, hi + 2.0);
     lo = std::max(lo, ceilOf(t0) + 1.0);
     hi = std::min(hi, floorOf(t1));
 }
@@ -243,7 +249,11 @@ void QuadSampler::run(const PixelView& picture, const DrawQuad& quad) {
     const double acrossX = right.x - o.x, acrossY = right.y - o.y;
     const double downX = bottom.x - o.x, downY = bottom.y - o.y;
     const double det = acrossX * downY - acrossY * downX;
-    if (std::fabs(det) < 1e-9) return;
+    // A quad of no area, or placed beyond any frame (a transform gone to infinity), draws
+    // nothing.
+    if (!(std::fabs(det) >= 1e-9) || !std::isfinite(det)) return;
+    for (const DrawVertex& c : quad.corners)
+        if (!(std::fabs(c.x) < 1e7f && std::fabs(c.y) < 1e7f)) return;
     const double pw = picture.width, ph = picture.height;
     // The part of the picture the quad shows, in whole pixels as the renderer rounded them.
     const int left = std::clamp(static_cast<int>(std::lround(std::min(o.u, right.u) * pw)), 0, picture.width);
