@@ -4,9 +4,15 @@
 #include <cmath>
 #include <functional>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace eng {
 
 namespace {
+// Pixels of parts let go (4 MB) before the allocator is asked to hand their pages back.
+constexpr std::int64_t TRIM_PIXELS = 1024 * 1024;
 // Frames a part may go undrawn before it is let go (five seconds at 60 frames a second).
 constexpr std::uint64_t KEEP_FRAMES = 300;
 
@@ -163,6 +169,7 @@ void TurnedPictureCache::makeRoomFor(std::int64_t pixels) {
 
 void TurnedPictureCache::drop(Part& part) {
     pixels_ -= part.kept();
+    droppedSinceTrim_ += part.kept();
     part.pixels.clear();
 }
 
@@ -188,6 +195,15 @@ void TurnedPictureCache::endFrame() {
         drop(it->second);
         it = parts_.erase(it);
     }
+#if defined(__GLIBC__)
+    // Parts come and go in every size, and the allocator keeps what they leave between the
+    // parts still kept: once a second, after some megabytes have gone, it hands the free
+    // pages back, or a long session's memory creeps up to the most the cache ever churned.
+    if (droppedSinceTrim_ > TRIM_PIXELS) {
+        malloc_trim(0);
+        droppedSinceTrim_ = 0;
+    }
+#endif
 }
 
 }  // namespace eng

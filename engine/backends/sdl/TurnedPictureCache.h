@@ -80,6 +80,7 @@ private:
     std::unordered_map<Key, Part, KeyHash> parts_;
     std::uint64_t frame_ = 0;
     std::int64_t pixels_ = 0;
+    std::int64_t droppedSinceTrim_ = 0;
 };
 
 }  // namespace eng
