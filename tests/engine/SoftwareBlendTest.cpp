@@ -1,12 +1,16 @@
-// The software renderer blends copies and fills into its frame itself; the picture must come
-// out byte for byte as SDL's own blending draws it, whatever the frame's format, the part's
-// turn, size, tint, clip or place.
+// The software renderer blends copies and fills into its frame itself: upright copies and
+// fills must come out byte for byte as SDL's own blending draws them, whatever the frame's
+// format, tint, clip or place; stretched, turned and skewed pictures, sampled by our own
+// spans, where SDL puts them, with every pixel inside covered once.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "eng/SdlRenderBackend.h"
 #include "eng/Texture.h"
 #include "sdl/FrameBlitter.h"
+#include "sdl/TurnedPictureCache.h"
 
 namespace {
 
@@ -109,9 +114,80 @@ TEST_P(SoftwareBlendTest, OwnBlendDrawsTheBytesSdlDraws) {
 }
 
 const eng::Color4B WHITE(255, 255, 255, 255);
+// Upright at the picture's own size: SDL's very bytes.
 const Case CASES[] = {
     {"Upright", SDL_PIXELFORMAT_ARGB8888, 10.f, 12.f, 1.f, 0.f, WHITE, std::nullopt},
     {"UprightInAWindowFrame", SDL_PIXELFORMAT_RGB888, 10.f, 12.f, 1.f, 0.f, WHITE, std::nullopt},
+    {"Faded", SDL_PIXELFORMAT_ARGB8888, 20.f, 10.f, 1.f, 0.f, eng::Color4B(255, 255, 255, 130), std::nullopt},
+    {"TintedAndFadedUpright", SDL_PIXELFORMAT_ARGB8888, 20.f, 10.f, 1.f, 0.f, eng::Color4B(90, 200, 30, 77), std::nullopt},
+    {"FadedInAWindowFrame", SDL_PIXELFORMAT_RGB888, 20.f, 10.f, 1.f, 0.f, eng::Color4B(255, 255, 255, 3), std::nullopt},
+    {"ClippedUpright", SDL_PIXELFORMAT_ARGB8888, 20.f, 10.f, 1.f, 0.f, WHITE, eng::Rect(25, 15, 30, 21)},
+};
+INSTANTIATE_TEST_SUITE_P(Copies, SoftwareBlendTest, ::testing::ValuesIn(CASES),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A picture whose colours and alpha change smoothly, clear in one corner and solid in the
+// middle: sampled two ways it differs only by rounding, while a picture placed a pixel off,
+// turned the wrong way or mirrored differs by far more.
+eng::Image smooth() {
+    eng::Image image(37, 29);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.row(y)[x] = eng::Image::argb(static_cast<uint8_t>(x * 6), static_cast<uint8_t>(y * 8), 128,
+                                               static_cast<uint8_t>(std::min(255, (x + y) * 12)));
+    return image;
+}
+
+class SoftwareSampleTest : public ::testing::TestWithParam<Case> {};
+
+// Stretched and turned pictures are sampled by our own spans, not by SDL's two passes (stretch,
+// then turn), so the bytes may differ a little; the picture must land where SDL puts it, the
+// same way round.
+TEST_P(SoftwareSampleTest, OwnSamplingLandsWhereSdlsDoes) {
+    eng::RefPtr<eng::Texture> picture = eng::TextureCache::getInstance().addPixels(smooth(), "smooth");
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "parts made once" : "sampled into the frame");
+        eng::TurnedPictureCache::keepParts = kept;
+        const auto [sdl, own] = drawBoth(GetParam(), picture.get());
+        eng::TurnedPictureCache::keepParts = true;
+        ASSERT_EQ(sdl.size(), own.size());
+        int far = 0;
+        double sum = 0.0;
+        for (size_t p = 0; p < sdl.size(); p += 4) {
+            int most = 0;
+            for (size_t c = 0; c < 3; ++c) {
+                const int d = std::abs(sdl[p + c] - own[p + c]);
+                most = std::max(most, d);
+                sum += d;
+            }
+            far += most > 40;
+        }
+        const size_t pixels = sdl.size() / 4;
+        // SDL puts a stretched copy at the whole pixel its corner truncates to, we where the
+        // corner is: up to most of a pixel apart, seen mostly along the edges.
+        EXPECT_LT(sum / (3.0 * static_cast<double>(pixels)), 3.0);
+        EXPECT_LT(far, static_cast<int>(pixels) / 30);
+    }
+}
+
+// Sampled eight or four pixels at a time, or one or two: the same bytes.
+TEST_P(SoftwareSampleTest, WideAndNarrowSamplingGiveTheSameBytes) {
+    eng::RefPtr<eng::Texture> picture = eng::TextureCache::getInstance().addPixels(everyAlpha(), "every-alpha");
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "parts made once" : "sampled into the frame");
+        eng::TurnedPictureCache::keepParts = kept;
+        std::vector<uint8_t> own[2];
+        for (const bool wide : {true, false}) {
+            eng::FrameBlitter::useWideBlend = wide;
+            own[wide] = drawBoth(GetParam(), picture.get()).second;
+        }
+        eng::FrameBlitter::useWideBlend = true;
+        eng::TurnedPictureCache::keepParts = true;
+        expectSameBytes(own[0], own[1]);
+    }
+}
+
+const Case SAMPLED[] = {
     {"Turned", SDL_PIXELFORMAT_ARGB8888, 40.5f, 20.25f, 1.f, 0.5f, WHITE, std::nullopt},
     {"TurnedInAWindowFrame", SDL_PIXELFORMAT_RGB888, 40.5f, 20.25f, 1.f, 0.5f, WHITE, std::nullopt},
     {"Stretched", SDL_PIXELFORMAT_ARGB8888, 20.7f, 8.3f, 1.6f, 0.f, WHITE, std::nullopt},
@@ -120,14 +196,122 @@ const Case CASES[] = {
     {"PartlyOffTheRightAndTop", SDL_PIXELFORMAT_ARGB8888, 80.2f, 50.9f, 1.1f, 2.f, WHITE, std::nullopt},
     {"Clipped", SDL_PIXELFORMAT_ARGB8888, 20.f, 10.f, 1.4f, 0.7f, WHITE, eng::Rect(25, 15, 30, 21)},
     {"Tinted", SDL_PIXELFORMAT_ARGB8888, 20.f, 10.f, 1.2f, 0.2f, eng::Color4B(255, 120, 120, 255), std::nullopt},
-    {"Faded", SDL_PIXELFORMAT_ARGB8888, 20.f, 10.f, 1.f, 0.f, eng::Color4B(255, 255, 255, 130), std::nullopt},
-    {"TintedAndFadedUpright", SDL_PIXELFORMAT_ARGB8888, 20.f, 10.f, 1.f, 0.f, eng::Color4B(90, 200, 30, 77), std::nullopt},
     {"TintedInAWindowFrame", SDL_PIXELFORMAT_RGB888, 20.7f, 10.2f, 1.3f, 0.9f, eng::Color4B(10, 250, 128, 255), std::nullopt},
-    {"FadedInAWindowFrame", SDL_PIXELFORMAT_RGB888, 20.f, 10.f, 1.f, 0.f, eng::Color4B(255, 255, 255, 3), std::nullopt},
     {"TintedAndClipped", SDL_PIXELFORMAT_ARGB8888, 20.f, 10.f, 1.4f, 0.7f, eng::Color4B(200, 100, 50, 180), eng::Rect(25, 15, 30, 21)},
+    {"StretchedFar", SDL_PIXELFORMAT_ARGB8888, -30.f, -20.f, 4.3f, 0.f, WHITE, std::nullopt},
 };
-INSTANTIATE_TEST_SUITE_P(Copies, SoftwareBlendTest, ::testing::ValuesIn(CASES),
+INSTANTIATE_TEST_SUITE_P(Sampled, SoftwareSampleTest, ::testing::ValuesIn(SAMPLED),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A half-clear picture of one colour, placed any way at all, and the same picture as two
+// halves side by side (two parts meeting): every pixel well inside takes the colour blended
+// once, with neither a hole nor a seam where the halves meet, and every pixel well outside
+// keeps the frame.
+struct PlaceCase {
+    const char* name;
+    eng::AffineTransform place;
+};
+
+class SoftwarePlaceTest : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(SoftwarePlaceTest, EveryPixelInsideIsCoveredOnce) {
+    eng::Image image(24, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) image.row(y)[x] = eng::Image::argb(250, 200, 20, 128);
+    eng::RefPtr<eng::Texture> picture = eng::TextureCache::getInstance().addPixels(std::move(image), "half-clear");
+    const eng::AffineTransform& place = GetParam().place;
+    for (const bool kept : {true, false}) for (const bool halves : {false, true}) {
+        // A part made once lands at the whole pixel its place truncates to, so two halves made
+        // apart may overlap or part by a pixel: only those sampled into the frame share out
+        // their edge.
+        if (kept && halves) continue;
+        SCOPED_TRACE(halves ? "two halves" : "whole");
+        SCOPED_TRACE(kept ? "parts made once" : "sampled into the frame");
+        eng::TurnedPictureCache::keepParts = kept;
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(frame);
+        const eng::Color4B background(40, 90, 160, 255);
+        {
+            eng::Renderer renderer(std::make_unique<eng::SdlRenderBackend>(sdl, frame));
+            renderer.setDesignToPixels({1.f, 0.f, 0.f, -1.f, 0.f, static_cast<float>(H)});
+            renderer.clear(background);
+            if (halves) {
+                renderer.drawTexture(picture.get(), eng::Rect(0, 0, 10, 16), eng::Size(10, 16), place, WHITE);
+                renderer.drawTexture(picture.get(), eng::Rect(10, 0, 14, 16), eng::Size(14, 16),
+                                     place * eng::AffineTransform::translation(10.f, 0.f), WHITE);
+            } else {
+                renderer.drawTexture(picture.get(), eng::Rect(0, 0, 24, 16), eng::Size(24, 16), place, WHITE);
+            }
+            renderer.present();
+        }
+        eng::TurnedPictureCache::keepParts = true;
+        const std::vector<uint8_t> bytes = takeBytes(sdl, frame);
+        // Blended once: (250 * 128 >> 8) + (40 * 127 >> 8) and so on.
+        const uint8_t once[3] = {static_cast<uint8_t>((20 * 128 >> 8) + (160 * 127 >> 8)),
+                                 static_cast<uint8_t>((200 * 128 >> 8) + (90 * 127 >> 8)),
+                                 static_cast<uint8_t>((250 * 128 >> 8) + (40 * 127 >> 8))};
+        const uint8_t untouched[3] = {background.b, background.g, background.r};
+        const eng::AffineTransform back = place.inverse();
+        int inside = 0, wrong = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const eng::Vec2 at = back.apply(eng::Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(H - y) - 0.5f));
+                const bool wellInside = at.x > 1.f && at.x < 23.f && at.y > 1.f && at.y < 15.f;
+                const bool wellOutside = at.x < -1.f || at.x > 25.f || at.y < -1.f || at.y > 17.f;
+                if (!wellInside && !wellOutside) continue;
+                inside += wellInside;
+                const uint8_t* want = wellInside ? once : untouched;
+                const uint8_t* got = &bytes[(static_cast<size_t>(y) * W + static_cast<size_t>(x)) * 4];
+                wrong += got[0] != want[0] || got[1] != want[1] || got[2] != want[2];
+            }
+        EXPECT_GT(inside, 100);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+const PlaceCase PLACES[] = {
+    {"Turned", eng::AffineTransform::translation(40.f, 12.f) * eng::AffineTransform::rotation(0.5f) *
+                   eng::AffineTransform::scaling(1.5f, 1.5f)},
+    {"QuarterTurned", eng::AffineTransform::translation(60.f, 5.f) * eng::AffineTransform::rotation(1.5707963f)},
+    {"Stretched", eng::AffineTransform::translation(5.3f, 7.6f) * eng::AffineTransform::scaling(2.7f, 1.9f)},
+    {"Mirrored", eng::AffineTransform::translation(70.2f, 10.f) * eng::AffineTransform::scaling(-2.f, 2.f)},
+    {"Skewed", eng::AffineTransform::translation(20.f, 20.f) * eng::AffineTransform::rotation(0.3f) *
+                   eng::AffineTransform::scaling(2.2f, 1.3f) * eng::AffineTransform::rotation(0.6f)},
+};
+INSTANTIATE_TEST_SUITE_P(Placed, SoftwarePlaceTest, ::testing::ValuesIn(PLACES),
+                         [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+
+// A transform gone wrong (infinite or not a number) draws nothing, and a picture scaled past
+// any frame neither hangs nor writes outside the frame.
+TEST(SoftwareSampleTest, AQuadPlacedBeyondReasonIsHarmless) {
+    eng::RefPtr<eng::Texture> picture = eng::TextureCache::getInstance().addPixels(smooth(), "smooth");
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Place {
+        eng::AffineTransform transform;
+        bool drawsNothing;
+    };
+    const Place places[] = {
+        {eng::AffineTransform::translation(10.f, 10.f) * eng::AffineTransform::rotation(0.3f) * eng::AffineTransform::scaling(1e9f, 1e9f), false},
+        {eng::AffineTransform::translation(nan, 10.f) * eng::AffineTransform::rotation(0.3f), true},
+        {eng::AffineTransform::translation(10.f, 10.f) * eng::AffineTransform::rotation(0.3f) * eng::AffineTransform::scaling(inf, 2.f), true},
+    };
+    for (const Place& place : places) {
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(frame);
+        {
+            eng::Renderer renderer(std::make_unique<eng::SdlRenderBackend>(sdl, frame));
+            renderer.setDesignToPixels({1.f, 0.f, 0.f, -1.f, 0.f, static_cast<float>(H)});
+            renderer.clear(eng::Color4B(40, 90, 160, 255));
+            renderer.drawTexture(picture.get(), eng::Rect(0, 0, 37, 29), eng::Size(37, 29), place.transform, WHITE);
+            renderer.present();
+        }
+        const std::vector<uint8_t> bytes = takeBytes(sdl, frame);
+        if (!place.drawsNothing) continue;
+        size_t changed = 0;
+        for (size_t p = 0; p < bytes.size(); p += 4) changed += bytes[p] != 160 || bytes[p + 1] != 90 || bytes[p + 2] != 40;
+        EXPECT_EQ(changed, 0u);
+    }
+}
 
 // Solid fills: SDL fills a quad it takes for a rectangle as one and any other as two
 // triangles, each with rules of its own for the edge pixels; ours must match both.
@@ -200,14 +384,21 @@ struct SolidCase {
     std::optional<eng::Rect> clip;
 };
 
-std::vector<uint8_t> drawSolidFirst(const SolidCase& c, eng::Texture* picture, bool own) {
+enum class Drawn { BySdl, ByUs, ByUsAfterAClear };
+
+std::vector<uint8_t> drawSolidFirst(const SolidCase& c, eng::Texture* picture, Drawn by) {
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, c.format);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(frame);
+    eng::RefPtr<eng::Texture> clear = eng::TextureCache::getInstance().addPixels(eng::Image(1, 1), "clear");
     {
-        eng::Renderer renderer(std::make_unique<eng::SdlRenderBackend>(sdl, own ? frame : nullptr));
+        eng::Renderer renderer(std::make_unique<eng::SdlRenderBackend>(sdl, by == Drawn::BySdl ? nullptr : frame));
         renderer.setDesignToPixels({1.f, 0.f, 0.f, -1.f, 0.f, static_cast<float>(H)});
         for (int frameNumber = 0; frameNumber < 2; ++frameNumber) {
             renderer.clear(frameNumber == 0 ? eng::Color4B(40, 90, 160, 200) : eng::Color4B(200, 10, 20, 255));
+            // A clear pixel first: the frame is then cleared whole before the picture.
+            if (by == Drawn::ByUsAfterAClear)
+                renderer.drawTexture(clear.get(), eng::Rect(0, 0, 1, 1), eng::Size(1, 1), eng::AffineTransform::identity(),
+                                     eng::Color4B(255, 255, 255, 255));
             if (c.clip) renderer.pushClip(*c.clip);
             renderer.drawTexture(picture, eng::Rect(0, 0, 50, 40), eng::Size(50, 40),
                                  eng::AffineTransform::translation(c.x, c.y) * eng::AffineTransform::scaling(c.scale, c.scale),
@@ -228,7 +419,10 @@ TEST_P(SoftwareSolidFirstTest, ClearingAroundASolidPictureGivesTheBytesOfAClear)
         for (int x = 0; x < 50; ++x)
             solid.row(y)[x] = eng::Image::argb(static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 6), 77, 255);
     eng::RefPtr<eng::Texture> picture = eng::TextureCache::getInstance().addPixels(std::move(solid), "solid");
-    expectSameBytes(drawSolidFirst(GetParam(), picture.get(), false), drawSolidFirst(GetParam(), picture.get(), true));
+    // A stretched picture is sampled by us, not SDL: the same picture over a whole clear is
+    // the measure then.
+    const Drawn reference = GetParam().scale == 1.f ? Drawn::BySdl : Drawn::ByUsAfterAClear;
+    expectSameBytes(drawSolidFirst(GetParam(), picture.get(), reference), drawSolidFirst(GetParam(), picture.get(), Drawn::ByUs));
 }
 
 const SolidCase SOLIDS[] = {

@@ -285,6 +285,14 @@ void FrameBlitter::blendSpan(int y, int x0, int x1, std::uint32_t argb) const {
              x1 - x0);
 }
 
+void FrameBlitter::blendRowAt(int y, int x, const std::uint32_t* src, int count, std::uint32_t tint) const {
+    if (!frame_ || count <= 0) return;
+    auto* rows = static_cast<std::uint8_t*>(frame_->pixels);
+    std::uint32_t* dst = reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * frame_->pitch) + x;
+    if (tint != 0xFFFFFFFFu) blendTintedRow(src, dst, count, tint, frameAlpha_);
+    else blendRow(src, dst, count);
+}
+
 // Each channel (255 - a) * dst / 255 plus the colour premultiplied by its alpha; without an
 // alpha channel in the frame its top byte is 0.
 void FrameBlitter::fillRect(SDL_Rect rect, std::uint32_t argb) const {

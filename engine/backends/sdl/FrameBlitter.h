@@ -41,6 +41,9 @@ public:
     void blend(const PixelView& picture, SDL_Rect from, int x, int y, std::uint32_t tintArgb = 0xFFFFFFFFu) const;
     // Blends one colour (ARGB) over the pixels [x0, x1) of a row, as a picture of that colour.
     void blendSpan(int y, int x0, int x1, std::uint32_t argb) const;
+    // Blends `count` pixels (ARGB) into a row from x on, tinted as blend() tints; the caller
+    // keeps them inside the clip.
+    void blendRowAt(int y, int x, const std::uint32_t* src, int count, std::uint32_t tintArgb) const;
     // A blended rectangle fill, as SDL fills one (the colour premultiplied first); clipped.
     void fillRect(SDL_Rect rect, std::uint32_t argb) const;
     const SDL_Rect& clip() const { return clip_; }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <string>
 
 #include "eng/DrawList.h"
@@ -9,6 +10,7 @@
 #include "eng/Texture.h"
 #include "sdl/FrameBlitter.h"
 #include "sdl/QuadFill.h"
+#include "sdl/QuadSampler.h"
 #include "sdl/TurnedPictureCache.h"
 
 namespace eng {
@@ -30,6 +32,16 @@ SDL_Vertex toSdl(const DrawVertex& v) {
 
 SDL_Rect toSdl(const PixelRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
+// Neither stretched, turned nor mirrored, as far as anyone could see (a label drawn at the
+// screen's scale comes within a rounding of its texture's size): the picture's pixels land as
+// they are, at whole pixels, rather than sampled between them and blurred.
+bool isPlain(const DrawQuad& quad) {
+    const DrawCopy& copy = quad.copy;
+    return quad.upright && std::fabs(copy.angle) <= 1e-3 && !copy.flipX && !copy.flipY &&
+           std::fabs(copy.w - static_cast<float>(copy.src.w)) <= 0.01f &&
+           std::fabs(copy.h - static_cast<float>(copy.src.h)) <= 0.01f;
+}
+
 std::uint32_t argbOf(Color4B c) {
     return static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 |
            static_cast<std::uint32_t>(c.g) << 8 | c.b;
@@ -45,36 +57,36 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* sdl, SDL_Surface* frame) : sdl_
                 (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     if (!software_) return;
     blitter_ = std::make_unique<FrameBlitter>();
-    turned_ = std::make_unique<TurnedPictureCache>(sdl_);
+    sampler_ = std::make_unique<QuadSampler>();
+    turned_ = std::make_unique<TurnedPictureCache>();
 }
 
 SdlRenderBackend::~SdlRenderBackend() = default;
 
-// SDL's software renderer draws rectangle copies reliably, while its triangle path mirrors
-// quarter turns, stretches big pictures into a doubled image and can crash on them; so every
-// quad without skew takes the copy.
-void SdlRenderBackend::drawCopy(Picture& picture, const DrawQuad& quad) {
+// A plain copy is blended as it is; any other quad is sampled by our spans. Only into a frame
+// we cannot reach does SDL draw: its rectangle copy for an upright quad (its triangle path
+// mirrors quarter turns, stretches big pictures into a doubled image and can crash on them),
+// its triangles for a skewed one.
+void SdlRenderBackend::drawPicture(Picture& picture, const DrawQuad& quad) {
     const DrawCopy& copy = quad.copy;
-    Color4B tint = quad.corners[0].color;
-    SDL_FRect place;
-    if (TurnedPictureCache::wants(copy)) {
-        if (const TurnedPictureCache::Part* part = turned_->find(&picture, picture.pixels, copy, place)) {
-            const PixelView pixels = part->view();
-            if (blendItself(pixels, 0, 0, pixels.width, pixels.height, place.x, place.y, tint)) return;
-            if (SDL_Texture* ready = turned_->textureOf(*part)) {
-                queued_ = true;
-                SDL_SetTextureColorMod(ready, tint.r, tint.g, tint.b);
-                SDL_SetTextureAlphaMod(ready, tint.a);
-                SDL_RenderCopyF(sdl_, ready, nullptr, &place);
-            }
+    if (isPlain(quad)) {
+        if (blendItself(picture.pixels, copy.src.x, copy.src.y, copy.src.w, copy.src.h, copy.x, copy.y,
+                        quad.corners[0].color))
             return;
+    } else if (blending_ && picture.pixels.pixels) {
+        SDL_FRect place;
+        if (TurnedPictureCache::wants(quad)) {
+            if (const TurnedPictureCache::Part* part = turned_->find(&picture, picture.pixels, quad, place)) {
+                const PixelView pixels = part->view();
+                blendItself(pixels, 0, 0, pixels.width, pixels.height, place.x, place.y, quad.corners[0].color);
+                return;
+            }
         }
-    }
-    // A plain copy at its own size, neither turned nor mirrored.
-    const bool plain = copy.angle == 0.0 && !copy.flipX && !copy.flipY && copy.w == static_cast<float>(copy.src.w) &&
-                       copy.h == static_cast<float>(copy.src.h);
-    if (plain && blendItself(picture.pixels, copy.src.x, copy.src.y, copy.src.w, copy.src.h, copy.x, copy.y, tint))
+        landQueued();
+        sampler_->draw(*blitter_, picture.pixels, quad);
         return;
+    }
+    if (!quad.upright) return drawTriangles(&picture, quad);
     if (SDL_Texture* texture = sdlTexture(&picture)) {
         queued_ = true;
         sdlCopy(texture, quad);
@@ -198,18 +210,17 @@ void SdlRenderBackend::clearNow() {
 SDL_Rect SdlRenderBackend::solidCover(Picture& picture, const DrawQuad& quad) {
     const SDL_Rect none{0, 0, 0, 0};
     const Color4B tint = quad.corners[0].color;
-    if (!quad.upright || tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255) return none;
     const DrawCopy& copy = quad.copy;
-    if (TurnedPictureCache::wants(copy)) {
+    if (!quad.upright || copy.angle != 0.0 || tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255)
+        return none;
+    // A part made once: where its own pixels are solid.
+    if (TurnedPictureCache::wants(quad)) {
         SDL_FRect place;
-        const TurnedPictureCache::Part* part = turned_->find(&picture, picture.pixels, copy, place);
-        if (!part || part->solidBox.w <= 0) return none;
-        return SDL_Rect{static_cast<int>(place.x) + part->solidBox.x, static_cast<int>(place.y) + part->solidBox.y,
-                        part->solidBox.w, part->solidBox.h};
+        const TurnedPictureCache::Part* kept = turned_->find(&picture, picture.pixels, quad, place);
+        if (!kept || kept->solidBox.w <= 0) return none;
+        return SDL_Rect{static_cast<int>(place.x) + kept->solidBox.x, static_cast<int>(place.y) + kept->solidBox.y,
+                        kept->solidBox.w, kept->solidBox.h};
     }
-    const bool plain = copy.angle == 0.0 && !copy.flipX && !copy.flipY && copy.w == static_cast<float>(copy.src.w) &&
-                       copy.h == static_cast<float>(copy.src.h);
-    if (!plain) return none;
     if (picture.solid < 0) {
         const PixelView& p = picture.pixels;
         picture.solid = 1;
@@ -223,8 +234,23 @@ SDL_Rect SdlRenderBackend::solidCover(Picture& picture, const DrawQuad& quad) {
     SDL_Rect part{copy.src.x, copy.src.y, copy.src.w, copy.src.h};
     const SDL_Rect whole{0, 0, picture.pixels.width, picture.pixels.height};
     if (!picture.solid || !SDL_IntersectRect(&part, &whole, &part)) return none;
-    return SDL_Rect{static_cast<int>(copy.x) + part.x - copy.src.x, static_cast<int>(copy.y) + part.y - copy.src.y,
-                    part.w, part.h};
+    if (isPlain(quad))
+        return SDL_Rect{static_cast<int>(copy.x) + part.x - copy.src.x, static_cast<int>(copy.y) + part.y - copy.src.y,
+                        part.w, part.h};
+    if (part.w != copy.src.w || part.h != copy.src.h) return none;
+    // Stretched (or mirrored): the pixels whose sample has all four neighbours inside the
+    // picture, a pixel less on each side for rounding. The sample of pixel x lies at
+    // (x + 0.5 - left) / scale - 0.5 in the picture.
+    auto inside = [](float from, float size, int pixels, int& first, int& end) {
+        const float scale = size / static_cast<float>(pixels);
+        first = static_cast<int>(std::ceil(from + 0.5f * scale - 0.5f)) + 1;
+        end = static_cast<int>(std::floor(from + scale * (static_cast<float>(pixels) - 0.5f) - 0.5f));
+    };
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    inside(copy.x, copy.w, part.w, x0, x1);
+    inside(copy.y, copy.h, part.h, y0, y1);
+    if (x1 <= x0 || y1 <= y0) return none;
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
 // Clears the frame, less what the first quad covers with solid pixels inside its clip: SDL's
@@ -272,7 +298,7 @@ int SdlRenderBackend::draw(const DrawList& list) {
     for (const DrawBatch& batch : list.batches()) {
         applyClip(batch.clipped, batch.clip);
         for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
-            if (batch.texture && quads[i].upright && software_) drawCopy(*static_cast<Picture*>(batch.texture), quads[i]);
+            if (batch.texture && software_) drawPicture(*static_cast<Picture*>(batch.texture), quads[i]);
             else if (batch.texture && quads[i].upright) sdlCopy(static_cast<SDL_Texture*>(batch.texture), quads[i]);
             else drawTriangles(batch.texture, quads[i]);
             ++calls;

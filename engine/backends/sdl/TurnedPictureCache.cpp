@@ -4,18 +4,21 @@
 #include <cmath>
 #include <functional>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace eng {
 
 namespace {
+// Pixels of parts let go (4 MB) before the allocator is asked to hand their pages back.
+constexpr std::int64_t TRIM_PIXELS = 1024 * 1024;
 // Frames a part may go undrawn before it is let go (five seconds at 60 frames a second).
 constexpr std::uint64_t KEEP_FRAMES = 300;
-// Bigger than this on a side is drawn as before.
-constexpr int MAX_SIDE = 2048;
+
 constexpr double PI = 3.14159265358979323846;
 
-int flipOf(const DrawCopy& copy) {
-    return (copy.flipX ? SDL_FLIP_HORIZONTAL : 0) | (copy.flipY ? SDL_FLIP_VERTICAL : 0);
-}
+int flipOf(const DrawCopy& copy) { return (copy.flipX ? 1 : 0) | (copy.flipY ? 2 : 0); }
 
 // Keeps of the turned box (width x height, rows `box` pixels apart) only each row's span that
 // is not clear, packed.
@@ -76,20 +79,22 @@ std::size_t TurnedPictureCache::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-TurnedPictureCache::~TurnedPictureCache() {
-    for (auto& [key, part] : parts_) drop(part);
-    if (target_) SDL_DestroyTexture(target_);
-}
+bool TurnedPictureCache::keepParts = true;
 
-bool TurnedPictureCache::wants(const DrawCopy& copy) {
+bool TurnedPictureCache::wants(const DrawQuad& quad) {
+    const DrawCopy& copy = quad.copy;
+    if (!keepParts || !quad.upright) return false;
     bool turned = std::fabs(copy.angle) > 1e-3;
     bool stretched = std::fabs(copy.w - static_cast<float>(copy.src.w)) > 0.01f ||
                      std::fabs(copy.h - static_cast<float>(copy.src.h)) > 0.01f;
-    return (turned || stretched) && copy.w < MAX_SIDE && copy.h < MAX_SIDE;
+    // The turned box's size at the most (its diagonal squared).
+    const double box = (static_cast<double>(copy.w) + 2.0) * (copy.w + 2.0) + (copy.h + 2.0) * (copy.h + 2.0);
+    return (turned || stretched) && box <= 2.0 * MAX_PART_PIXELS;
 }
 
 const TurnedPictureCache::Part* TurnedPictureCache::find(const void* picture, const PixelView& source,
-                                                         const DrawCopy& copy, SDL_FRect& place) {
+                                                         const DrawQuad& quad, SDL_FRect& place) {
+    const DrawCopy& copy = quad.copy;
     int halfDegrees = static_cast<int>(std::lround(copy.angle * 2.0)) % 720;
     if (halfDegrees < 0) halfDegrees += 720;
     Key key{picture, copy.src.x, copy.src.y, copy.src.w, copy.src.h, static_cast<int>(std::lround(copy.w * 4.f)),
@@ -109,79 +114,35 @@ const TurnedPictureCache::Part* TurnedPictureCache::find(const void* picture, co
     return &part;
 }
 
-// SDL turns the part on a target texture: a texture of just the source rectangle (which is
-// all SDL reads of the picture) copied, not blended, so the part's own colours and alpha land
-// as they are, into the clipped corner of a target kept for the purpose (the same bytes as a
-// target of the part's own size); then the pixels are read back and packed.
+// The part as its key has it (so that what a part looks like never depends on which quad
+// came first): the source rectangle stretched to the key's size, mirrored, turned about the
+// centre of a box of its turned size and a pixel around it, sampled there and packed.
 bool TurnedPictureCache::make(const Key& key, const PixelView& source, Part& part) {
-    SDL_Rect from{key.srcX, key.srcY, key.srcW, key.srcH};
-    const SDL_Rect whole{0, 0, source.width, source.height};
-    if (!source.pixels || !SDL_IntersectRect(&from, &whole, &from)) return false;
-    float w = static_cast<float>(key.quarterW) / 4.f, h = static_cast<float>(key.quarterH) / 4.f;
-    double angle = static_cast<double>(key.halfDegrees) / 2.0;
-    double c = std::fabs(std::cos(angle * PI / 180.0)), s = std::fabs(std::sin(angle * PI / 180.0));
-    // The turned part's bounding box and a pixel around it for the filtered edges.
-    part.width = static_cast<int>(std::ceil(w * c + h * s)) + 2;
-    part.height = static_cast<int>(std::ceil(w * s + h * c)) + 2;
-    if (!target(part.width, part.height)) return false;
-    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(source.pixels + static_cast<std::ptrdiff_t>(from.y) * source.pitch + from.x), from.w,
-        from.h, 32, source.pitch * 4, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Texture* picture = view ? SDL_CreateTextureFromSurface(sdl_, view) : nullptr;
-    if (view) SDL_FreeSurface(view);
-    if (!picture) return false;
-    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
-    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
-    SDL_SetRenderTarget(sdl_, target_);
-    const SDL_Rect box{0, 0, part.width, part.height};
-    SDL_RenderSetClipRect(sdl_, &box);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-    SDL_RenderFillRect(sdl_, &box);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    SDL_FRect to{(static_cast<float>(part.width) - w) / 2.f, (static_cast<float>(part.height) - h) / 2.f, w, h};
-    SDL_RenderCopyExF(sdl_, picture, nullptr, &to, angle, nullptr, static_cast<SDL_RendererFlip>(key.flip));
-    readBack_.resize(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height));
-    const bool made = SDL_RenderReadPixels(sdl_, &box, SDL_PIXELFORMAT_ARGB8888, readBack_.data(), part.width * 4) == 0;
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    SDL_SetRenderTarget(sdl_, previous);
-    SDL_DestroyTexture(picture);
-    if (!made) return false;
-    pack(readBack_.data(), part);
+    if (!source.pixels || source.width <= 0 || source.height <= 0) return false;
+    const float w = static_cast<float>(key.quarterW) / 4.f, h = static_cast<float>(key.quarterH) / 4.f;
+    const double radians = static_cast<double>(key.halfDegrees) / 2.0 * PI / 180.0;
+    const auto c = static_cast<float>(std::cos(radians)), s = static_cast<float>(std::sin(radians));
+    part.width = static_cast<int>(std::ceil(w * std::fabs(c) + h * std::fabs(s))) + 2;
+    part.height = static_cast<int>(std::ceil(w * std::fabs(s) + h * std::fabs(c))) + 2;
+    // Across the picture and down it, on the screen (y down, turned clockwise).
+    const float ax = c * w / 2.f, ay = s * w / 2.f, dx = -s * h / 2.f, dy = c * h / 2.f;
+    const float cx = static_cast<float>(part.width) / 2.f, cy = static_cast<float>(part.height) / 2.f;
+    const float pw = static_cast<float>(source.width), ph = static_cast<float>(source.height);
+    float u0 = static_cast<float>(key.srcX) / pw, u1 = static_cast<float>(key.srcX + key.srcW) / pw;
+    float v0 = static_cast<float>(key.srcY) / ph, v1 = static_cast<float>(key.srcY + key.srcH) / ph;
+    if (key.flip & 1) std::swap(u0, u1);
+    if (key.flip & 2) std::swap(v0, v1);
+    DrawQuad quad;
+    quad.corners[0] = DrawVertex{cx - ax + dx, cy - ay + dy, Color4B(255, 255, 255, 255), u0, v1};
+    quad.corners[1] = DrawVertex{cx + ax + dx, cy + ay + dy, Color4B(255, 255, 255, 255), u1, v1};
+    quad.corners[2] = DrawVertex{cx + ax - dx, cy + ay - dy, Color4B(255, 255, 255, 255), u1, v0};
+    quad.corners[3] = DrawVertex{cx - ax - dx, cy - ay - dy, Color4B(255, 255, 255, 255), u0, v0};
+    box_.assign(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height), 0);
+    sampler_.sample(box_.data(), part.width, part.height, source, quad);
+    pack(box_.data(), part);
     makeRoomFor(part.kept());
     pixels_ += part.kept();
     return true;
-}
-
-// The kept target, grown (never shrunk) to hold the part.
-bool TurnedPictureCache::target(int width, int height) {
-    if (target_ && width <= targetW_ && height <= targetH_) return true;
-    if (target_) SDL_DestroyTexture(target_);
-    targetW_ = std::max({width, targetW_, MIN_TARGET_SIDE});
-    targetH_ = std::max({height, targetH_, MIN_TARGET_SIDE});
-    target_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
-    if (!target_) targetW_ = targetH_ = 0;
-    return target_ != nullptr;
-}
-
-SDL_Texture* TurnedPictureCache::textureOf(const Part& constPart) {
-    auto& part = const_cast<Part&>(constPart);
-    if (part.texture) return part.texture;
-    // Unpacked into a box of the part's size, clear around the spans.
-    std::vector<std::uint32_t> box(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height), 0);
-    for (int y = 0; y < part.height; ++y) {
-        const auto index = static_cast<std::size_t>(y);
-        for (int x = part.spans[2 * index]; x < part.spans[2 * index + 1]; ++x)
-            box[index * static_cast<std::size_t>(part.width) + static_cast<std::size_t>(x)] =
-                part.pixels[static_cast<std::size_t>(part.starts[index] + x)];
-    }
-    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(box.data(), part.width, part.height, 32, part.width * 4,
-                                                           SDL_PIXELFORMAT_ARGB8888);
-    part.texture = view ? SDL_CreateTextureFromSurface(sdl_, view) : nullptr;
-    if (view) SDL_FreeSurface(view);
-    if (part.texture) SDL_SetTextureBlendMode(part.texture, SDL_BLENDMODE_BLEND);
-    return part.texture;
 }
 
 // The parts drawn longest ago go until the new one fits with a quarter of the room to spare,
@@ -207,9 +168,8 @@ void TurnedPictureCache::makeRoomFor(std::int64_t pixels) {
 }
 
 void TurnedPictureCache::drop(Part& part) {
-    if (part.texture) SDL_DestroyTexture(part.texture);
-    part.texture = nullptr;
     pixels_ -= part.kept();
+    droppedSinceTrim_ += part.kept();
     part.pixels.clear();
 }
 
@@ -235,6 +195,15 @@ void TurnedPictureCache::endFrame() {
         drop(it->second);
         it = parts_.erase(it);
     }
+#if defined(__GLIBC__)
+    // Parts come and go in every size, and the allocator keeps what they leave between the
+    // parts still kept: once a second, after some megabytes have gone, it hands the free
+    // pages back, or a long session's memory creeps up to the most the cache ever churned.
+    if (droppedSinceTrim_ > TRIM_PIXELS) {
+        malloc_trim(0);
+        droppedSinceTrim_ = 0;
+    }
+#endif
 }
 
 }  // namespace eng

@@ -1,13 +1,13 @@
 #pragma once
-// For SDL's software renderer: parts of pictures already stretched and turned, so that drawing
-// one is a plain blend. SDL's software rotated copy scales the part into a new surface, turns
-// that into another and only then blends it, on every call; a skeleton's parts, a zombie's
-// shadow, a flying shot or a stretched background come back in the same size and turn frame
-// after frame (turns are kept to half a degree, sizes to a quarter pixel, too little to see).
-// Each part is made once by SDL itself (so it has SDL's very bytes) and kept as its pixels
-// only, with the span of each row that is not clear; SDL gets a texture of a part only when it
-// must draw the part itself. The parts kept stay under a fixed number of pixels: past it those
-// drawn longest ago go.
+// For the software frame: parts of pictures already stretched and turned, so that drawing one
+// is a plain blend. A crowd's skeletons draw some ten thousand turned and stretched parts a
+// frame, most of their pixels covered many times over; sampling each of them anew every frame
+// costs several times what blending a part made once does. A skeleton's parts, a zombie's
+// shadow or a flying shot come back in the same size and turn frame after frame (turns are
+// kept to half a degree, sizes to a quarter pixel, too little to see), so each is sampled once
+// by our own spans and kept as its pixels only, with the span of each row that is not clear.
+// The parts kept stay under a fixed number of pixels: past it those drawn longest ago go.
+// Pictures too big to keep are sampled straight into the frame.
 #include <SDL.h>
 
 #include <cstdint>
@@ -16,15 +16,18 @@
 
 #include "eng/DrawList.h"
 #include "sdl/FrameBlitter.h"
+#include "sdl/QuadSampler.h"
 
 namespace eng {
 
 class TurnedPictureCache {
 public:
-    // All the parts kept together stay under this many pixels (24 MB).
-    static constexpr std::int64_t MAX_PIXELS = 6 * 1024 * 1024;
-    // Where the turning is done: a target texture kept and grown as needed, not one a part.
-    static constexpr int MIN_TARGET_SIDE = 256;
+    // All the parts kept together stay under this many pixels (20 MB).
+    static constexpr std::int64_t MAX_PIXELS = 5 * 1024 * 1024;
+    // A part bigger than this (more than a background stretched over the frame) is not kept.
+    static constexpr double MAX_PART_PIXELS = 1024.0 * 1024.0;
+    // False draws every stretched or turned picture straight from its spans: for the tests.
+    static bool keepParts;
 
     // A turned part keeps only the span of each row that is not clear (about half its box at
     // a slant), the rows packed one after the other.
@@ -38,25 +41,17 @@ public:
         // covers the frame with it, and the frame need not be cleared under it.
         SDL_Rect solidBox{0, 0, 0, 0};
         std::uint64_t lastUsed = 0;
-        SDL_Texture* texture = nullptr;  // made only for SDL to draw the part
         PixelView view() const {
             return PixelView{pixels.data(), width, height, width, spans.data(), starts.data(), solid.data()};
         }
         std::int64_t kept() const { return static_cast<std::int64_t>(pixels.size()); }
     };
 
-    explicit TurnedPictureCache(SDL_Renderer* sdl) : sdl_(sdl) {}
-    ~TurnedPictureCache();
-    TurnedPictureCache(const TurnedPictureCache&) = delete;
-    TurnedPictureCache& operator=(const TurnedPictureCache&) = delete;
-
-    // True when the copy is worth keeping: stretched or turned.
-    static bool wants(const DrawCopy& copy);
-    // The copy's part of the picture (`picture` names it, `source` is its pixels) stretched
+    // True when the quad is worth keeping: upright, stretched or turned, and not too big.
+    static bool wants(const DrawQuad& quad);
+    // The quad's part of the picture (`picture` names it, `source` is its pixels) stretched
     // and turned, and where it goes (unscaled); null when it cannot be made.
-    const Part* find(const void* picture, const PixelView& source, const DrawCopy& copy, SDL_FRect& place);
-    // A texture of the part, for SDL to draw; null when it cannot be made.
-    SDL_Texture* textureOf(const Part& part);
+    const Part* find(const void* picture, const PixelView& source, const DrawQuad& quad, SDL_FRect& place);
     // The picture is going away: so do its parts.
     void forget(const void* picture);
     // Once a frame: parts not drawn for a while are let go.
@@ -77,17 +72,15 @@ private:
     };
 
     bool make(const Key& key, const PixelView& source, Part& part);
-    bool target(int width, int height);
     void makeRoomFor(std::int64_t pixels);
     void drop(Part& part);
 
-    SDL_Renderer* sdl_;
-    SDL_Texture* target_ = nullptr;
-    int targetW_ = 0, targetH_ = 0;
-    std::vector<std::uint32_t> readBack_;
+    QuadSampler sampler_;
+    std::vector<std::uint32_t> box_;
     std::unordered_map<Key, Part, KeyHash> parts_;
     std::uint64_t frame_ = 0;
     std::int64_t pixels_ = 0;
+    std::int64_t droppedSinceTrim_ = 0;
 };
 
 }  // namespace eng

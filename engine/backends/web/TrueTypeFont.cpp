@@ -110,6 +110,21 @@ std::vector<uint8_t> TrueTypeFont::dilate(const std::vector<uint8_t>& coverage, 
     return out;
 }
 
+const TrueTypeFont::Glyph& TrueTypeFont::glyph(int codePoint) {
+    auto found = glyphs_.find(codePoint);
+    if (found != glyphs_.end()) return found->second;
+    Glyph g;
+    int x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&info_, codePoint, scale_, scale_, &g.x0, &g.y0, &x1, &y1);
+    if (x1 > g.x0 && y1 > g.y0) {
+        g.width = x1 - g.x0;
+        g.height = y1 - g.y0;
+        g.coverage.assign(static_cast<size_t>(g.width) * static_cast<size_t>(g.height), 0);
+        stbtt_MakeCodepointBitmap(&info_, g.coverage.data(), g.width, g.height, g.width, scale_, scale_, codePoint);
+    }
+    return glyphs_.emplace(codePoint, std::move(g)).first->second;
+}
+
 Image TrueTypeFont::renderLine(const std::string& utf8, Color3B color) {
     std::vector<int> cps = codePoints(utf8);
     if (cps.empty()) return Image();
@@ -118,23 +133,16 @@ Image TrueTypeFont::renderLine(const std::string& utf8, Color3B color) {
     std::vector<uint8_t> coverage(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     const int baseline = ascent_ + outline_;
     int pen = outline_;
-    std::vector<uint8_t> glyph;
     for (size_t i = 0; i < cps.size(); ++i) {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetCodepointBitmapBox(&info_, cps[i], scale_, scale_, &x0, &y0, &x1, &y1);
-        int gw = x1 - x0, gh = y1 - y0;
-        if (gw > 0 && gh > 0) {
-            glyph.assign(static_cast<size_t>(gw) * static_cast<size_t>(gh), 0);
-            stbtt_MakeCodepointBitmap(&info_, glyph.data(), gw, gh, gw, scale_, scale_, cps[i]);
-            for (int gy = 0; gy < gh; ++gy) {
-                int y = baseline + y0 + gy;
-                if (y < 0 || y >= h) continue;
-                for (int gx = 0; gx < gw; ++gx) {
-                    int x = pen + x0 + gx;
-                    if (x < 0 || x >= w) continue;
-                    uint8_t& c = coverage[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-                    c = std::max(c, glyph[static_cast<size_t>(gy) * static_cast<size_t>(gw) + static_cast<size_t>(gx)]);
-                }
+        const Glyph& g = glyph(cps[i]);
+        for (int gy = 0; gy < g.height; ++gy) {
+            int y = baseline + g.y0 + gy;
+            if (y < 0 || y >= h) continue;
+            for (int gx = 0; gx < g.width; ++gx) {
+                int x = pen + g.x0 + gx;
+                if (x < 0 || x >= w) continue;
+                uint8_t& c = coverage[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+                c = std::max(c, g.coverage[static_cast<size_t>(gy) * static_cast<size_t>(g.width) + static_cast<size_t>(gx)]);
             }
         }
         pen += advance(cps[i], i + 1 < cps.size() ? cps[i + 1] : 0);

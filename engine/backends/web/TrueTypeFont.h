@@ -3,6 +3,7 @@
 // rasteriser reports (whole-pixel advances, ascent, descent, height and line skip each rounded
 // up from fixed point), so labels measure and wrap the same in both builds.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include <stb/stb_truetype.h>
@@ -23,6 +24,13 @@ public:
     Image renderLine(const std::string& utf8, Color3B color) override;
 
 private:
+    // A glyph's coverage at this font's size, made the first time a line uses it: a label
+    // whose text changes (a counter, a timer) sets its new text from glyphs already made.
+    struct Glyph {
+        int x0 = 0, y0 = 0, width = 0, height = 0;  // the box, from the pen on the baseline
+        std::vector<uint8_t> coverage;
+    };
+    const Glyph& glyph(int codePoint);
     std::vector<int> codePoints(const std::string& utf8) const;
     int advance(int codePoint, int next) const;
     std::vector<uint8_t> dilate(const std::vector<uint8_t>& coverage, int w, int h) const;
@@ -35,6 +43,7 @@ private:
     int outline_ = 0;
     int ascent_ = 0, height_ = 0, lineSkip_ = 0;
     bool valid_ = false;
+    std::unordered_map<int, Glyph> glyphs_;
 };
 
 }  // namespace eng

@@ -1,10 +1,11 @@
 #pragma once
 // The render backend over SDL's renderer API: the window's renderer on the desktop and the
 // software renderer over an offscreen surface in headless runs. With the software renderer the
-// frame is drawn by our own blending, to the byte as SDL would draw it: pictures plain, tinted,
-// faded, stretched or turned, and solid fills; SDL draws only skewed pictures and whatever goes
-// into a frame whose pixels we cannot reach. A picture's pixels are then the texture's own,
-// with no copy in SDL beside them, unless SDL must draw the picture itself.
+// frame is drawn by our own blending: upright pictures plain, tinted or faded and solid fills to
+// the byte as SDL would draw them, stretched, turned and skewed pictures sampled by our own
+// spans; SDL draws only what goes into a frame whose pixels we cannot reach. A picture's pixels
+// are then the texture's own, with no copy in SDL beside them, unless SDL must draw the picture
+// itself.
 #include <memory>
 
 #include "eng/RenderBackend.h"
@@ -16,6 +17,7 @@ struct SDL_Rect;
 
 namespace eng {
 
+class QuadSampler;
 class TurnedPictureCache;
 class FrameBlitter;
 struct PixelView;
@@ -40,7 +42,7 @@ public:
 private:
     struct Picture;
     void applyClip(bool clipped, const PixelRect& clip);
-    void drawCopy(Picture& picture, const DrawQuad& quad);
+    void drawPicture(Picture& picture, const DrawQuad& quad);
     void sdlCopy(SDL_Texture* texture, const DrawQuad& quad);
     void drawTriangles(void* handle, const DrawQuad& quad);
     // Blends a picture ourselves when we can reach the frame; false otherwise.
@@ -64,7 +66,9 @@ private:
     bool blending_ = false;
     // SDL has drawing queued that must land before we blend over it.
     bool queued_ = false;
-    // With SDL's software renderer only: elsewhere turning a picture costs nothing.
+    // Stretched, turned and skewed pictures, with our own blending only: the parts a frame
+    // draws again and again made once, the rest sampled straight into the frame.
+    std::unique_ptr<QuadSampler> sampler_;
     std::unique_ptr<TurnedPictureCache> turned_;
     bool clipped_ = false;
     PixelRect clip_;
