@@ -97,6 +97,19 @@ float damagePerSecond(int hero, int weapon) {
     const WeaponInfo& w = WeaponTable::get(weapon);
     return static_cast<float>(w.damage * w.projectilesPerShot) / std::max(0.05f, firePause(hero, weapon));
 }
+
+// What a weapon of the bar gives now: nothing without a round, and an empty clip still fires
+// a bullet per reload step, since a tap on it loads one at once. A weapon with its clip empty
+// but rounds in reserve is still worth taking up: left out, a hero whose weapon in hand ran
+// dry stayed with the black witch while hundreds of M15 rounds waited unloaded.
+float rateNow(const WeaponIconMenuItemImage& button, int hero, float reaction) {
+    if (button.getNumberOfRemainingWeapons() < 1) return 0.f;
+    const int id = button.getWeaponType();
+    if (button.getNumberOfRemainingClipAmmo() > 0) return damagePerSecond(hero, id);
+    const WeaponInfo& w = WeaponTable::get(id);
+    const float step = std::max(firePause(hero, id), WeaponTable::reloadInterval(id) + reaction);
+    return static_cast<float>(w.damage * w.projectilesPerShot) / step;
+}
 }  // namespace
 
 eng::RefPtr<AutoPlayer> AutoPlayer::start(const std::string& skill, unsigned long long seed,
@@ -388,25 +401,14 @@ bool AutoPlayer::throwArea(_GamePlayLayer& battle, int item, const eng::Vec2& po
 bool AutoPlayer::trySwitchWeapon(_GamePlayLayer& battle, const Target& target) {
     const WeaponIconMenuItemImage* current = battle.getSelectedWeaponButton();
     const int hero = battle.getHero()->heroType;
-    // What the weapon in hand gives: an empty clip still fires a bullet per reload step,
-    // since a tap on it loads one at once.
-    float inHand = 0.f;
-    if (current && current->getNumberOfRemainingWeapons() > 0) {
-        const int id = current->getWeaponType();
-        inHand = damagePerSecond(hero, id);
-        if (current->getNumberOfRemainingClipAmmo() < 1) {
-            const WeaponInfo& w = WeaponTable::get(id);
-            const float step = std::max(firePause(hero, id), WeaponTable::reloadInterval(id) + skill_->reactionSeconds);
-            inHand = static_cast<float>(w.damage * w.projectilesPerShot) / step;
-        }
-    }
+    const float inHand = current ? rateNow(*current, hero, skill_->reactionSeconds) : 0.f;
     // Heavy ammunition is kept for tough targets.
     const bool tough = target.zombie->health > TOUGH_TARGET_SHOTS * (current ? WeaponTable::get(current->getWeaponType()).damage : 1);
     WeaponIconMenuItemImage* best = nullptr;
     float bestRate = inHand * SWITCH_GAIN;
     for (WeaponIconMenuItemImage* button : BattleView::weaponButtons(battle)) {
-        if (button == current || button->getNumberOfRemainingClipAmmo() < 1) continue;
-        const float rate = damagePerSecond(hero, button->getWeaponType());
+        if (button == current) continue;
+        const float rate = rateNow(*button, hero, skill_->reactionSeconds);
         const bool heavy = WeaponTable::get(button->getWeaponType()).damage > WeaponTable::get(WeaponTable::DEFAULT_WEAPON).damage * 2;
         if (heavy && !tough) continue;
         if (rate > bestRate) {

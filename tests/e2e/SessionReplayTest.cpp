@@ -28,6 +28,15 @@ std::string demoScript() {
     return read(std::string(ZD_SOURCE_DIR) + "/assets/demo/first-day.txt");
 }
 
+// A moment after the demo's last tap and before its quit, so the dump sees the journey's end
+// whatever length the recorder gave the demo.
+double beforeQuit(const std::string& script) {
+    const size_t quit = script.rfind(" quit");
+    const size_t at = script.rfind("at ", quit);
+    if (quit == std::string::npos || at == std::string::npos) return 0.0;
+    return std::stod(script.substr(at + 3, quit - at - 3)) - 0.78;
+}
+
 class SessionReplayTest : public ::testing::Test {
 protected:
     // No profile of the player's may be written by a replay: its home is this test's.
@@ -38,7 +47,10 @@ protected:
 };
 
 TEST_F(SessionReplayTest, TheFirstDayRecordedHeadlessReplaysToTheSameEnd) {
-    const std::string script = dir.write("play.txt", demoScript() + "at 195.22 dump " + (dir / "played.json") + "\n");
+    const double endAt = beforeQuit(demoScript());
+    ASSERT_GT(endAt, 0.0) << "the demo ends with a quit";
+    const std::string script =
+        dir.write("play.txt", demoScript() + "at " + std::to_string(endAt) + " dump " + (dir / "played.json") + "\n");
     std::map<std::string, std::string> utc = env();
     utc["TZ"] = "UTC";
     ProgramResult played = ProgramRun::game({"--headless", "--profile", ":memory:", "--seed", "5", "--clock", "1699972200",
@@ -52,7 +64,7 @@ TEST_F(SessionReplayTest, TheFirstDayRecordedHeadlessReplaysToTheSameEnd) {
     EXPECT_EQ(record.find("dump"), std::string::npos) << "a dump is no input";
 
     // Played again elsewhere (another time zone, no options): the same end, to the byte.
-    const std::string replay = dir.write("replay.txt", withEndDump(record, 195.22, dir / "replayed.json"));
+    const std::string replay = dir.write("replay.txt", withEndDump(record, endAt, dir / "replayed.json"));
     ProgramResult replayed = ProgramRun::game({"--headless", "--script", replay}, env());
     ASSERT_EQ(replayed.status, 0) << replayed.err;
     const std::string end = read(dir / "played.json");

@@ -92,9 +92,10 @@ TEST(BattleLevelScriptsTest, TogetherTheLevelsUseEveryKindAndEachThemeKeepsToIts
     }
     // The daemon waits hidden, and holds its fire, until an innocent girl reaches her spot;
     // without her it is never shown and the battle never won. Shown, it stands at mid-field with
-    // 3500 health and fires 70 a second: the first commando's 1000 last about 14 s, while the
-    // fastest weapon needs about 28 s to bring it down, and the built-in skilled player lost
-    // every such battle by day and by night. So no shipped level lists it.
+    // 3500 health (5250 by night) and fires 70 a second. Tried on the desert's last level with
+    // the built-in players, released at 12 to 80 s, only the skilled player and the two quickest steps
+    // beat it by day and only the skilled player by night; the median player lost every battle.
+    // So no shipped level lists it.
     for (const auto& kind : ZombieKindTable::ROWS) {
         const bool unwinnable = std::string(kind.levelName) == "daemonZombie";
         EXPECT_EQ(used.count(kind.levelName), unwinnable ? 0u : 1u) << kind.levelName;

@@ -23,6 +23,11 @@ MEASURE_SEEDS = 30
 ROUNDS = 2
 # A purchase must add at least this much to the measured win rate to count as a gain.
 MIN_GAIN = 0.05
+# A change that costs nothing (taking back a commando already owned) ranks above every paid
+# one whatever it adds, so two or three seeds of chance on 30 would decide it: it must add this
+# much. Without the bar the campaign went back from the 2000-health commando to the first one
+# for 2 seeds of 30 and played the rest of the desert with half the health.
+MIN_FREE_GAIN = 0.2
 # Below this measured win rate the level needs help now: saving for something dearer waits.
 NEEDS_HELP = 0.5
 # Something dearer than the balance is saved for only if this many levels' pay would reach it.
@@ -129,7 +134,7 @@ def shop_by_counting(game, profile, theme, level, clock, jobs, log, income, leve
                 # What it adds to the win rate, over the battles it serves, per gold (or gem).
                 scored.append(((rate - base) * serves / max(1, price), rate - base, label, orders, price_gold, price_gems))
             scored.sort(key=lambda s: -s[0])
-            gains = [s for s in scored if s[1] >= MIN_GAIN]
+            gains = [s for s in scored if s[1] >= (MIN_FREE_GAIN if s[4] == 0 and s[5] == 0 else MIN_GAIN)]
             if not gains:
                 continue
             affordable = [s for s in gains if s[4] <= gold and s[5] <= gems]

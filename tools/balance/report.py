@@ -224,12 +224,14 @@ def check_targets(levels, table, lines):
                 cs = [table.get((lv[0], lv[1], time, p)) for p in chain(pu)]
                 if not all(cs):
                     continue
-                steps = [a.rate - b.rate for a, b in zip(cs, cs[1:])]
-                add("%s %s %s: no step above 35 points between adjacent skill steps (%s)" %
-                    (label(*lv), time, "with power-ups" if pu else "without", ", ".join("%.0f" % (100 * c.rate) for c in cs)),
-                    max(abs(s) for s in steps) <= MAX_STEP)
+                # The skilled player heads the line: a chain that loses everything from its
+                # quickest step on is a wall, not a gentle slope of zeros.
                 sk = table.get((lv[0], lv[1], time, SKILLED))
                 full = ([sk] if sk else []) + cs
+                steps = [a.rate - b.rate for a, b in zip(full, full[1:])]
+                add("%s %s %s: no step above 35 points between adjacent skill steps (%s)" %
+                    (label(*lv), time, "with power-ups" if pu else "without", ", ".join("%.0f" % (100 * c.rate) for c in full)),
+                    max(abs(s) for s in steps) <= MAX_STEP)
                 inverted = [(a, b) for a, b in zip(full, full[1:]) if b.low > a.high]
                 add("%s %s %s: no inversion beyond the intervals" % (label(*lv), time, "with power-ups" if pu else "without"),
                     not inverted)

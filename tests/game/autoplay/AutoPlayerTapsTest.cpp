@@ -93,4 +93,41 @@ TEST_F(AutoPlayerTapsTest, ThePlayerSeesTheBarsPressableButtons) {
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 7}));
 }
 
+
+// A weapon whose clip is empty but whose reserve is not is still one to take up: a tap on it
+// loads a round at once. Passed over, a hero left with the black witch fought on with it while
+// the M15's rounds waited.
+TEST_F(AutoPlayerTapsTest, AnEmptyClipWithRoundsInReserveIsTakenUpOverAWeakerLoadedWeapon) {
+    finishTutorial();
+    profile().setStringForKey(ProfileKeys::SELECTED_WEAPONS, "1,2");
+    profile().setIntegerForKey(ProfileKeys::weaponAmmoCount(1), 40);
+    profile().setIntegerForKey(ProfileKeys::weaponAmmoCount(2), 60);
+    writeScript("banditZombie_0_500\n");
+    _GamePlayLayer* b = startPlaying();
+    WeaponIconMenuItemImage* witch = nullptr;
+    WeaponIconMenuItemImage* m15 = nullptr;
+    for (WeaponIconMenuItemImage* button : BattleView::weaponButtons(*b))
+        (button->getWeaponType() == 1 ? witch : m15) = button;
+    ASSERT_NE(witch, nullptr);
+    ASSERT_NE(m15, nullptr);
+    if (b->getSelectedWeaponButton() != witch) b->clickOnWeaponIcons(witch);
+    ASSERT_EQ(b->getSelectedWeaponButton(), witch);
+    m15->decreseClipSize(m15->getNumberOfRemainingClipAmmo());
+    ASSERT_EQ(m15->getNumberOfRemainingClipAmmo(), 0);
+    ASSERT_GT(m15->getNumberOfRemainingWeapons(), 0);
+    placeActive("banditZombie", 1, 0.7f);
+    const eng::Rect m15Box = worldBox(m15);
+
+    int frame = 0;
+    TapRecorder recorder(frame);
+    eng::RefPtr<AutoPlayer> player = AutoPlayer::start("skilled", 3, "", false);
+    for (; frame < 180 && recorder.taps.empty(); ++frame) harness().step();
+    player->stop();
+    // The button acts once its press animation is over.
+    harness().advance(CustomMenuItemImage::SCALE_ANIM_DURATION + 0.1);
+    ASSERT_FALSE(recorder.taps.empty()) << "the player acted";
+    EXPECT_TRUE(m15Box.containsPoint(recorder.taps.front().at)) << "its first tap takes up the M15";
+    EXPECT_EQ(b->getSelectedWeapon(), 2);
+}
+
 }  // namespace
