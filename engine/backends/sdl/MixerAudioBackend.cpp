@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "eng/Log.h"
@@ -11,6 +14,8 @@ namespace eng {
 
 namespace {
 constexpr int CHANNELS = 32;
+// About half a minute of a compressed sound; the longest effect, the victory tune, is 16 s.
+constexpr std::uintmax_t PRELOAD_LIMIT_BYTES = 512 * 1024;
 }
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::create() {
@@ -63,7 +68,15 @@ void MixerAudioBackend::stopEffect(unsigned id) {
     playing_.erase(found);
 }
 
-void MixerAudioBackend::preloadEffect(const std::string& name, const std::string& path) { chunk(name, path); }
+void MixerAudioBackend::preloadEffect(const std::string& name, const std::string& path) {
+    // A mixer chunk is the whole sound decoded: a music-length file preloaded as an effect
+    // (the battle preloads its own music track so) would sit in memory as tens of megabytes
+    // of samples that never play. Those are decoded on their first play instead.
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(path, error);
+    if (!error && bytes > PRELOAD_LIMIT_BYTES) return;
+    chunk(name, path);
+}
 
 void MixerAudioBackend::unloadEffect(const std::string& name) {
     for (auto found = chunks_.begin(); found != chunks_.end();) {
