@@ -42,6 +42,22 @@ bool isPlain(const DrawQuad& quad) {
            std::fabs(copy.h - static_cast<float>(copy.src.h)) <= 0.01f;
 }
 
+// Whether at least half of the quad's box lies inside the clip. A part is made whole, so one
+// that mostly falls outside (a window's margin scenery reaching a pixel into the picture)
+// would cost a full frame's worth of pixels to keep for a sliver drawn.
+bool mostlyInside(const DrawQuad& quad, const SDL_Rect& clip) {
+    float x0 = quad.corners[0].x, x1 = x0, y0 = quad.corners[0].y, y1 = y0;
+    for (const DrawVertex& v : quad.corners) {
+        x0 = std::fmin(x0, v.x), x1 = std::fmax(x1, v.x);
+        y0 = std::fmin(y0, v.y), y1 = std::fmax(y1, v.y);
+    }
+    const auto cx0 = static_cast<float>(clip.x), cy0 = static_cast<float>(clip.y);
+    const auto cx1 = cx0 + static_cast<float>(clip.w), cy1 = cy0 + static_cast<float>(clip.h);
+    const float inside = std::fmax(0.f, std::fmin(x1, cx1) - std::fmax(x0, cx0)) *
+                         std::fmax(0.f, std::fmin(y1, cy1) - std::fmax(y0, cy0));
+    return 2.f * inside >= (x1 - x0) * (y1 - y0);
+}
+
 std::uint32_t argbOf(Color4B c) {
     return static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 |
            static_cast<std::uint32_t>(c.g) << 8 | c.b;
@@ -75,7 +91,7 @@ void SdlRenderBackend::drawPicture(Picture& picture, const DrawQuad& quad) {
             return;
     } else if (blending_ && picture.pixels.pixels) {
         SDL_FRect place;
-        if (TurnedPictureCache::wants(quad)) {
+        if (TurnedPictureCache::wants(quad) && mostlyInside(quad, blitter_->clip())) {
             if (const TurnedPictureCache::Part* part = turned_->find(&picture, picture.pixels, quad, place)) {
                 const PixelView pixels = part->view();
                 blendItself(pixels, 0, 0, pixels.width, pixels.height, place.x, place.y, quad.corners[0].color);
