@@ -32,8 +32,14 @@ appstreamcli validate --no-net /usr/share/metainfo/*.metainfo.xml
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"; apt-get remove -y -qq --purge zombie-defence >/dev/null 2>&1 || true' EXIT
-cp assets/demo/first-day.txt "$work/play.txt"
-echo "at 195.22 dump $work/end.json" >>"$work/play.txt"
+# The demo with a dump of the journey's end written in a moment before its own quit (its last
+# line), wherever the demo ends.
+quit_line=$(tail -n 1 assets/demo/first-day.txt)
+quit_at=$(echo "$quit_line" | awk '$1 == "at" && $3 == "quit" { print $2 }')
+[ -n "$quit_at" ] || { echo "package-test: the demo does not end with a quit" >&2; exit 1; }
+{ head -n -1 assets/demo/first-day.txt
+  awk -v t="$quit_at" -v f="$work/end.json" 'BEGIN { printf "at %.2f dump %s\n", t - 0.78, f }'
+  echo "$quit_line"; } >"$work/play.txt"
 demo=(--headless --profile :memory: --seed 5 --clock 1699972200 --script "$work/play.txt" -v)
 # From another folder, with the build tree's program out of the way: the installed program
 # finds the assets beside itself.
