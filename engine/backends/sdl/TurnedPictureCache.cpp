@@ -146,7 +146,8 @@ bool TurnedPictureCache::make(const Key& key, const PixelView& source, Part& par
 }
 
 // The parts drawn longest ago go until the new one fits with a quarter of the room to spare,
-// so that a full cache does not sort itself on every new part.
+// so that a full cache does not sort itself on every new part. Parts this frame has asked for
+// stay, past the limit if need be: the draw holds them until it is done.
 void TurnedPictureCache::makeRoomFor(std::int64_t pixels) {
     if (pixels_ + pixels <= MAX_PIXELS) return;
     std::vector<std::pair<std::uint64_t, const Key*>> byAge;
@@ -156,7 +157,7 @@ void TurnedPictureCache::makeRoomFor(std::int64_t pixels) {
     std::vector<Key> going;
     std::int64_t left = pixels_;
     for (const auto& [used, key] : byAge) {
-        if (left + pixels <= MAX_PIXELS * 3 / 4) break;
+        if (left + pixels <= MAX_PIXELS * 3 / 4 || used == frame_) break;
         left -= parts_.at(*key).kept();
         going.push_back(*key);
     }

@@ -6,7 +6,8 @@
 // shadow or a flying shot come back in the same size and turn frame after frame (turns are
 // kept to half a degree, sizes to a quarter pixel, too little to see), so each is sampled once
 // by our own spans and kept as its pixels only, with the span of each row that is not clear.
-// The parts kept stay under a fixed number of pixels: past it those drawn longest ago go.
+// The parts kept stay under a fixed number of pixels: past it those drawn longest ago go (not
+// those of the frame being drawn, which holds them).
 // Pictures too big to keep are sampled straight into the frame.
 #include <SDL.h>
 
@@ -50,7 +51,8 @@ public:
     // True when the quad is worth keeping: upright, stretched or turned, and not too big.
     static bool wants(const DrawQuad& quad);
     // The quad's part of the picture (`picture` names it, `source` is its pixels) stretched
-    // and turned, and where it goes (unscaled); null when it cannot be made.
+    // and turned, and where it goes (unscaled); null when it cannot be made. It stays until
+    // the next frame's endFrame() at least.
     const Part* find(const void* picture, const PixelView& source, const DrawQuad& quad, SDL_FRect& place);
     // The picture is going away: so do its parts.
     void forget(const void* picture);

@@ -1,0 +1,75 @@
+#pragma once
+// For the software frame: which pixels of a draw's kept parts a later part paints over with
+// solid pixels. A crowd covers the street many times over, most of it the zombies' solid
+// bodies painted over the zombies and shadows behind them; a pixel that a later solid pixel
+// replaces ends the same whatever was blended there first, so it need not be blended at all.
+// The draw's parts are looked at from the last to the first: of each row, the pixels no later
+// part covers are the ones to blend, and the row's run of solid pixels then covers them for
+// the parts before it. Only untinted parts take part: a tinted solid pixel does not simply
+// replace the frame's.
+#include <SDL.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "sdl/FrameBlitter.h"
+
+namespace eng {
+
+class HiddenSpans {
+public:
+    // Pixels [x0, x1) of frame row y to blend.
+    struct Run {
+        std::int16_t y, x0, x1;
+    };
+
+    // False draws every part whole: for the tests, which compare both.
+    static bool skipCovered;
+
+    // A new draw into a frame of this size; parts are added in the order they are drawn.
+    void begin(int frameWidth, int frameHeight);
+    // A part (with its row spans and solid runs) to blend untinted with its top left corner at
+    // (x, y), inside the clip; its number for whole() and runs().
+    int add(const PixelView& part, int x, int y, const SDL_Rect& clip);
+    // Works out what every part added shows.
+    void solve();
+    // Nothing of the part is covered: it blends as it always would.
+    bool whole(int part) const { return entries_[static_cast<std::size_t>(part)].whole; }
+    // Otherwise the runs of it to blend (none when it is hidden entirely), top row first.
+    std::pair<const Run*, std::size_t> runs(int part) const;
+
+private:
+    struct Entry {
+        PixelView view;
+        int x = 0, y = 0;
+        SDL_Rect clip{0, 0, 0, 0};
+        std::uint32_t first = 0, count = 0;
+        bool whole = true;
+    };
+    // Pixels [x0, x1) of the row that no part solved so far covers, appended to `out`.
+    void uncovered(int row, int x0, int x1, std::vector<Run>& out) const;
+    void cover(int row, int x0, int x1);
+    // The first pixel from x (before x1) whose bit is `set`; x1 when there is none.
+    int next(const std::uint64_t* row, int x, int x1, bool set) const;
+
+    std::vector<Entry> entries_;
+    // Every pixel of the box (frame pixels, clipped already) covered.
+    bool hidden(int x0, int y0, int x1, int y1) const;
+
+    // A bit a frame pixel, set where a part solved so far covers it: rows of `words_` words
+    // (the bits past the frame's right edge set).
+    std::vector<std::uint64_t> covered_;
+    int words_ = 0;
+    // Pixels covered in each block of one word across and TILE_ROWS down, so that a part deep
+    // in the crowd is found hidden without going through its rows (the blocks past the
+    // frame's bottom count as covered).
+    static constexpr int TILE_ROWS = 16;
+    static constexpr int TILE_PIXELS = 64 * TILE_ROWS;
+    std::vector<std::uint16_t> tiles_;
+    std::vector<Run> runs_;
+    std::vector<Run> rows_;  // one part's runs while it is solved
+    int width_ = 0, height_ = 0;
+};
+
+}  // namespace eng
