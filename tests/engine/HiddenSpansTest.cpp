@@ -55,7 +55,7 @@ FakePart box(int x, int y, int width, int height, int spanFrom, int spanTo, int 
 // too.
 std::vector<std::string> solveAll(const std::vector<FakePart>& parts, int width, int height, bool spelled = false) {
     eng::HiddenSpans hidden;
-    hidden.begin(width, height);
+    hidden.begin(width, height, parts.size());
     for (const FakePart& p : parts) hidden.add(p.view(), p.x, p.y, p.clip);
     hidden.solve();
     std::vector<std::string> shown;

@@ -8,8 +8,9 @@ namespace eng {
 
 bool HiddenSpans::skipCovered = true;
 
-void HiddenSpans::begin(int frameWidth, int frameHeight) {
+void HiddenSpans::begin(int frameWidth, int frameHeight, std::size_t parts) {
     entries_.clear();
+    entries_.reserve(parts);
     // Runs keep frame pixels in 16 bits; a frame past that is drawn whole.
     const bool fits = frameWidth > 0 && frameHeight > 0 && frameWidth <= std::numeric_limits<std::int16_t>::max() &&
                       frameHeight <= std::numeric_limits<std::int16_t>::max();
@@ -34,12 +35,18 @@ void HiddenSpans::begin(int frameWidth, int frameHeight) {
 
 int HiddenSpans::add(const PixelView& part, int x, int y, const SDL_Rect& clip) {
     Entry entry;
-    entry.view = part;
-    entry.x = x;
-    entry.y = y;
-    // Within the frame as well, so that every row looked at has its list.
+    SDL_Rect box{x, y, part.width, part.height}, inside;
     const SDL_Rect frame{0, 0, width_, height_};
-    if (!SDL_IntersectRect(&clip, &frame, &entry.clip)) entry.clip = SDL_Rect{0, 0, 0, 0};
+    if (part.rowSpans && SDL_IntersectRect(&clip, &frame, &inside) && SDL_IntersectRect(&box, &inside, &box)) {
+        entry.spans = part.rowSpans;
+        entry.solid = part.solidRuns;
+        entry.x = x;
+        entry.y = y;
+        entry.left = static_cast<std::int16_t>(box.x);
+        entry.top = static_cast<std::int16_t>(box.y);
+        entry.right = static_cast<std::int16_t>(box.x + box.w);
+        entry.bottom = static_cast<std::int16_t>(box.y + box.h);
+    }
     entries_.push_back(entry);
     return static_cast<int>(entries_.size() - 1);
 }
@@ -49,10 +56,7 @@ void HiddenSpans::solve() {
     if (!skipCovered) return;
     for (std::size_t i = entries_.size(); i-- > 0;) {
         Entry& e = entries_[i];
-        const PixelView& v = e.view;
-        if (!v.rowSpans || e.clip.w <= 0 || e.clip.h <= 0) continue;
-        const int top = std::max(e.y, e.clip.y), bottom = std::min(e.y + v.height, e.clip.y + e.clip.h);
-        const int left = std::max(e.x, e.clip.x), right = std::min(e.x + v.width, e.clip.x + e.clip.w);
+        const int top = e.top, bottom = e.bottom, left = e.left, right = e.right;
         if (top >= bottom || left >= right) continue;
         e.whole = false;
         e.first = static_cast<std::uint32_t>(runs_.size());
@@ -61,7 +65,7 @@ void HiddenSpans::solve() {
         bool whole = true;
         for (int y = top; y < bottom; ++y) {
             const auto r = static_cast<std::size_t>(y - e.y);
-            const int x0 = std::max(left, e.x + v.rowSpans[2 * r]), x1 = std::min(right, e.x + v.rowSpans[2 * r + 1]);
+            const int x0 = std::max(left, e.x + e.spans[2 * r]), x1 = std::min(right, e.x + e.spans[2 * r + 1]);
             if (x1 <= x0) continue;
             const std::size_t before = rows_.size();
             uncovered(y, x0, x1, rows_);
@@ -70,8 +74,8 @@ void HiddenSpans::solve() {
                 continue;
             }
             if (rows_.size() != before + 1 || rows_.back().x0 != x0 || rows_.back().x1 != x1) whole = false;
-            if (!v.solidRuns) continue;
-            const int s0 = std::max(x0, e.x + v.solidRuns[2 * r]), s1 = std::min(x1, e.x + v.solidRuns[2 * r + 1]);
+            if (!e.solid) continue;
+            const int s0 = std::max(x0, e.x + e.solid[2 * r]), s1 = std::min(x1, e.x + e.solid[2 * r + 1]);
             if (s1 > s0) cover(y, s0, s1);
         }
         e.whole = whole;

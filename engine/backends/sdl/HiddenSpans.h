@@ -27,8 +27,9 @@ public:
     // False draws every part whole: for the tests, which compare both.
     static bool skipCovered;
 
-    // A new draw into a frame of this size; parts are added in the order they are drawn.
-    void begin(int frameWidth, int frameHeight);
+    // A new draw into a frame of this size, of about `parts` parts; they are added in the
+    // order they are drawn.
+    void begin(int frameWidth, int frameHeight, std::size_t parts);
     // A part (with its row spans and solid runs) to blend untinted with its top left corner at
     // (x, y), inside the clip; its number for whole() and runs().
     int add(const PixelView& part, int x, int y, const SDL_Rect& clip);
@@ -40,10 +41,13 @@ public:
     std::pair<const Run*, std::size_t> runs(int part) const;
 
 private:
+    // A part as solve() needs it: its rows' spans and solid runs, where it lands, and the box
+    // of frame pixels it may touch (within its clip and the frame).
     struct Entry {
-        PixelView view;
+        const std::int32_t* spans = nullptr;
+        const std::int32_t* solid = nullptr;
         int x = 0, y = 0;
-        SDL_Rect clip{0, 0, 0, 0};
+        std::int16_t left = 0, top = 0, right = 0, bottom = 0;
         std::uint32_t first = 0, count = 0;
         bool whole = true;
     };

@@ -121,7 +121,7 @@ void SdlRenderBackend::planParts(const DrawList& list) {
     planned_.assign(list.quads().size(), Planned{});
     SDL_Surface* frame = blending_ ? frameSurface() : nullptr;
     if (!frame) return;
-    hidden_->begin(frame->w, frame->h);
+    hidden_->begin(frame->w, frame->h, list.quads().size());
     const std::vector<DrawQuad>& quads = list.quads();
     for (const DrawBatch& batch : list.batches()) {
         if (!batch.texture) continue;
