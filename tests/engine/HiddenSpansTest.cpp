@@ -56,12 +56,21 @@ FakePart box(int x, int y, int width, int height, int spanFrom, int spanTo, int 
 std::vector<std::string> solveAll(const std::vector<FakePart>& parts, int width, int height, bool spelled = false) {
     eng::HiddenSpans hidden;
     hidden.begin(width, height, parts.size());
-    for (const FakePart& p : parts) hidden.add(p.view(), p.x, p.y, p.clip);
-    hidden.solve();
+    // From the last drawn to the first, as the renderer looks at them; a part whose box is
+    // covered already is not looked at further, and shows nothing.
+    std::vector<int> numbers(parts.size(), -1);
+    for (std::size_t i = parts.size(); i-- > 0;) {
+        const FakePart& p = parts[i];
+        if (!hidden.covered(SDL_Rect{p.x, p.y, p.width, p.height}, p.clip)) numbers[i] = hidden.show(p.view(), p.x, p.y, p.clip);
+    }
     std::vector<std::string> shown;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        const int n = static_cast<int>(i);
+        const int n = numbers[i];
         std::vector<eng::HiddenSpans::Run> all;
+        if (n < 0) {
+            shown.push_back("");
+            continue;
+        }
         if (hidden.whole(n) && !spelled) {
             shown.push_back("whole");
             continue;

@@ -11,6 +11,7 @@ bool HiddenSpans::skipCovered = true;
 void HiddenSpans::begin(int frameWidth, int frameHeight, std::size_t parts) {
     entries_.clear();
     entries_.reserve(parts);
+    runs_.clear();
     // Runs keep frame pixels in 16 bits; a frame past that is drawn whole.
     const bool fits = frameWidth > 0 && frameHeight > 0 && frameWidth <= std::numeric_limits<std::int16_t>::max() &&
                       frameHeight <= std::numeric_limits<std::int16_t>::max();
@@ -33,62 +34,62 @@ void HiddenSpans::begin(int frameWidth, int frameHeight, std::size_t parts) {
     }
 }
 
-int HiddenSpans::add(const PixelView& part, int x, int y, const SDL_Rect& clip) {
-    Entry entry;
-    SDL_Rect box{x, y, part.width, part.height}, inside;
+bool HiddenSpans::within(const SDL_Rect& box, const SDL_Rect& clip, SDL_Rect& inside) const {
     const SDL_Rect frame{0, 0, width_, height_};
-    if (part.rowSpans && SDL_IntersectRect(&clip, &frame, &inside) && SDL_IntersectRect(&box, &inside, &box)) {
-        entry.spans = part.rowSpans;
-        entry.solid = part.solidRuns;
-        entry.x = x;
-        entry.y = y;
-        entry.left = static_cast<std::int16_t>(box.x);
-        entry.top = static_cast<std::int16_t>(box.y);
-        entry.right = static_cast<std::int16_t>(box.x + box.w);
-        entry.bottom = static_cast<std::int16_t>(box.y + box.h);
-    }
-    entries_.push_back(entry);
-    return static_cast<int>(entries_.size() - 1);
+    SDL_Rect area;
+    return SDL_IntersectRect(&clip, &frame, &area) && SDL_IntersectRect(&box, &area, &inside);
 }
 
-void HiddenSpans::solve() {
-    runs_.clear();
-    if (!skipCovered) return;
-    for (std::size_t i = entries_.size(); i-- > 0;) {
-        Entry& e = entries_[i];
-        const int top = e.top, bottom = e.bottom, left = e.left, right = e.right;
-        if (top >= bottom || left >= right) continue;
-        e.whole = false;
-        e.first = static_cast<std::uint32_t>(runs_.size());
-        if (hidden(left, top, right, bottom)) continue;
-        rows_.clear();
-        bool whole = true;
-        for (int y = top; y < bottom; ++y) {
-            const auto r = static_cast<std::size_t>(y - e.y);
-            const int x0 = std::max(left, e.x + e.spans[2 * r]), x1 = std::min(right, e.x + e.spans[2 * r + 1]);
-            if (x1 <= x0) continue;
-            const std::size_t before = rows_.size();
-            uncovered(y, x0, x1, rows_);
-            if (rows_.size() == before) {
-                whole = false;
-                continue;
-            }
-            if (rows_.size() != before + 1 || rows_.back().x0 != x0 || rows_.back().x1 != x1) whole = false;
-            if (!e.solid) continue;
-            const int s0 = std::max(x0, e.x + e.solid[2 * r]), s1 = std::min(x1, e.x + e.solid[2 * r + 1]);
-            if (s1 > s0) cover(y, s0, s1);
+bool HiddenSpans::covered(const SDL_Rect& box, const SDL_Rect& clip) const {
+    if (!skipCovered || width_ == 0) return false;
+    SDL_Rect inside;
+    return !within(box, clip, inside) || hidden(inside);
+}
+
+int HiddenSpans::show(const PixelView& part, int x, int y, const SDL_Rect& clip) {
+    entries_.emplace_back();
+    const int number = static_cast<int>(entries_.size() - 1);
+    SDL_Rect box;
+    if (!skipCovered || !part.rowSpans || !within(SDL_Rect{x, y, part.width, part.height}, clip, box)) return number;
+    Entry& e = entries_.back();
+    e.whole = false;
+    e.first = static_cast<std::uint32_t>(runs_.size());
+    bool whole = true;
+    for (int row = box.y; row < box.y + box.h; ++row) {
+        const auto r = static_cast<std::size_t>(row - y);
+        const int x0 = std::max(box.x, x + part.rowSpans[2 * r]);
+        const int x1 = std::min(box.x + box.w, x + part.rowSpans[2 * r + 1]);
+        if (x1 <= x0) continue;
+        const std::size_t before = runs_.size();
+        uncovered(row, x0, x1, runs_);
+        if (runs_.size() == before) {
+            whole = false;
+            continue;
         }
-        e.whole = whole;
-        if (whole) continue;
-        e.count = static_cast<std::uint32_t>(rows_.size());
-        runs_.insert(runs_.end(), rows_.begin(), rows_.end());
+        if (runs_.size() != before + 1 || runs_.back().x0 != x0 || runs_.back().x1 != x1) whole = false;
+        if (!part.solidRuns) continue;
+        const int s0 = std::max(x0, x + part.solidRuns[2 * r]), s1 = std::min(x1, x + part.solidRuns[2 * r + 1]);
+        if (s1 > s0) cover(row, s0, s1);
     }
+    e.count = static_cast<std::uint32_t>(runs_.size() - e.first);
+    if (!whole) return number;
+    // Nothing covered: the part blends whole, and its runs are not kept.
+    runs_.resize(e.first);
+    e = Entry{};
+    return number;
 }
 
-bool HiddenSpans::hidden(int x0, int y0, int x1, int y1) const {
-    for (int t = y0 / TILE_ROWS; t <= (y1 - 1) / TILE_ROWS; ++t)
-        for (int w = x0 >> 6; w <= (x1 - 1) >> 6; ++w)
-            if (tiles_[static_cast<std::size_t>(t * words_ + w)] != TILE_PIXELS) return false;
+bool HiddenSpans::hidden(const SDL_Rect& box) const {
+    const int x1 = box.x + box.w, y1 = box.y + box.h;
+    bool tilesFull = true;
+    for (int t = box.y / TILE_ROWS; tilesFull && t <= (y1 - 1) / TILE_ROWS; ++t)
+        for (int w = box.x >> 6; tilesFull && w <= (x1 - 1) >> 6; ++w)
+            tilesFull = tiles_[static_cast<std::size_t>(t * words_ + w)] == TILE_PIXELS;
+    if (tilesFull) return true;
+    for (int row = box.y; row < y1; ++row) {
+        const std::uint64_t* bits = covered_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(words_);
+        if (next(bits, box.x, x1, false) < x1) return false;
+    }
     return true;
 }
 

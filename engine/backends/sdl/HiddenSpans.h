@@ -5,8 +5,8 @@
 // replaces ends the same whatever was blended there first, so it need not be blended at all.
 // The draw's parts are looked at from the last to the first: of each row, the pixels no later
 // part covers are the ones to blend, and the row's run of solid pixels then covers them for
-// the parts before it. Only untinted parts take part: a tinted solid pixel does not simply
-// replace the frame's.
+// the parts before it; a part wholly covered is not even made. Only untinted parts cover: a
+// tinted solid pixel does not simply replace the frame's.
 #include <SDL.h>
 
 #include <cstdint>
@@ -23,46 +23,42 @@ public:
     struct Run {
         std::int16_t y, x0, x1;
     };
-
     // False draws every part whole: for the tests, which compare both.
     static bool skipCovered;
 
-    // A new draw into a frame of this size, of about `parts` parts; they are added in the
-    // order they are drawn.
+    // A new draw into a frame of this size, of about `parts` parts. They are then looked at
+    // from the last drawn to the first.
     void begin(int frameWidth, int frameHeight, std::size_t parts);
-    // A part (with its row spans and solid runs) to blend untinted with its top left corner at
-    // (x, y), inside the clip; its number for whole() and runs().
-    int add(const PixelView& part, int x, int y, const SDL_Rect& clip);
-    // Works out what every part added shows.
-    void solve();
+    // Whether the parts looked at so far cover every pixel of the box within the clip (a part
+    // there need not be made at all).
+    bool covered(const SDL_Rect& box, const SDL_Rect& clip) const;
+    // The next part back (with its row spans and solid runs), to blend untinted with its top
+    // left corner at (x, y) inside the clip: what of it shows is worked out, and its solid
+    // runs cover what is under them. Its number for whole() and runs().
+    int show(const PixelView& part, int x, int y, const SDL_Rect& clip);
     // Nothing of the part is covered: it blends as it always would.
     bool whole(int part) const { return entries_[static_cast<std::size_t>(part)].whole; }
     // Otherwise the runs of it to blend (none when it is hidden entirely), top row first.
     std::pair<const Run*, std::size_t> runs(int part) const;
 
 private:
-    // A part as solve() needs it: its rows' spans and solid runs, where it lands, and the box
-    // of frame pixels it may touch (within its clip and the frame).
     struct Entry {
-        const std::int32_t* spans = nullptr;
-        const std::int32_t* solid = nullptr;
-        int x = 0, y = 0;
-        std::int16_t left = 0, top = 0, right = 0, bottom = 0;
         std::uint32_t first = 0, count = 0;
         bool whole = true;
     };
-    // Pixels [x0, x1) of the row that no part solved so far covers, appended to `out`.
+    // The box within the clip and the frame; false when nothing is left of it.
+    bool within(const SDL_Rect& box, const SDL_Rect& clip, SDL_Rect& inside) const;
+    // Every pixel of the box (frame pixels, within the frame) covered.
+    bool hidden(const SDL_Rect& box) const;
+    // Pixels [x0, x1) of the row that no part looked at so far covers, appended to `out`.
     void uncovered(int row, int x0, int x1, std::vector<Run>& out) const;
     void cover(int row, int x0, int x1);
     // The first pixel from x (before x1) whose bit is `set`; x1 when there is none.
     int next(const std::uint64_t* row, int x, int x1, bool set) const;
 
     std::vector<Entry> entries_;
-    // Every pixel of the box (frame pixels, clipped already) covered.
-    bool hidden(int x0, int y0, int x1, int y1) const;
-
-    // A bit a frame pixel, set where a part solved so far covers it: rows of `words_` words
-    // (the bits past the frame's right edge set).
+    // A bit a frame pixel, set where a part looked at so far covers it: rows of `words_`
+    // words (the bits past the frame's right edge set).
     std::vector<std::uint64_t> covered_;
     int words_ = 0;
     // Pixels covered in each block of one word across and TILE_ROWS down, so that a part deep
@@ -72,7 +68,6 @@ private:
     static constexpr int TILE_PIXELS = 64 * TILE_ROWS;
     std::vector<std::uint16_t> tiles_;
     std::vector<Run> runs_;
-    std::vector<Run> rows_;  // one part's runs while it is solved
     int width_ = 0, height_ = 0;
 };
 

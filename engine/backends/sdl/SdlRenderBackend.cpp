@@ -101,6 +101,7 @@ void SdlRenderBackend::drawPicture(Picture& picture, const DrawQuad& quad, std::
                         quad.corners[0].color))
             return;
     } else if (blending_ && picture.pixels.pixels) {
+        if (index < planned_.size() && planned_[index].covered) return;
         if (index < planned_.size() && planned_[index].part) return drawPart(planned_[index], quad.corners[0].color);
         landQueued();
         sampler_->draw(*blitter_, picture.pixels, quad);
@@ -113,35 +114,43 @@ void SdlRenderBackend::drawPicture(Picture& picture, const DrawQuad& quad, std::
     }
 }
 
-// Before our blending draws the list: every quad that blends a kept part finds it (a part is
-// made whole, so one mostly outside the clip, such as a window's margin scenery reaching a
-// pixel into the picture, is sampled straight in instead), and what of each untinted part
-// the later ones cover with solid pixels is worked out.
+// Before our blending draws the list, from its last quad to its first: each quad that blends
+// a kept part finds it (a part is made whole, so one mostly outside the clip, such as a
+// window's margin scenery reaching a pixel into the picture, is sampled straight in instead),
+// unless the quads after it cover all of its box with solid pixels; and what of each untinted
+// part the quads after it cover is worked out.
 void SdlRenderBackend::planParts(const DrawList& list) {
     planned_.assign(list.quads().size(), Planned{});
     SDL_Surface* frame = blending_ ? frameSurface() : nullptr;
     if (!frame) return;
     hidden_->begin(frame->w, frame->h, list.quads().size());
     const std::vector<DrawQuad>& quads = list.quads();
-    for (const DrawBatch& batch : list.batches()) {
-        if (!batch.texture) continue;
-        auto& picture = *static_cast<Picture*>(batch.texture);
+    const std::vector<DrawBatch>& batches = list.batches();
+    for (auto batch = batches.rbegin(); batch != batches.rend(); ++batch) {
+        if (!batch->texture) continue;
+        auto& picture = *static_cast<Picture*>(batch->texture);
         if (!picture.pixels.pixels) continue;
-        const SDL_Rect clip = clipOf(batch, *frame);
-        for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
+        const SDL_Rect clip = clipOf(*batch, *frame);
+        for (std::size_t i = batch->first + batch->count; i-- > batch->first;) {
             const DrawQuad& quad = quads[i];
-            if (isPlain(quad) || !TurnedPictureCache::wants(quad) || !mostlyInside(quad, clip)) continue;
+            SDL_Rect box;
+            if (isPlain(quad) || !TurnedPictureCache::wants(quad) || !mostlyInside(quad, clip) ||
+                !TurnedPictureCache::place(quad, box))
+                continue;
+            Planned& plan = planned_[i];
+            if (hidden_->covered(box, clip)) {
+                plan.covered = true;
+                continue;
+            }
             SDL_FRect place;
             const TurnedPictureCache::Part* part = turned_->find(&picture, picture.pixels, quad, place);
             if (!part) continue;
-            Planned& plan = planned_[i];
             plan.part = part;
             plan.x = static_cast<int>(place.x);
             plan.y = static_cast<int>(place.y);
-            if (argbOf(quad.corners[0].color) == 0xFFFFFFFFu) plan.hidden = hidden_->add(part->view(), plan.x, plan.y, clip);
+            if (argbOf(quad.corners[0].color) == 0xFFFFFFFFu) plan.hidden = hidden_->show(part->view(), plan.x, plan.y, clip);
         }
     }
-    hidden_->solve();
 }
 
 // A kept part lands at the whole pixels its corner truncates to, as a plain copy does; of a

@@ -92,14 +92,46 @@ bool TurnedPictureCache::wants(const DrawQuad& quad) {
     return (turned || stretched) && box <= 2.0 * MAX_PART_PIXELS;
 }
 
-const TurnedPictureCache::Part* TurnedPictureCache::find(const void* picture, const PixelView& source,
-                                                         const DrawQuad& quad, SDL_FRect& place) {
+bool TurnedPictureCache::keyOf(const void* picture, const DrawQuad& quad, Key& key) {
     const DrawCopy& copy = quad.copy;
     int halfDegrees = static_cast<int>(std::lround(copy.angle * 2.0)) % 720;
     if (halfDegrees < 0) halfDegrees += 720;
-    Key key{picture, copy.src.x, copy.src.y, copy.src.w, copy.src.h, static_cast<int>(std::lround(copy.w * 4.f)),
-            static_cast<int>(std::lround(copy.h * 4.f)), halfDegrees, flipOf(copy)};
-    if (key.quarterW <= 0 || key.quarterH <= 0) return nullptr;
+    key = Key{picture, copy.src.x, copy.src.y, copy.src.w, copy.src.h, static_cast<int>(std::lround(copy.w * 4.f)),
+              static_cast<int>(std::lround(copy.h * 4.f)), halfDegrees, flipOf(copy)};
+    return key.quarterW > 0 && key.quarterH > 0;
+}
+
+void TurnedPictureCache::sizeOf(const Key& key, int& width, int& height) {
+    const float w = static_cast<float>(key.quarterW) / 4.f, h = static_cast<float>(key.quarterH) / 4.f;
+    const double radians = static_cast<double>(key.halfDegrees) / 2.0 * PI / 180.0;
+    const auto c = static_cast<float>(std::cos(radians)), s = static_cast<float>(std::sin(radians));
+    width = static_cast<int>(std::ceil(w * std::fabs(c) + h * std::fabs(s))) + 2;
+    height = static_cast<int>(std::ceil(w * std::fabs(s) + h * std::fabs(c))) + 2;
+}
+
+namespace {
+// A part's box centred on the quad's centre, in frame pixels.
+SDL_FRect centredOn(const DrawCopy& copy, int width, int height) {
+    const float cx = copy.x + copy.w / 2.f, cy = copy.y + copy.h / 2.f;
+    return SDL_FRect{cx - static_cast<float>(width) / 2.f, cy - static_cast<float>(height) / 2.f,
+                     static_cast<float>(width), static_cast<float>(height)};
+}
+}  // namespace
+
+bool TurnedPictureCache::place(const DrawQuad& quad, SDL_Rect& box) {
+    Key key;
+    if (!keyOf(nullptr, quad, key)) return false;
+    int width = 0, height = 0;
+    sizeOf(key, width, height);
+    const SDL_FRect at = centredOn(quad.copy, width, height);
+    box = SDL_Rect{static_cast<int>(at.x), static_cast<int>(at.y), width, height};
+    return true;
+}
+
+const TurnedPictureCache::Part* TurnedPictureCache::find(const void* picture, const PixelView& source,
+                                                         const DrawQuad& quad, SDL_FRect& place) {
+    Key key;
+    if (!keyOf(picture, quad, key)) return nullptr;
     auto found = parts_.find(key);
     if (found == parts_.end()) {
         Part made;
@@ -108,9 +140,7 @@ const TurnedPictureCache::Part* TurnedPictureCache::find(const void* picture, co
     }
     Part& part = found->second;
     part.lastUsed = frame_;
-    float cx = copy.x + copy.w / 2.f, cy = copy.y + copy.h / 2.f;
-    place = SDL_FRect{cx - static_cast<float>(part.width) / 2.f, cy - static_cast<float>(part.height) / 2.f,
-                      static_cast<float>(part.width), static_cast<float>(part.height)};
+    place = centredOn(quad.copy, part.width, part.height);
     return &part;
 }
 
@@ -122,8 +152,7 @@ bool TurnedPictureCache::make(const Key& key, const PixelView& source, Part& par
     const float w = static_cast<float>(key.quarterW) / 4.f, h = static_cast<float>(key.quarterH) / 4.f;
     const double radians = static_cast<double>(key.halfDegrees) / 2.0 * PI / 180.0;
     const auto c = static_cast<float>(std::cos(radians)), s = static_cast<float>(std::sin(radians));
-    part.width = static_cast<int>(std::ceil(w * std::fabs(c) + h * std::fabs(s))) + 2;
-    part.height = static_cast<int>(std::ceil(w * std::fabs(s) + h * std::fabs(c))) + 2;
+    sizeOf(key, part.width, part.height);
     // Across the picture and down it, on the screen (y down, turned clockwise).
     const float ax = c * w / 2.f, ay = s * w / 2.f, dx = -s * h / 2.f, dy = c * h / 2.f;
     const float cx = static_cast<float>(part.width) / 2.f, cy = static_cast<float>(part.height) / 2.f;

@@ -54,6 +54,9 @@ public:
     // and turned, and where it goes (unscaled); null when it cannot be made. It stays until
     // the next frame's endFrame() at least.
     const Part* find(const void* picture, const PixelView& source, const DrawQuad& quad, SDL_FRect& place);
+    // Where the quad's part lands (as find() places it), without making it; false when no
+    // part can be made for it.
+    static bool place(const DrawQuad& quad, SDL_Rect& box);
     // The picture is going away: so do its parts.
     void forget(const void* picture);
     // Once a frame: parts not drawn for a while are let go.
@@ -73,6 +76,9 @@ private:
         std::size_t operator()(const Key& k) const;
     };
 
+    static bool keyOf(const void* picture, const DrawQuad& quad, Key& key);
+    // The size of the box a key's part is made in.
+    static void sizeOf(const Key& key, int& width, int& height);
     bool make(const Key& key, const PixelView& source, Part& part);
     void makeRoomFor(std::int64_t pixels);
     void drop(Part& part);

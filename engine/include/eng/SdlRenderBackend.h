@@ -43,11 +43,12 @@ public:
 private:
     struct Picture;
     // A quad that blends a kept part: the part, where it lands, and its number among the
-    // draw's parts that may be covered (-1 when tinted).
+    // draw's parts that may be covered (-1 when tinted); or that quads after it cover wholly.
     struct Planned {
         const void* part = nullptr;
         int x = 0, y = 0;
         int hidden = -1;
+        bool covered = false;
     };
     void applyClip(bool clipped, const PixelRect& clip);
     void drawPicture(Picture& picture, const DrawQuad& quad, std::size_t index);
