@@ -243,8 +243,8 @@ struct CrowdCase {
 
 class HiddenSpansDrawTest : public ::testing::TestWithParam<CrowdCase> {};
 
-// A crowd of stretched, turned and mirrored figures over their shadows, some faded or tinted,
-// some past the frame's edges, drawn over a solid stretched ground: with the covered pixels
+// A crowd of stretched, turned, mirrored and skewed figures over their shadows, some faded or
+// tinted, some past the frame's edges, drawn over a solid stretched ground: with the covered pixels
 // skipped the frame has the very bytes it has with every part blended whole.
 TEST_P(HiddenSpansDrawTest, SkippingCoveredPixelsGivesTheSameBytes) {
     constexpr int W = 150, H = 90;
@@ -279,8 +279,13 @@ TEST_P(HiddenSpansDrawTest, SkippingCoveredPixelsGivesTheSameBytes) {
                     renderer.drawTexture(under.get(), eng::Rect(0, 0, 24, 8), eng::Size(24, 8),
                                          eng::AffineTransform::translation(x - 4.f, y - 3.f) * eng::AffineTransform::scaling(scale * 1.2f, scale),
                                          eng::Color4B(255, 255, 255, 255));
+                    // Some skewed, which are sampled straight into the frame rather than kept.
+                    const eng::AffineTransform skew = i % 5 == 0 ? eng::AffineTransform::rotation(0.4f) *
+                                                                       eng::AffineTransform::scaling(1.6f, 0.8f) *
+                                                                       eng::AffineTransform::rotation(0.5f)
+                                                                 : eng::AffineTransform();
                     renderer.drawTexture(i % 2 ? body.get() : other.get(), eng::Rect(0, 0, 20, 30), eng::Size(20, 30),
-                                         eng::AffineTransform::translation(x, y) * eng::AffineTransform::rotation(turn) *
+                                         eng::AffineTransform::translation(x, y) * skew * eng::AffineTransform::rotation(turn) *
                                              eng::AffineTransform::scaling(mirror * scale, scale),
                                          tint);
                 }

@@ -59,6 +59,21 @@ bool mostlyInside(const DrawQuad& quad, const SDL_Rect& clip) {
     return 2.f * inside >= (x1 - x0) * (y1 - y0);
 }
 
+// The whole pixels the quad's corners reach; false when they are not all finite or lie past
+// any frame.
+bool cornersBox(const DrawQuad& quad, SDL_Rect& box) {
+    float x0 = quad.corners[0].x, x1 = x0, y0 = quad.corners[0].y, y1 = y0;
+    for (const DrawVertex& v : quad.corners) {
+        x0 = std::fmin(x0, v.x), x1 = std::fmax(x1, v.x);
+        y0 = std::fmin(y0, v.y), y1 = std::fmax(y1, v.y);
+    }
+    constexpr float FAR = 1e6f;
+    if (!(x0 >= -FAR && x1 <= FAR && y0 >= -FAR && y1 <= FAR)) return false;
+    const auto left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
+    box = SDL_Rect{left, top, static_cast<int>(std::ceil(x1)) - left, static_cast<int>(std::ceil(y1)) - top};
+    return true;
+}
+
 std::uint32_t argbOf(Color4B c) {
     return static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 |
            static_cast<std::uint32_t>(c.g) << 8 | c.b;
@@ -114,11 +129,11 @@ void SdlRenderBackend::drawPicture(Picture& picture, const DrawQuad& quad, std::
     }
 }
 
-// Before our blending draws the list, from its last quad to its first: each quad that blends
-// a kept part finds it (a part is made whole, so one mostly outside the clip, such as a
-// window's margin scenery reaching a pixel into the picture, is sampled straight in instead),
-// unless the quads after it cover all of its box with solid pixels; and what of each untinted
-// part the quads after it cover is worked out.
+// Before our blending draws the list, from its last quad to its first: a stretched or turned
+// quad whose box the quads after it cover with solid pixels is not drawn at all; otherwise
+// one that blends a kept part finds it (a part is made whole, so one mostly outside the clip,
+// such as a window's margin scenery reaching a pixel into the picture, is sampled straight in
+// instead), and what of each untinted part the quads after it cover is worked out.
 void SdlRenderBackend::planParts(const DrawList& list) {
     planned_.assign(list.quads().size(), Planned{});
     SDL_Surface* frame = blending_ ? frameSurface() : nullptr;
@@ -133,15 +148,16 @@ void SdlRenderBackend::planParts(const DrawList& list) {
         const SDL_Rect clip = clipOf(*batch, *frame);
         for (std::size_t i = batch->first + batch->count; i-- > batch->first;) {
             const DrawQuad& quad = quads[i];
+            if (isPlain(quad)) continue;
+            const bool kept = TurnedPictureCache::wants(quad) && mostlyInside(quad, clip);
             SDL_Rect box;
-            if (isPlain(quad) || !TurnedPictureCache::wants(quad) || !mostlyInside(quad, clip) ||
-                !TurnedPictureCache::place(quad, box))
-                continue;
+            if (kept ? !TurnedPictureCache::place(quad, box) : !cornersBox(quad, box)) continue;
             Planned& plan = planned_[i];
             if (hidden_->covered(box, clip)) {
                 plan.covered = true;
                 continue;
             }
+            if (!kept) continue;
             SDL_FRect place;
             const TurnedPictureCache::Part* part = turned_->find(&picture, picture.pixels, quad, place);
             if (!part) continue;

@@ -1,6 +1,7 @@
 #include "sdl/TurnedPictureCache.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -17,6 +18,22 @@ constexpr std::int64_t TRIM_PIXELS = 1024 * 1024;
 constexpr std::uint64_t KEEP_FRAMES = 300;
 
 constexpr double PI = 3.14159265358979323846;
+
+// The cosine and sine of each half degree a part may be turned by, worked out once.
+struct Turn {
+    float c, s;
+};
+const Turn& turnOf(int halfDegrees) {
+    static const std::array<Turn, 720> turns = [] {
+        std::array<Turn, 720> all{};
+        for (int i = 0; i < 720; ++i) {
+            const double radians = static_cast<double>(i) / 2.0 * PI / 180.0;
+            all[static_cast<std::size_t>(i)] = Turn{static_cast<float>(std::cos(radians)), static_cast<float>(std::sin(radians))};
+        }
+        return all;
+    }();
+    return turns[static_cast<std::size_t>(halfDegrees)];
+}
 
 int flipOf(const DrawCopy& copy) { return (copy.flipX ? 1 : 0) | (copy.flipY ? 2 : 0); }
 
@@ -103,8 +120,7 @@ bool TurnedPictureCache::keyOf(const void* picture, const DrawQuad& quad, Key& k
 
 void TurnedPictureCache::sizeOf(const Key& key, int& width, int& height) {
     const float w = static_cast<float>(key.quarterW) / 4.f, h = static_cast<float>(key.quarterH) / 4.f;
-    const double radians = static_cast<double>(key.halfDegrees) / 2.0 * PI / 180.0;
-    const auto c = static_cast<float>(std::cos(radians)), s = static_cast<float>(std::sin(radians));
+    const auto [c, s] = turnOf(key.halfDegrees);
     width = static_cast<int>(std::ceil(w * std::fabs(c) + h * std::fabs(s))) + 2;
     height = static_cast<int>(std::ceil(w * std::fabs(s) + h * std::fabs(c))) + 2;
 }
@@ -150,8 +166,7 @@ const TurnedPictureCache::Part* TurnedPictureCache::find(const void* picture, co
 bool TurnedPictureCache::make(const Key& key, const PixelView& source, Part& part) {
     if (!source.pixels || source.width <= 0 || source.height <= 0) return false;
     const float w = static_cast<float>(key.quarterW) / 4.f, h = static_cast<float>(key.quarterH) / 4.f;
-    const double radians = static_cast<double>(key.halfDegrees) / 2.0 * PI / 180.0;
-    const auto c = static_cast<float>(std::cos(radians)), s = static_cast<float>(std::sin(radians));
+    const auto [c, s] = turnOf(key.halfDegrees);
     sizeOf(key, part.width, part.height);
     // Across the picture and down it, on the screen (y down, turned clockwise).
     const float ax = c * w / 2.f, ay = s * w / 2.f, dx = -s * h / 2.f, dy = c * h / 2.f;
