@@ -53,8 +53,8 @@ FakePart box(int x, int y, int width, int height, int spanFrom, int spanTo, int 
 // What shows of each part, as one string a part: "row:from-to,from-to;" for every row with
 // something showing; "whole" when nothing is covered, unless `spelled` asks for the rows then
 // too.
-std::vector<std::string> solveAll(const std::vector<FakePart>& parts, int width, int height, bool spelled = false) {
-    eng::HiddenSpans hidden;
+std::vector<std::string> solveAll(eng::HiddenSpans& hidden, const std::vector<FakePart>& parts, int width, int height,
+                                  bool spelled) {
     hidden.begin(width, height, parts.size());
     // From the last drawn to the first, as the renderer looks at them; a part whose box is
     // covered already is not looked at further, and shows nothing.
@@ -114,7 +114,8 @@ struct FrameCase {
 class HiddenSpansTest : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(HiddenSpansTest, OnlyWhatNoLaterSolidPixelCoversShows) {
-    EXPECT_EQ(solveAll(GetParam().parts, FRAME.w, FRAME.h), GetParam().shown);
+    eng::HiddenSpans hidden;
+    EXPECT_EQ(solveAll(hidden, GetParam().parts, FRAME.w, FRAME.h, false), GetParam().shown);
 }
 
 const FrameCase FRAMES[] = {
@@ -149,9 +150,11 @@ INSTANTIATE_TEST_SUITE_P(Frames, HiddenSpansTest, ::testing::ValuesIn(FRAMES),
 
 // Crowds of random parts (ragged spans, some translucent, some clipped, some past the
 // frame's edges) against a count pixel by pixel: a pixel of a part shows when it is inside
-// its span and clip and no later part has it inside its solid run and clip.
+// its span and clip and no later part has it inside its solid run and clip. One draw after
+// another, as a renderer's are, so nothing covered in one may be left over for the next.
 TEST(HiddenSpansCrowdTest, WhatShowsIsWhatAPixelByPixelCountFinds) {
     std::mt19937 pick(27);
+    eng::HiddenSpans hidden;
     for (const SDL_Rect frame : {SDL_Rect{0, 0, 130, 37}, SDL_Rect{0, 0, 64, 16}, SDL_Rect{0, 0, 200, 90}}) {
         for (int crowd = 0; crowd < 20; ++crowd) {
             std::vector<FakePart> parts(1 + pick() % 60);
@@ -211,7 +214,7 @@ TEST(HiddenSpansCrowdTest, WhatShowsIsWhatAPixelByPixelCountFinds) {
                 }
                 want.push_back(text);
             }
-            ASSERT_EQ(solveAll(parts, frame.w, frame.h, true), want) << "frame " << frame.w << "x" << frame.h << ", crowd " << crowd;
+            ASSERT_EQ(solveAll(hidden, parts, frame.w, frame.h, true), want) << "frame " << frame.w << "x" << frame.h << ", crowd " << crowd;
         }
     }
 }

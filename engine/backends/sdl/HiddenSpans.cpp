@@ -15,23 +15,32 @@ void HiddenSpans::begin(int frameWidth, int frameHeight, std::size_t parts) {
     // Runs keep frame pixels in 16 bits; a frame past that is drawn whole.
     const bool fits = frameWidth > 0 && frameHeight > 0 && frameWidth <= std::numeric_limits<std::int16_t>::max() &&
                       frameHeight <= std::numeric_limits<std::int16_t>::max();
-    width_ = fits ? frameWidth : 0;
-    height_ = fits ? frameHeight : 0;
-    words_ = (width_ + 63) / 64;
-    covered_.assign(static_cast<std::size_t>(words_) * static_cast<std::size_t>(height_), 0);
-    const int tileRows = (height_ + TILE_ROWS - 1) / TILE_ROWS;
-    tiles_.assign(static_cast<std::size_t>(words_) * static_cast<std::size_t>(tileRows), 0);
-    if (!fits) return;
-    // What is past the frame's right edge and bottom counts as covered.
+    const int width = fits ? frameWidth : 0, height = fits ? frameHeight : 0;
+    const int tileRows = (height + TILE_ROWS - 1) / TILE_ROWS;
+    if (width != width_ || height != height_) {
+        width_ = width;
+        height_ = height;
+        words_ = (width_ + 63) / 64;
+        covered_.assign(static_cast<std::size_t>(words_) * static_cast<std::size_t>(height_), 0);
+        tiles_.assign(static_cast<std::size_t>(words_) * static_cast<std::size_t>(tileRows), std::uint8_t{0});
+        uncover(0, tileRows);
+    } else if (dirtyBottom_ > dirtyTop_) {
+        // Only the rows the last draw covered pixels of.
+        uncover(dirtyTop_ / TILE_ROWS, (dirtyBottom_ - 1) / TILE_ROWS + 1);
+    }
+    dirtyTop_ = dirtyBottom_ = 0;
+}
+
+// The tile rows [first, end) back to nothing covered but what is past the frame's right edge.
+void HiddenSpans::uncover(int first, int end) {
     const int past = words_ * 64 - width_;
     const std::uint64_t edge = past > 0 ? ~std::uint64_t{0} << (64 - past) : 0;
-    for (int y = 0; y < height_; ++y) covered_[static_cast<std::size_t>(y * words_ + words_ - 1)] = edge;
-    for (int t = 0; t < tileRows; ++t) {
-        const int rowsIn = std::min(TILE_ROWS, height_ - t * TILE_ROWS);
-        for (int w = 0; w < words_; ++w)
-            tiles_[static_cast<std::size_t>(t * words_ + w)] =
-                static_cast<std::uint16_t>((TILE_ROWS - rowsIn) * 64 + (w == words_ - 1 ? past * rowsIn : 0));
+    for (int y = first * TILE_ROWS; y < std::min(end * TILE_ROWS, height_); ++y) {
+        std::uint64_t* row = covered_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(words_);
+        std::fill(row, row + words_, std::uint64_t{0});
+        row[words_ - 1] = edge;
     }
+    std::fill(tiles_.begin() + first * words_, tiles_.begin() + end * words_, std::uint8_t{0});
 }
 
 bool HiddenSpans::within(const SDL_Rect& box, const SDL_Rect& clip, SDL_Rect& inside) const {
@@ -40,13 +49,13 @@ bool HiddenSpans::within(const SDL_Rect& box, const SDL_Rect& clip, SDL_Rect& in
     return SDL_IntersectRect(&clip, &frame, &area) && SDL_IntersectRect(&box, &area, &inside);
 }
 
-bool HiddenSpans::covered(const SDL_Rect& box, const SDL_Rect& clip) const {
+bool HiddenSpans::covered(const SDL_Rect& box, const SDL_Rect& clip) {
     if (!skipCovered || width_ == 0) return false;
     SDL_Rect inside;
     return !within(box, clip, inside) || hidden(inside);
 }
 
-int HiddenSpans::show(const PixelView& part, int x, int y, const SDL_Rect& clip) {
+int HiddenSpans::show(const PixelView& part, int x, int y, const SDL_Rect& clip, bool covers) {
     entries_.emplace_back();
     const int number = static_cast<int>(entries_.size() - 1);
     SDL_Rect box;
@@ -67,7 +76,7 @@ int HiddenSpans::show(const PixelView& part, int x, int y, const SDL_Rect& clip)
             continue;
         }
         if (runs_.size() != before + 1 || runs_.back().x0 != x0 || runs_.back().x1 != x1) whole = false;
-        if (!part.solidRuns) continue;
+        if (!part.solidRuns || !covers) continue;
         const int s0 = std::max(x0, x + part.solidRuns[2 * r]), s1 = std::min(x1, x + part.solidRuns[2 * r + 1]);
         if (s1 > s0) cover(row, s0, s1);
     }
@@ -79,17 +88,25 @@ int HiddenSpans::show(const PixelView& part, int x, int y, const SDL_Rect& clip)
     return number;
 }
 
-bool HiddenSpans::hidden(const SDL_Rect& box) const {
+bool HiddenSpans::hidden(const SDL_Rect& box) {
     const int x1 = box.x + box.w, y1 = box.y + box.h;
     bool tilesFull = true;
     for (int t = box.y / TILE_ROWS; tilesFull && t <= (y1 - 1) / TILE_ROWS; ++t)
-        for (int w = box.x >> 6; tilesFull && w <= (x1 - 1) >> 6; ++w)
-            tilesFull = tiles_[static_cast<std::size_t>(t * words_ + w)] == TILE_PIXELS;
+        for (int w = box.x >> 6; tilesFull && w <= (x1 - 1) >> 6; ++w) tilesFull = tileFull(t, w);
     if (tilesFull) return true;
     for (int row = box.y; row < y1; ++row) {
         const std::uint64_t* bits = covered_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(words_);
         if (next(bits, box.x, x1, false) < x1) return false;
     }
+    return true;
+}
+
+bool HiddenSpans::tileFull(int t, int w) {
+    std::uint8_t& full = tiles_[static_cast<std::size_t>(t * words_ + w)];
+    if (full) return true;
+    for (int y = t * TILE_ROWS; y < std::min((t + 1) * TILE_ROWS, height_); ++y)
+        if (covered_[static_cast<std::size_t>(y * words_ + w)] != ~std::uint64_t{0}) return false;
+    full = 1;
     return true;
 }
 
@@ -121,17 +138,20 @@ void HiddenSpans::uncovered(int row, int x0, int x1, std::vector<Run>& out) cons
 }
 
 void HiddenSpans::cover(int row, int x0, int x1) {
+    if (dirtyBottom_ <= dirtyTop_) dirtyTop_ = row, dirtyBottom_ = row + 1;
+    dirtyTop_ = std::min(dirtyTop_, row);
+    dirtyBottom_ = std::max(dirtyBottom_, row + 1);
     std::uint64_t* bits = covered_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(words_);
-    std::uint16_t* tiles = tiles_.data() + static_cast<std::size_t>(row / TILE_ROWS) * static_cast<std::size_t>(words_);
     const int first = x0 >> 6, last = (x1 - 1) >> 6;
-    for (int w = first; w <= last; ++w) {
-        std::uint64_t mask = ~std::uint64_t{0};
-        if (w == first) mask &= ~std::uint64_t{0} << (x0 & 63);
-        if (w == last) mask &= ~std::uint64_t{0} >> (63 - ((x1 - 1) & 63));
-        const std::uint64_t fresh = mask & ~bits[w];
-        bits[w] |= fresh;
-        tiles[w] = static_cast<std::uint16_t>(tiles[w] + std::popcount(fresh));
+    const std::uint64_t from = ~std::uint64_t{0} << (x0 & 63);
+    const std::uint64_t to = ~std::uint64_t{0} >> (63 - ((x1 - 1) & 63));
+    if (first == last) {
+        bits[first] |= from & to;
+        return;
     }
+    bits[first] |= from;
+    std::fill(bits + first + 1, bits + last, ~std::uint64_t{0});
+    bits[last] |= to;
 }
 
 }  // namespace eng

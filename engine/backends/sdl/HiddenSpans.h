@@ -31,11 +31,12 @@ public:
     void begin(int frameWidth, int frameHeight, std::size_t parts);
     // Whether the parts looked at so far cover every pixel of the box within the clip (a part
     // there need not be made at all).
-    bool covered(const SDL_Rect& box, const SDL_Rect& clip) const;
+    bool covered(const SDL_Rect& box, const SDL_Rect& clip);
     // The next part back (with its row spans and solid runs), to blend untinted with its top
     // left corner at (x, y) inside the clip: what of it shows is worked out, and its solid
-    // runs cover what is under them. Its number for whole() and runs().
-    int show(const PixelView& part, int x, int y, const SDL_Rect& clip);
+    // runs cover what is under them (unless `covers` is false: nothing drawn before it is
+    // asked about, as of the frame's background). Its number for whole() and runs().
+    int show(const PixelView& part, int x, int y, const SDL_Rect& clip, bool covers = true);
     // Nothing of the part is covered: it blends as it always would.
     bool whole(int part) const { return entries_[static_cast<std::size_t>(part)].whole; }
     // Otherwise the runs of it to blend (none when it is hidden entirely), top row first.
@@ -49,10 +50,13 @@ private:
     // The box within the clip and the frame; false when nothing is left of it.
     bool within(const SDL_Rect& box, const SDL_Rect& clip, SDL_Rect& inside) const;
     // Every pixel of the box (frame pixels, within the frame) covered.
-    bool hidden(const SDL_Rect& box) const;
+    bool hidden(const SDL_Rect& box);
+    // Whether every pixel of the block (tile row t, word w) is covered, noting it when so.
+    bool tileFull(int t, int w);
     // Pixels [x0, x1) of the row that no part looked at so far covers, appended to `out`.
     void uncovered(int row, int x0, int x1, std::vector<Run>& out) const;
     void cover(int row, int x0, int x1);
+    void uncover(int firstTileRow, int endTileRow);
     // The first pixel from x (before x1) whose bit is `set`; x1 when there is none.
     int next(const std::uint64_t* row, int x, int x1, bool set) const;
 
@@ -61,14 +65,14 @@ private:
     // words (the bits past the frame's right edge set).
     std::vector<std::uint64_t> covered_;
     int words_ = 0;
-    // Pixels covered in each block of one word across and TILE_ROWS down, so that a part deep
-    // in the crowd is found hidden without going through its rows (the blocks past the
-    // frame's bottom count as covered).
+    // Blocks of one word across and TILE_ROWS down found wholly covered, so that a part deep
+    // in the crowd is found hidden without going through its rows again and again (only
+    // parts drawn earlier are looked at later, and covered pixels stay covered).
     static constexpr int TILE_ROWS = 16;
-    static constexpr int TILE_PIXELS = 64 * TILE_ROWS;
-    std::vector<std::uint16_t> tiles_;
+    std::vector<std::uint8_t> tiles_;
     std::vector<Run> runs_;
-    int width_ = 0, height_ = 0;
+    int width_ = -1, height_ = -1;
+    int dirtyTop_ = 0, dirtyBottom_ = 0;  // the rows covered since begin()
 };
 
 }  // namespace eng

@@ -141,6 +141,16 @@ void SdlRenderBackend::planParts(const DrawList& list) {
     hidden_->begin(frame->w, frame->h, list.quads().size());
     const std::vector<DrawQuad>& quads = list.quads();
     const std::vector<DrawBatch>& batches = list.batches();
+    // What the first quad looked at covers (the frame's background, mostly) matters to none.
+    std::size_t first = quads.size();
+    for (auto batch = batches.begin(); first == quads.size() && batch != batches.end(); ++batch) {
+        if (!batch->texture || !static_cast<Picture*>(batch->texture)->pixels.pixels) continue;
+        for (std::size_t i = batch->first; i < batch->first + batch->count; ++i)
+            if (!isPlain(quads[i])) {
+                first = i;
+                break;
+            }
+    }
     for (auto batch = batches.rbegin(); batch != batches.rend(); ++batch) {
         if (!batch->texture) continue;
         auto& picture = *static_cast<Picture*>(batch->texture);
@@ -164,7 +174,7 @@ void SdlRenderBackend::planParts(const DrawList& list) {
             plan.part = part;
             plan.x = static_cast<int>(place.x);
             plan.y = static_cast<int>(place.y);
-            if (argbOf(quad.corners[0].color) == 0xFFFFFFFFu) plan.hidden = hidden_->show(part->view(), plan.x, plan.y, clip);
+            if (argbOf(quad.corners[0].color) == 0xFFFFFFFFu) plan.hidden = hidden_->show(part->view(), plan.x, plan.y, clip, i != first);
         }
     }
 }
