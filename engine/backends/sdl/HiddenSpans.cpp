@@ -69,13 +69,18 @@ int HiddenSpans::show(const PixelView& part, int x, int y, const SDL_Rect& clip,
         const int x0 = std::max(box.x, x + part.rowSpans[2 * r]);
         const int x1 = std::min(box.x + box.w, x + part.rowSpans[2 * r + 1]);
         if (x1 <= x0) continue;
-        const std::size_t before = runs_.size();
-        uncovered(row, x0, x1, runs_);
-        if (runs_.size() == before) {
+        // Most rows are wholly open or wholly covered: only a row that is neither is walked.
+        const Cover seen = coverOf(row, x0, x1);
+        if (seen == Cover::All) {
             whole = false;
             continue;
         }
-        if (runs_.size() != before + 1 || runs_.back().x0 != x0 || runs_.back().x1 != x1) whole = false;
+        if (seen == Cover::None) {
+            runs_.push_back(Run{static_cast<std::int16_t>(row), static_cast<std::int16_t>(x0), static_cast<std::int16_t>(x1)});
+        } else {
+            whole = false;
+            uncovered(row, x0, x1, runs_);
+        }
         if (!part.solidRuns || !covers) continue;
         const int s0 = std::max(x0, x + part.solidRuns[2 * r]), s1 = std::min(x1, x + part.solidRuns[2 * r + 1]);
         if (s1 > s0) cover(row, s0, s1);
@@ -113,6 +118,22 @@ bool HiddenSpans::tileFull(int t, int w) {
 std::pair<const HiddenSpans::Run*, std::size_t> HiddenSpans::runs(int part) const {
     const Entry& e = entries_[static_cast<std::size_t>(part)];
     return {runs_.data() + e.first, e.count};
+}
+
+HiddenSpans::Cover HiddenSpans::coverOf(int row, int x0, int x1) const {
+    const std::uint64_t* bits = covered_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(words_);
+    const int first = x0 >> 6, last = (x1 - 1) >> 6;
+    const std::uint64_t from = ~std::uint64_t{0} << (x0 & 63);
+    const std::uint64_t to = ~std::uint64_t{0} >> (63 - ((x1 - 1) & 63));
+    if (first == last) {
+        const std::uint64_t mask = from & to, seen = bits[first] & mask;
+        return seen == 0 ? Cover::None : seen == mask ? Cover::All : Cover::Some;
+    }
+    std::uint64_t any = bits[first] & from, all = bits[first] | ~from;
+    for (int w = first + 1; w < last; ++w) any |= bits[w], all &= bits[w];
+    any |= bits[last] & to;
+    all &= bits[last] | ~to;
+    return any == 0 ? Cover::None : all == ~std::uint64_t{0} ? Cover::All : Cover::Some;
 }
 
 int HiddenSpans::next(const std::uint64_t* row, int x, int x1, bool set) const {

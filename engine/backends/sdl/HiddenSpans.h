@@ -53,6 +53,9 @@ private:
     bool hidden(const SDL_Rect& box);
     // Whether every pixel of the block (tile row t, word w) is covered, noting it when so.
     bool tileFull(int t, int w);
+    enum class Cover { None, Some, All };
+    // How much of pixels [x0, x1) of the row the parts looked at so far cover.
+    Cover coverOf(int row, int x0, int x1) const;
     // Pixels [x0, x1) of the row that no part looked at so far covers, appended to `out`.
     void uncovered(int row, int x0, int x1, std::vector<Run>& out) const;
     void cover(int row, int x0, int x1);
