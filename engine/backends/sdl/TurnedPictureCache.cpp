@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #if defined(__GLIBC__)
@@ -38,46 +39,48 @@ const Turn& turnOf(int halfDegrees) {
 int flipOf(const DrawCopy& copy) { return (copy.flipX ? 1 : 0) | (copy.flipY ? 2 : 0); }
 
 // Keeps of the turned box (width x height, rows `box` pixels apart) only each row's span that
-// is not clear, packed.
-void pack(const std::uint32_t* box, TurnedPictureCache::Part& part) {
-    part.spans.assign(static_cast<std::size_t>(part.height) * 2, 0);
-    part.solid.assign(static_cast<std::size_t>(part.height) * 2, 0);
-    part.starts.assign(static_cast<std::size_t>(part.height), 0);
+// is not clear, packed, with the rows' spans, solid runs and starts after the pixels; `rows`
+// holds those while the pixels are counted.
+void pack(const std::uint32_t* box, std::vector<std::int32_t>& rows, TurnedPictureCache::Part& part) {
+    const auto height = static_cast<std::size_t>(part.height);
+    rows.assign(height * 5, 0);
+    std::int32_t* spans = rows.data();
+    std::int32_t* solidRuns = spans + 2 * height;
+    std::int32_t* starts = spans + 4 * height;
     std::size_t kept = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        std::size_t at = 0;
-        for (int y = 0; y < part.height; ++y) {
-            const std::uint32_t* row = box + static_cast<std::ptrdiff_t>(y) * part.width;
-            const auto index = static_cast<std::size_t>(y);
-            if (pass == 0) {
-                int first = 0, last = part.width;
-                while (first < last && (row[first] >> 24) == 0) ++first;
-                while (last > first && (row[last - 1] >> 24) == 0) --last;
-                part.spans[2 * index] = first;
-                part.spans[2 * index + 1] = last;
-                kept += static_cast<std::size_t>(last - first);
-                int best0 = first, best1 = first;
-                for (int x = first; x < last;) {
-                    if ((row[x] >> 24) != 0xFF) {
-                        ++x;
-                        continue;
-                    }
-                    int end = x;
-                    while (end < last && (row[end] >> 24) == 0xFF) ++end;
-                    if (end - x > best1 - best0) best0 = x, best1 = end;
-                    x = end;
-                }
-                part.solid[2 * index] = best0;
-                part.solid[2 * index + 1] = best1;
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint32_t* row = box + static_cast<std::ptrdiff_t>(y) * part.width;
+        int first = 0, last = part.width;
+        while (first < last && (row[first] >> 24) == 0) ++first;
+        while (last > first && (row[last - 1] >> 24) == 0) --last;
+        spans[2 * y] = first;
+        spans[2 * y + 1] = last;
+        kept += static_cast<std::size_t>(last - first);
+        int best0 = first, best1 = first;
+        for (int x = first; x < last;) {
+            if ((row[x] >> 24) != 0xFF) {
+                ++x;
                 continue;
             }
-            const int first = part.spans[2 * index], last = part.spans[2 * index + 1];
-            part.starts[index] = static_cast<std::int32_t>(at) - first;
-            std::copy(row + first, row + last, part.pixels.begin() + static_cast<std::ptrdiff_t>(at));
-            at += static_cast<std::size_t>(last - first);
+            int end = x;
+            while (end < last && (row[end] >> 24) == 0xFF) ++end;
+            if (end - x > best1 - best0) best0 = x, best1 = end;
+            x = end;
         }
-        if (pass == 0) part.pixels.resize(kept);
+        solidRuns[2 * y] = best0;
+        solidRuns[2 * y + 1] = best1;
     }
+    part.pixelCount = static_cast<std::int32_t>(kept);
+    part.data.assign(kept + rows.size(), 0);
+    std::size_t at = 0;
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint32_t* row = box + static_cast<std::ptrdiff_t>(y) * part.width;
+        const int first = spans[2 * y], last = spans[2 * y + 1];
+        starts[y] = static_cast<std::int32_t>(at) - first;
+        std::copy(row + first, row + last, part.data.begin() + static_cast<std::ptrdiff_t>(at));
+        at += static_cast<std::size_t>(last - first);
+    }
+    std::memcpy(part.data.data() + kept, rows.data(), rows.size() * sizeof(std::int32_t));
     // The box less the filtered edge around it, when all of it is solid.
     const SDL_Rect inside{2, 2, part.width - 4, part.height - 4};
     bool solid = inside.w > 0 && inside.h > 0;
@@ -183,7 +186,7 @@ bool TurnedPictureCache::make(const Key& key, const PixelView& source, Part& par
     quad.corners[3] = DrawVertex{cx - ax - dx, cy - ay - dy, Color4B(255, 255, 255, 255), u0, v0};
     box_.assign(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height), 0);
     sampler_.sample(box_.data(), part.width, part.height, source, quad);
-    pack(box_.data(), part);
+    pack(box_.data(), rows_, part);
     makeRoomFor(part.kept());
     pixels_ += part.kept();
     return true;
@@ -215,7 +218,7 @@ void TurnedPictureCache::makeRoomFor(std::int64_t pixels) {
 void TurnedPictureCache::drop(Part& part) {
     pixels_ -= part.kept();
     droppedSinceTrim_ += part.kept();
-    part.pixels.clear();
+    part.data.clear();
 }
 
 void TurnedPictureCache::forget(const void* picture) {
