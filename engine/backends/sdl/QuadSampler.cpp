@@ -241,8 +241,15 @@ void QuadSampler::emit(int y, int x, int count, std::uint32_t tint) {
     std::copy(row_.begin(), row_.begin() + count, target_.box + static_cast<std::ptrdiff_t>(y) * target_.pitch + x);
 }
 
-void QuadSampler::run(const PixelView& picture, const DrawQuad& quad) {
+// Placed and sampled as the page's GL draws the same quad: the quad's corners where both
+// renderers land them, a frame pixel drawn when its centre lies inside, its centre's place in
+// the picture carried linearly from the corners, and read between the four texels nearest to
+// it (texel centres at half pixels). Those may lie past the part's edge in the rest of the
+// picture (an atlas's clear margin), as GL's filter reads them; only past the picture's own
+// edge does its edge pixel repeat.
+void QuadSampler::run(const PixelView& picture, const DrawQuad& given) {
     if (!picture.pixels || picture.width <= 0 || picture.height <= 0) return;
+    const DrawQuad quad = placedOnPixels(given);
     const DrawVertex& o = quad.corners[3];
     const DrawVertex& right = quad.corners[2];
     const DrawVertex& bottom = quad.corners[0];
@@ -260,16 +267,15 @@ void QuadSampler::run(const PixelView& picture, const DrawQuad& quad) {
     const int leftEnd = std::clamp(static_cast<int>(std::lround(std::max(o.u, right.u) * pw)), 0, picture.width);
     const int top = std::clamp(static_cast<int>(std::lround(std::min(o.v, bottom.v) * ph)), 0, picture.height);
     const int topEnd = std::clamp(static_cast<int>(std::lround(std::max(o.v, bottom.v) * ph)), 0, picture.height);
-    const int w = leftEnd - left, h = topEnd - top;
-    if (w <= 0 || h <= 0) return;
+    if (leftEnd <= left || topEnd <= top) return;
 
-    // The picture's x and y (less half a pixel, where the filter reads from, and relative to
-    // the part) at the frame's pixel centre (x + 0.5, y + 0.5): u0 + ux * x + uy * y.
+    // The picture's x and y less half a pixel (where the filter reads from) at the frame's
+    // pixel centre (x + 0.5, y + 0.5): u0 + ux * x + uy * y.
     const double du = (right.u - o.u) * pw, dv = (bottom.v - o.v) * ph;
     const double ux = du * downY / det, uy = -du * downX / det;
     const double vx = -dv * acrossY / det, vy = dv * acrossX / det;
-    const double u0 = o.u * pw - left - 0.5 + ux * (0.5 - o.x) + uy * (0.5 - o.y);
-    const double v0 = o.v * ph - top - 0.5 + vx * (0.5 - o.x) + vy * (0.5 - o.y);
+    const double u0 = o.u * pw - 0.5 + ux * (0.5 - o.x) + uy * (0.5 - o.y);
+    const double v0 = o.v * ph - 0.5 + vx * (0.5 - o.x) + vy * (0.5 - o.y);
 
     const SDL_Rect& clip = target_.clip;
     float minY = o.y, maxY = o.y;
@@ -278,10 +284,11 @@ void QuadSampler::run(const PixelView& picture, const DrawQuad& quad) {
         maxY = std::max(maxY, c.y);
     }
     Mapping m;
-    m.part = picture.pixels + static_cast<std::ptrdiff_t>(top) * picture.pitch + left;
+    m.pixels = picture.pixels;
     m.pitch = picture.pitch;
-    m.w = w;
-    m.h = h;
+    m.w = picture.width;
+    m.h = picture.height;
+    m.left = left, m.right = leftEnd, m.top = top, m.bottom = topEnd;
     m.u0 = u0, m.ux = ux, m.uy = uy, m.v0 = v0, m.vx = vx, m.vy = vy;
     m.y0 = std::max(clip.y, static_cast<int>(std::floor(minY)) - 1);
     m.y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(maxY)) + 1);
@@ -299,29 +306,33 @@ void QuadSampler::run(const PixelView& picture, const DrawQuad& quad) {
 void QuadSampler::drawAny(const Mapping& m) {
     const SDL_Rect& clip = target_.clip;
     const int w = m.w, h = m.h, pitch = m.pitch;
-    const std::uint32_t* part = m.part;
-    // Past its edge the part reads as its edge pixel, as a texture clamped to its edge does.
+    const std::uint32_t* pixels = m.pixels;
+    // Past its edge the picture reads as its edge pixel, as a texture clamped to its edge does.
     auto at = [&](int x, int y) {
-        return part[static_cast<std::ptrdiff_t>(std::clamp(y, 0, h - 1)) * pitch + std::clamp(x, 0, w - 1)];
+        return pixels[static_cast<std::ptrdiff_t>(std::clamp(y, 0, h - 1)) * pitch + std::clamp(x, 0, w - 1)];
     };
     const std::int64_t stepU = fixed(m.ux), stepV = fixed(m.vx);
-    const std::int64_t uEnd = (static_cast<std::int64_t>(w) << FRACTION_BITS) - HALF;
-    const std::int64_t vEnd = (static_cast<std::int64_t>(h) << FRACTION_BITS) - HALF;
+    // The samples of the pixels whose centres lie inside the part.
+    const std::int64_t uBegin = (static_cast<std::int64_t>(m.left) << FRACTION_BITS) - HALF;
+    const std::int64_t uEnd = (static_cast<std::int64_t>(m.right) << FRACTION_BITS) - HALF;
+    const std::int64_t vBegin = (static_cast<std::int64_t>(m.top) << FRACTION_BITS) - HALF;
+    const std::int64_t vEnd = (static_cast<std::int64_t>(m.bottom) << FRACTION_BITS) - HALF;
     const double inverseU = inverseOf(m.ux), inverseV = inverseOf(m.vx);
 
     for (int y = m.y0; y < m.y1; ++y) {
         const double rowU = m.u0 + m.uy * y, rowV = m.v0 + m.vy * y;
         const Along u{rowU, m.ux, inverseU}, v{rowV, m.vx, inverseV};
         double lo = clip.x, hi = clip.x + clip.w;
-        narrow(u, -0.5, w - 0.5, lo, hi);
-        narrow(v, -0.5, h - 0.5, lo, hi);
+        narrow(u, m.left - 0.5, m.right - 0.5, lo, hi);
+        narrow(v, m.top - 0.5, m.bottom - 0.5, lo, hi);
         if (hi <= lo) continue;
         const int x0 = static_cast<int>(lo), count = static_cast<int>(hi) - x0;
         if (row_.size() < static_cast<std::size_t>(count)) row_.resize(static_cast<std::size_t>(count));
-        // The pixels whose samples have all four neighbours inside the part, a pixel to spare.
+        // The pixels surely inside the part whose samples have all four neighbours inside the
+        // picture, a pixel to spare.
         double inLo = lo, inHi = hi;
-        within(u, 0.0, w - 1.0, inLo, inHi);
-        within(v, 0.0, h - 1.0, inLo, inHi);
+        within(u, std::max(0.0, m.left - 0.5), std::min(w - 1.0, m.right - 0.5), inLo, inHi);
+        within(v, std::max(0.0, m.top - 0.5), std::min(h - 1.0, m.bottom - 0.5), inLo, inHi);
         const int inside0 = inHi > inLo ? static_cast<int>(inLo) - x0 : count;
         const int inside1 = inHi > inLo ? static_cast<int>(inHi) - x0 : count;
         const std::int64_t su = fixed(rowU + m.ux * x0), sv = fixed(rowV + m.vx * x0);
@@ -329,7 +340,7 @@ void QuadSampler::drawAny(const Mapping& m) {
             for (int i = from; i < to; ++i) {
                 const std::int64_t pu = su + stepU * i, pv = sv + stepV * i;
                 std::uint32_t& out = row_[static_cast<std::size_t>(i)];
-                if (pu < -HALF || pu >= uEnd || pv < -HALF || pv >= vEnd) {
+                if (pu < uBegin || pu >= uEnd || pv < vBegin || pv >= vEnd) {
                     out = 0;
                     continue;
                 }
@@ -338,58 +349,65 @@ void QuadSampler::drawAny(const Mapping& m) {
             }
         };
         edge(0, inside0);
-        sampleInside(part, pitch, su + stepU * inside0, sv + stepV * inside0, stepU, stepV, row_.data() + inside0,
+        sampleInside(pixels, pitch, su + stepU * inside0, sv + stepV * inside0, stepU, stepV, row_.data() + inside0,
                      inside1 - inside0);
         edge(inside1, count);
         emit(y, x0, count, m.tint);
     }
 }
-
 // Upright, every row reads the same columns with the same fractions, found once; each row
-// blends its two picture rows into one (over the picture's width, not the frame's), and each
-// pixel is then one step between two of its pixels, two pixels at a time.
+// blends its two picture rows into one (over the columns read, not the frame's width), and
+// each pixel is then one step between two of its pixels, two pixels at a time.
 void QuadSampler::drawUpright(const Mapping& m) {
     const SDL_Rect& clip = target_.clip;
-    const int w = m.w, h = m.h;
     double lo = clip.x, hi = clip.x + clip.w;
-    narrow(Along{m.u0, m.ux, inverseOf(m.ux)}, -0.5, w - 0.5, lo, hi);
+    narrow(Along{m.u0, m.ux, inverseOf(m.ux)}, m.left - 0.5, m.right - 0.5, lo, hi);
     if (hi <= lo) return;
     const int x0 = static_cast<int>(lo), count = static_cast<int>(hi) - x0;
     // Rounded up to fours; a column outside the quad reads the clear pixel kept past the end.
     const auto pairs = static_cast<std::size_t>(count + 3) / 4 * 4;
-    lefts_.assign(pairs, w);
-    rights_.assign(pairs, w);
+    constexpr int OUTSIDE = -1;
+    lefts_.assign(pairs, OUTSIDE);
+    rights_.assign(pairs, OUTSIDE);
     steps_.assign(pairs, 0);
     const std::int64_t stepU = fixed(m.ux);
-    const std::int64_t uEnd = (static_cast<std::int64_t>(w) << FRACTION_BITS) - HALF;
-    const std::int64_t vEnd = (static_cast<std::int64_t>(h) << FRACTION_BITS) - HALF;
+    const std::int64_t uBegin = (static_cast<std::int64_t>(m.left) << FRACTION_BITS) - HALF;
+    const std::int64_t uEnd = (static_cast<std::int64_t>(m.right) << FRACTION_BITS) - HALF;
+    const std::int64_t vBegin = (static_cast<std::int64_t>(m.top) << FRACTION_BITS) - HALF;
+    const std::int64_t vEnd = (static_cast<std::int64_t>(m.bottom) << FRACTION_BITS) - HALF;
     std::int64_t su = fixed(m.u0 + m.ux * x0);
-    int first = w, last = -1;
+    int first = m.w, last = -1;
     for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i, su += stepU) {
-        if (su < -HALF || su >= uEnd) continue;
+        if (su < uBegin || su >= uEnd) continue;
         const auto ix = static_cast<int>(su >> FRACTION_BITS);
-        lefts_[i] = std::clamp(ix, 0, w - 1);
-        rights_[i] = std::clamp(ix + 1, 0, w - 1);
+        lefts_[i] = std::clamp(ix, 0, m.w - 1);
+        rights_[i] = std::clamp(ix + 1, 0, m.w - 1);
         // The fraction in each of a pixel's four 16-bit channels.
         steps_[i] = static_cast<std::uint64_t>(fractionOf(su)) * 0x0001000100010001ull;
         first = std::min(first, lefts_[i]);
         last = std::max(last, rights_[i]);
     }
     if (last < first) return;
+    // Columns counted from the first read; the clear pixel just past the last.
+    const int clear = last - first + 1;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        lefts_[i] = lefts_[i] == OUTSIDE ? clear : lefts_[i] - first;
+        rights_[i] = rights_[i] == OUTSIDE ? clear : rights_[i] - first;
+    }
     // Stretched to several times its width, four frame columns in a row often read the same
     // two picture columns.
     sameFour_.assign(pairs / 4, 0);
     for (std::size_t i = 0; i < pairs; i += 4)
         sameFour_[i / 4] = lefts_[i] == lefts_[i + 3] && rights_[i] == rights_[i + 3];
     if (row_.size() < pairs) row_.resize(pairs);
-    blended_.assign(static_cast<std::size_t>(w + 1) * 4, 0);
+    blended_.assign(static_cast<std::size_t>(clear + 1) * 4, 0);
     for (int y = m.y0; y < m.y1; ++y) {
         const std::int64_t sv = fixed(m.v0 + m.vy * y);
-        if (sv < -HALF || sv >= vEnd) continue;
+        if (sv < vBegin || sv >= vEnd) continue;
         const auto iy = static_cast<int>(sv >> FRACTION_BITS);
-        const std::uint32_t* upper = m.part + static_cast<std::ptrdiff_t>(std::clamp(iy, 0, h - 1)) * m.pitch;
-        const std::uint32_t* lower = m.part + static_cast<std::ptrdiff_t>(std::clamp(iy + 1, 0, h - 1)) * m.pitch;
-        blendRows(upper, lower, first, last + 1, fractionOf(sv));
+        const std::uint32_t* upper = m.pixels + static_cast<std::ptrdiff_t>(std::clamp(iy, 0, m.h - 1)) * m.pitch + first;
+        const std::uint32_t* lower = m.pixels + static_cast<std::ptrdiff_t>(std::clamp(iy + 1, 0, m.h - 1)) * m.pitch + first;
+        blendRows(upper, lower, 0, clear, fractionOf(sv));
         acrossRow(pairs);
         emit(y, x0, count, m.tint);
     }
