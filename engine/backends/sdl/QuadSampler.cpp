@@ -29,7 +29,18 @@ constexpr std::int64_t HALF = std::int64_t{1} << (FRACTION_BITS - 1);
 // difference and a fraction inside a signed 16-bit lane.
 inline int fractionOf(std::int64_t at) { return static_cast<int>((at >> (FRACTION_BITS - 7)) & 127); }
 
-inline int lerp(int from, int to, int f) { return from + (((to - from) * f) >> 7); }
+// Rounded to the nearest, as GL's filter is: cut down, every step lost half a level on
+// average and a stretched picture came out a level or more darker than the page's.
+constexpr int ROUNDING = 64;
+inline int lerp(int from, int to, int f) { return from + (((to - from) * f + ROUNDING) >> 7); }
+
+#if defined(__SSE2__)
+// The same in each 16-bit lane.
+inline __m128i lerpLanes(__m128i from, __m128i to, __m128i f) {
+    const __m128i scaled = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(to, from), f), _mm_set1_epi16(ROUNDING));
+    return _mm_add_epi16(from, _mm_srai_epi16(scaled, 7));
+}
+#endif
 
 #if defined(__SSE2__)
 // The same sum as between(), for a pixel whose four neighbours all lie inside the picture:
@@ -38,9 +49,9 @@ inline std::uint32_t betweenInside(const std::uint32_t* topLeft, int pitch, int 
     const __m128i zero = _mm_setzero_si128();
     const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(topLeft)), zero);
     const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(topLeft + pitch)), zero);
-    const __m128i down = _mm_add_epi16(top, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi16(static_cast<short>(fy))), 7));
+    const __m128i down = lerpLanes(top, bottom, _mm_set1_epi16(static_cast<short>(fy)));
     const __m128i right = _mm_srli_si128(down, 8);
-    const __m128i across = _mm_add_epi16(down, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, down), _mm_set1_epi16(static_cast<short>(fx))), 7));
+    const __m128i across = lerpLanes(down, right, _mm_set1_epi16(static_cast<short>(fx)));
     return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(across, across)));
 }
 #else
@@ -111,6 +122,11 @@ void sampleInsideNarrow(const std::uint32_t* part, int pitch, std::int64_t su, s
 #define ZD_WIDE_SAMPLE 1
 #include <immintrin.h>
 
+__attribute__((target("avx2"))) inline __m256i lerpLanes(__m256i from, __m256i to, __m256i f) {
+    const __m256i scaled = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(to, from), f), _mm256_set1_epi16(ROUNDING));
+    return _mm256_add_epi16(from, _mm256_srai_epi16(scaled, 7));
+}
+
 // The same, two pixels at a time in the two halves of a 256-bit register, for processors that
 // have them; the sums are those of betweenInside, so both give the same bytes.
 __attribute__((target("avx2"))) void sampleInsideWide(const std::uint32_t* part, int pitch, std::int64_t su,
@@ -128,9 +144,9 @@ __attribute__((target("avx2"))) void sampleInsideWide(const std::uint32_t* part,
                                             _mm_set1_epi16(static_cast<short>(fractionOf(sv))));
         const __m256i fx = _mm256_set_m128i(_mm_set1_epi16(static_cast<short>(fractionOf(qu))),
                                             _mm_set1_epi16(static_cast<short>(fractionOf(su))));
-        const __m256i down = _mm256_add_epi16(top, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(bottom, top), fy), 7));
+        const __m256i down = lerpLanes(top, bottom, fy);
         const __m256i right = _mm256_srli_si256(down, 8);
-        const __m256i across = _mm256_add_epi16(down, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(right, down), fx), 7));
+        const __m256i across = lerpLanes(down, right, fx);
         const __m256i packed = _mm256_packus_epi16(across, across);
         out[i] = static_cast<std::uint32_t>(_mm256_extract_epi32(packed, 0));
         out[i + 1] = static_cast<std::uint32_t>(_mm256_extract_epi32(packed, 4));
@@ -159,7 +175,7 @@ void acrossNarrow(const std::int16_t* blended, const int* lefts, const int* righ
         const __m128i a = _mm_unpacklo_epi64(pixel(lefts[i]), pixel(lefts[i + 1]));
         const __m128i b = _mm_unpacklo_epi64(pixel(rights[i]), pixel(rights[i + 1]));
         const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(steps + i));
-        const __m128i mixed = _mm_add_epi16(a, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(b, a), f), 7));
+        const __m128i mixed = lerpLanes(a, b, f);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(mixed, mixed));
 #else
         for (std::size_t k = i; k < i + 2; ++k) {
@@ -190,7 +206,7 @@ __attribute__((target("avx2"))) void acrossWide(const std::int16_t* blended, con
             b = _mm256_set_epi64x(pixel(rights[i + 3]), pixel(rights[i + 2]), pixel(rights[i + 1]), pixel(rights[i]));
         }
         const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(steps + i));
-        const __m256i mixed = _mm256_add_epi16(a, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b, a), f), 7));
+        const __m256i mixed = lerpLanes(a, b, f);
         // Packing works in each half: pixels 0 1 0 1 | 2 3 2 3, the first of each half kept.
         const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(mixed, mixed), 0x08);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
@@ -424,7 +440,7 @@ void QuadSampler::blendRows(const std::uint32_t* upper, const std::uint32_t* low
     for (; x + 2 <= to; x += 2) {
         const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + x)), zero);
         const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + x)), zero);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_add_epi16(a, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(b, a), f), 7)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), lerpLanes(a, b, f));
     }
 #endif
     for (; x < to; ++x)
