@@ -122,9 +122,10 @@ void sampleInsideNarrow(const std::uint32_t* part, int pitch, std::int64_t su, s
 #define ZD_WIDE_SAMPLE 1
 #include <immintrin.h>
 
-__attribute__((target("avx2"))) inline __m256i lerpLanes(__m256i from, __m256i to, __m256i f) {
-    const __m256i scaled = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(to, from), f), _mm256_set1_epi16(ROUNDING));
-    return _mm256_add_epi16(from, _mm256_srai_epi16(scaled, 7));
+// The same with the fraction given in 32768ths (f << 8): the multiply's own rounding,
+// ((d * f << 8) + 16384) >> 15, is exactly (d * f + 64) >> 7, in one instruction.
+__attribute__((target("avx2"))) inline __m256i lerpLanes(__m256i from, __m256i to, __m256i fShifted) {
+    return _mm256_add_epi16(from, _mm256_mulhrs_epi16(_mm256_sub_epi16(to, from), fShifted));
 }
 
 // The same, two pixels at a time in the two halves of a 256-bit register, for processors that
@@ -140,10 +141,10 @@ __attribute__((target("avx2"))) void sampleInsideWide(const std::uint32_t* part,
         auto two = [](const std::uint32_t* at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)); };
         const __m256i top = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(two(p), two(q)));
         const __m256i bottom = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(two(p + pitch), two(q + pitch)));
-        const __m256i fy = _mm256_set_m128i(_mm_set1_epi16(static_cast<short>(fractionOf(qv))),
-                                            _mm_set1_epi16(static_cast<short>(fractionOf(sv))));
-        const __m256i fx = _mm256_set_m128i(_mm_set1_epi16(static_cast<short>(fractionOf(qu))),
-                                            _mm_set1_epi16(static_cast<short>(fractionOf(su))));
+        const __m256i fy = _mm256_set_m128i(_mm_set1_epi16(static_cast<short>(fractionOf(qv) << 8)),
+                                            _mm_set1_epi16(static_cast<short>(fractionOf(sv) << 8)));
+        const __m256i fx = _mm256_set_m128i(_mm_set1_epi16(static_cast<short>(fractionOf(qu) << 8)),
+                                            _mm_set1_epi16(static_cast<short>(fractionOf(su) << 8)));
         const __m256i down = lerpLanes(top, bottom, fy);
         const __m256i right = _mm256_srli_si256(down, 8);
         const __m256i across = lerpLanes(down, right, fx);
@@ -174,14 +175,14 @@ void acrossNarrow(const std::int16_t* blended, const int* lefts, const int* righ
         auto pixel = [&](int at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + 4 * at)); };
         const __m128i a = _mm_unpacklo_epi64(pixel(lefts[i]), pixel(lefts[i + 1]));
         const __m128i b = _mm_unpacklo_epi64(pixel(rights[i]), pixel(rights[i + 1]));
-        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(steps + i));
+        const __m128i f = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(steps + i)), 8);
         const __m128i mixed = lerpLanes(a, b, f);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(mixed, mixed));
 #else
         for (std::size_t k = i; k < i + 2; ++k) {
             const std::int16_t* left = blended + 4 * lefts[k];
             const std::int16_t* right = blended + 4 * rights[k];
-            const int f = static_cast<int>(steps[k] & 0xFF);
+            const int f = static_cast<int>((steps[k] >> 8) & 0xFF);
             std::uint32_t pixel = 0;
             for (int c = 0; c < 4; ++c) pixel |= static_cast<std::uint32_t>(lerp(left[c], right[c], f)) << (8 * c);
             out[k] = pixel;
@@ -398,8 +399,8 @@ void QuadSampler::drawUpright(const Mapping& m) {
         const auto ix = static_cast<int>(su >> FRACTION_BITS);
         lefts_[i] = std::clamp(ix, 0, m.w - 1);
         rights_[i] = std::clamp(ix + 1, 0, m.w - 1);
-        // The fraction in each of a pixel's four 16-bit channels.
-        steps_[i] = static_cast<std::uint64_t>(fractionOf(su)) * 0x0001000100010001ull;
+        // The fraction in 32768ths in each of a pixel's four 16-bit channels.
+        steps_[i] = static_cast<std::uint64_t>(fractionOf(su) << 8) * 0x0001000100010001ull;
         first = std::min(first, lefts_[i]);
         last = std::max(last, rights_[i]);
     }

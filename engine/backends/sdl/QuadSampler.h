@@ -63,7 +63,7 @@ private:
     Target target_;
     std::vector<std::uint32_t> row_;  // one frame row's samples, blended in one go
     // An upright quad's frame columns: the two picture columns each reads, and how far
-    // between in all four channels.
+    // between in all four channels (in 32768ths: the fraction shifted up eight bits).
     std::vector<int> lefts_, rights_;
     std::vector<std::uint64_t> steps_;
     std::vector<std::uint8_t> sameFour_;  // four columns in a row read the same two
