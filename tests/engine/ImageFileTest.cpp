@@ -1,10 +1,12 @@
 // A picture file of any kind PNG has reads as the same 0xAARRGGBB pixels: full colour with
-// alpha (all of the game's art), plain colour, and a palette with a clear entry.
+// alpha (all of the game's art), interlaced, plain colour, and a palette with a clear entry.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ const std::vector<std::uint32_t> EXPECTED = {
 struct PngCase {
     const char* name;
     SDL_Surface* (*make)();
+    bool interlaced;  // written through libpng, which SDL_image cannot do
     // Pixels of the file: what a kind without half-clear pixels cannot hold comes out whole.
     std::vector<std::uint32_t> expected;
 };
@@ -58,6 +61,23 @@ SDL_Surface* palette() {
     return s;
 }
 
+// The surface's rows (RGBA32) as an interlaced PNG.
+bool writeInterlaced(SDL_Surface* surface, const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < surface->h; ++y) rows.push_back(static_cast<png_bytep>(surface->pixels) + y * surface->pitch);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(surface->w), static_cast<png_uint_32>(surface->h), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
 class ImageFileTest : public ::testing::TestWithParam<PngCase> {};
 
 TEST_P(ImageFileTest, ReadsAsTheSamePixels) {
@@ -65,7 +85,8 @@ TEST_P(ImageFileTest, ReadsAsTheSamePixels) {
     const std::string path = folder / "picture.png";
     SDL_Surface* surface = GetParam().make();
     ASSERT_NE(surface, nullptr) << SDL_GetError();
-    ASSERT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
+    if (GetParam().interlaced) ASSERT_TRUE(writeInterlaced(surface, path));
+    else ASSERT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
     SDL_FreeSurface(surface);
 
     eng::Image image;
@@ -79,12 +100,13 @@ TEST_P(ImageFileTest, ReadsAsTheSamePixels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ImageFileTest,
-    ::testing::Values(PngCase{"ColourWithAlpha", withAlpha, EXPECTED},
-                      PngCase{"PlainColour", plainColour,
+    ::testing::Values(PngCase{"ColourWithAlpha", withAlpha, false, EXPECTED},
+                      PngCase{"InterlacedColourWithAlpha", withAlpha, true, EXPECTED},
+                      PngCase{"PlainColour", plainColour, false,
                               {eng::Image::argb(255, 0, 0, 255), eng::Image::argb(0, 255, 0, 255),
                                eng::Image::argb(0, 0, 0, 255), eng::Image::argb(0, 0, 255, 255),
                                eng::Image::argb(255, 255, 255, 255), eng::Image::argb(40, 40, 40, 255)}},
-                      PngCase{"PaletteWithAClearEntry", palette,
+                      PngCase{"PaletteWithAClearEntry", palette, false,
                               {eng::Image::argb(255, 0, 0, 255), eng::Image::argb(0, 255, 0, 255),
                                eng::Image::argb(0, 0, 0, 0), eng::Image::argb(0, 0, 255, 255),
                                eng::Image::argb(255, 255, 255, 255), eng::Image::argb(40, 40, 40, 255)}}),
@@ -97,6 +119,28 @@ TEST(ImageFile, AFileThatIsNoPictureSaysWhy) {
     std::string error;
     EXPECT_FALSE(eng::Image::load(folder / "not.png", image, error));
     EXPECT_FALSE(error.empty());
+}
+
+// Cut inside its pixels: the rows read so far are not passed off as the picture.
+TEST(ImageFile, AFileCutInsideItsPixelsIsRefused) {
+    TempFolder folder;
+    const std::string whole = folder / "whole.png";
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int i = 0; i < 64 * 64 * 4; ++i) static_cast<Uint8*>(surface->pixels)[i] = static_cast<Uint8>(i * 7919 >> 3);
+    ASSERT_EQ(IMG_SavePNG(surface, whole.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+    std::FILE* in = std::fopen(whole.c_str(), "rb");
+    std::vector<char> bytes(1 << 16);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+    std::fclose(in);
+    ASSERT_GT(bytes.size(), 200u);
+    const std::string cut = folder.write("cut.png", std::string(bytes.data(), bytes.size() * 2 / 3));
+
+    eng::Image image;
+    std::string error;
+    EXPECT_FALSE(eng::Image::load(cut, image, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(image.empty());
 }
 
 }  // namespace
