@@ -146,12 +146,17 @@ RefPtr<Texture> TextureCache::addPixels(Image pixels, const std::string& name) {
     return RefPtr<Texture>(new Texture(std::move(pixels), name, false));
 }
 
-size_t TextureCache::removeUnused() {
+namespace {
+
+// Forgets the pictures the test picks among those only the cache holds, and hands the pages
+// back when that was worth it.
+template <typename Picks>
+size_t forgetUnused(Picks picks) {
     CacheState& s = state();
     size_t removed = 0;
     size_t bytes = 0;
     for (auto it = s.byKey.begin(); it != s.byKey.end();) {
-        if (it->second->getReferenceCount() > 1) {
+        if (it->second->getReferenceCount() > 1 || !picks(it->second.get())) {
             ++it;
             continue;
         }
@@ -166,6 +171,19 @@ size_t TextureCache::removeUnused() {
     if (bytes >= TRIM_BYTES) malloc_trim(0);
 #endif
     return removed;
+}
+
+}  // namespace
+
+size_t TextureCache::removeUnused() {
+    return forgetUnused([](const Texture*) { return true; });
+}
+
+size_t TextureCache::removeUnused(std::vector<RefPtr<Texture>> among) {
+    std::set<const Texture*> given;
+    for (const RefPtr<Texture>& texture : among) given.insert(texture.get());
+    among.clear();
+    return forgetUnused([&given](const Texture* texture) { return given.count(texture) != 0; });
 }
 
 void TextureCache::removeAll() {

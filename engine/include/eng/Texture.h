@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "eng/Geometry.h"
 #include "eng/Image.h"
@@ -55,6 +56,9 @@ public:
     // Forgets every picture nothing but the cache holds (no node draws it any more), with its
     // decoded pixels; one asked for again is read from its file again. Returns how many went.
     size_t removeUnused();
+    // The same for the pictures given only (a layer's own, as it goes), once the caller's
+    // references to them are dropped here: the cache's other pictures stay, held or not.
+    size_t removeUnused(std::vector<RefPtr<Texture>> among);
     void removeAll();
 };
 
