@@ -16,8 +16,17 @@ namespace eng {
 
 namespace {
 Image makePlaceholder(int width, int height);
-// About a screen's backdrop: less than that is not worth a walk through the allocator's pages.
-constexpr size_t TRIM_BYTES = 4u << 20;
+
+// A screen's pictures are megabytes each, and the allocator keeps what they leave between the
+// blocks still in use: without handing those pages back, the next screen's pictures would be
+// laid on top of the last one's in the process's memory. Less than about a backdrop is not
+// worth a walk through the allocator's pages. (The page's allocator hands nothing back.)
+void handPagesBack([[maybe_unused]] size_t freedBytes) {
+#if defined(__GLIBC__)
+    constexpr size_t TRIM_BYTES = 4u << 20;
+    if (freedBytes >= TRIM_BYTES) malloc_trim(0);
+#endif
+}
 }  // namespace
 
 Texture::Texture(Image pixels, std::string name, bool placeholder)
@@ -164,12 +173,7 @@ size_t forgetUnused(Picks picks) {
         it = s.byKey.erase(it);
         ++removed;
     }
-#if defined(__GLIBC__)
-    // A screen's pictures are megabytes each, and the allocator keeps what they leave between
-    // the blocks still in use: without handing those pages back, the next screen's pictures
-    // would be laid on top of the last one's in the process's memory.
-    if (bytes >= TRIM_BYTES) malloc_trim(0);
-#endif
+    handPagesBack(bytes);
     return removed;
 }
 
