@@ -64,9 +64,12 @@ class Counter:
             if len(selected) >= 3:
                 orders.append("select:%d" % min(x for x in selected if x != 1))
                 orders.append("select:%d" % w)
-            qty, price = info["packs"][1]
-            orders.append("ammo:%d:2" % w)
-            out.append(("unlock %s + %d rounds" % (info["name"], qty), orders, info["unlock_gold"] + price, 0, levels_left))
+            # With the middle pack, and with the smallest: a dear gun with a few rounds may be
+            # within reach when the gun with more is not.
+            for pack in (2, 1):
+                qty, price = info["packs"][pack - 1]
+                out.append(("unlock %s + %d rounds" % (info["name"], qty), orders + ["ammo:%d:%d" % (w, pack)],
+                            info["unlock_gold"] + price, 0, levels_left))
         for w in selected:
             qty, price = self.weapons[w]["packs"][1]
             lasts = max(1.0, qty / max(1, rounds_a_battle))
