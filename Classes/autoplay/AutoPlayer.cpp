@@ -50,8 +50,10 @@ constexpr int AIR_STRIKE_CROWD = 5;
 constexpr int BOMB_CROWD = 3;
 // A target needing more shots than this of the weapon in hand is worth heavy ammunition.
 constexpr int TOUGH_TARGET_SHOTS = 3;
-// Another weapon must fire this much harder to be worth the tap on its button.
+// Another weapon must fire this much harder to be worth the tap on its button (and clearly so:
+// two guns dealing the same, one of them by a rounding error more, must not change hands).
 constexpr float SWITCH_GAIN = 1.2f;
+constexpr float SWITCH_MARGIN = 0.5f;  // damage a second
 // A ranged zombie dealing this much a second is worth the air strike on its own.
 constexpr float STRIKE_WORTHY_DPS = 40.f;
 // The blast of the bomb, in columns and row bands around where it lands.
@@ -95,25 +97,30 @@ float firePause(int hero, int weapon) {
     return static_cast<float>(HeroTable::get(hero).firePauseBase) * WeaponTable::get(weapon).firePauseFactor / 100.f;
 }
 
-// Damage a second of one weapon in this player's hands: a shot every fire pause or every tap,
-// whichever is slower. Counting the fire pause alone made the M15 look best to everyone, though
-// a thumb tapping every 0.4 s fires it at 0.4 s too, and gets more from a gun that hits twice as
-// hard every 0.5 s.
-float damagePerSecond(int hero, int weapon, float tapSeconds) {
-    const WeaponInfo& w = WeaponTable::get(weapon);
-    return static_cast<float>(w.damage * w.projectilesPerShot) / std::max({0.05f, firePause(hero, weapon), tapSeconds});
+// Seconds between shots of one weapon in this player's hands. A player who times its taps to
+// the fire pause fires every pause (or every tap, if slower); one tapping at its own pace loses
+// the taps that fall inside the pause, so a pause a little longer than its tap costs it a whole
+// second tap. Counting the fire pause alone made a hard-hitting gun with a long pause look twice
+// as good to a slow thumb as it is.
+float shotInterval(int hero, int weapon, const AutoPlaySkill& skill) {
+    const float pause = firePause(hero, weapon);
+    const float tap = std::max(0.05f, skill.reactionSeconds);
+    if (skill.waitsForFirePause) return std::max(pause, tap);
+    return tap * std::max(1.f, std::ceil(pause / tap - 1e-3f));
 }
 
-// What a weapon of the bar gives now: nothing without a round. A weapon with its clip empty but
-// rounds in reserve is still worth taking up: a tap on it loads a round at once and the next tap
-// fires it, so it fires every second tap while the player keeps firing (the clip refills only in
-// a pause). Left out, a hero whose weapon in hand ran dry stayed with the black witch while
-// hundreds of M15 rounds waited unloaded.
-float rateNow(const WeaponIconMenuItemImage& button, int hero, float reaction) {
+// What a weapon of the bar deals a second now: nothing without a round. A weapon with its clip
+// empty but rounds in reserve is still worth taking up: a tap on it loads a round at once and
+// the next tap fires it, so it fires every second tap while the player keeps firing (the clip
+// refills only in a pause). Left out, a hero whose weapon in hand ran dry stayed with the black
+// witch while hundreds of M15 rounds waited unloaded.
+float rateNow(const WeaponIconMenuItemImage& button, int hero, const AutoPlaySkill& skill) {
     if (button.getNumberOfRemainingWeapons() < 1) return 0.f;
     const int id = button.getWeaponType();
-    if (button.getNumberOfRemainingClipAmmo() > 0) return damagePerSecond(hero, id, reaction);
-    return damagePerSecond(hero, id, 2.f * reaction);
+    const WeaponInfo& w = WeaponTable::get(id);
+    float interval = shotInterval(hero, id, skill);
+    if (button.getNumberOfRemainingClipAmmo() < 1) interval = std::max(interval, 2.f * skill.reactionSeconds);
+    return static_cast<float>(w.damage * w.projectilesPerShot) / interval;
 }
 }  // namespace
 
@@ -411,14 +418,14 @@ bool AutoPlayer::trySwitchWeapon(_GamePlayLayer& battle, const Target& target) {
     const WeaponIconMenuItemImage* current = battle.getSelectedWeaponButton();
     const int hero = battle.getHero()->heroType;
     const float inHand =
-        current ? rateNow(*current, hero, skill_->reactionSeconds) * hitsAShot(battle, current->getWeaponType(), target) : 0.f;
+        current ? rateNow(*current, hero, *skill_) * hitsAShot(battle, current->getWeaponType(), target) : 0.f;
     // Heavy ammunition is kept for tough targets.
     const bool tough = target.zombie->health > TOUGH_TARGET_SHOTS * (current ? WeaponTable::get(current->getWeaponType()).damage : 1);
     WeaponIconMenuItemImage* best = nullptr;
-    float bestRate = inHand * SWITCH_GAIN;
+    float bestRate = inHand * SWITCH_GAIN + SWITCH_MARGIN;
     for (WeaponIconMenuItemImage* button : BattleView::weaponButtons(battle)) {
         if (button == current) continue;
-        const float rate = rateNow(*button, hero, skill_->reactionSeconds) * hitsAShot(battle, button->getWeaponType(), target);
+        const float rate = rateNow(*button, hero, *skill_) * hitsAShot(battle, button->getWeaponType(), target);
         const bool heavy = WeaponTable::get(button->getWeaponType()).damage > WeaponTable::get(WeaponTable::DEFAULT_WEAPON).damage * 2;
         if (heavy && !tough) continue;
         if (rate > bestRate) {

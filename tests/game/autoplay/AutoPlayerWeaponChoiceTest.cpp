@@ -63,6 +63,7 @@ struct Choice {
     const char* player;
     std::vector<Placed> zombies;
     int expected;
+    bool m15Emptied = false;  // its clip fired off, its reserve still full
     friend void PrintTo(const Choice& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -74,19 +75,29 @@ TEST_P(TakesUpTheGunThatDealsMostAtItsOwnPace, Case) {
     _GamePlayLayer* b = battleWith(c.bar, c.zombies);
     ASSERT_NE(b, nullptr);
     ASSERT_EQ(b->getSelectedWeapon(), 2);
+    if (c.m15Emptied) {
+        WeaponIconMenuItemImage* m15 = button(*b, 2);
+        m15->decreseClipSize(m15->getNumberOfRemainingClipAmmo());
+    }
     EXPECT_EQ(weaponAfterFirstTap(*b, c.player), c.expected) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     AutoPlayerWeaponChoice, TakesUpTheGunThatDealsMostAtItsOwnPace,
     ::testing::Values(
-        // Tapping every 0.4 s, the M15 fires at 0.4 s too: the hammer's three pellets every
-        // 0.5 s deal more on a zombie close enough for all of them to land.
-        Choice{"a slow thumb, a near zombie", "1,2,3", "player-0.40-0.30", {{"banditZombie", 1, 0.35f}}, 3},
+        // With the M15's clip fired off, a thumb that keeps tapping every 0.4 s fires it every
+        // second tap; the hammer, loaded, deals twice as much a shot at a zombie close enough
+        // for all three pellets to land.
+        Choice{"a slow thumb, an emptied M15, a near zombie", "1,2,3", "player-0.40-0.30", {{"banditZombie", 1, 0.35f}}, 3,
+               true},
         // Far away the outer pellets pass above and below it.
-        Choice{"a slow thumb, a far zombie", "1,2,3", "player-0.40-0.30", {{"banditZombie", 1, 0.95f}}, 2},
-        // A thumb as quick as the M15 gets more from it than from the hammer.
-        Choice{"a quick thumb, a near zombie", "1,2,3", "skilled", {{"banditZombie", 1, 0.35f}}, 2},
+        Choice{"a slow thumb, an emptied M15, a far zombie", "1,2,3", "player-0.40-0.30", {{"banditZombie", 1, 0.95f}}, 2,
+               true},
+        // Loaded, the M15 at every tap deals as much as the hammer, whose long pause costs the
+        // same thumb every second tap.
+        Choice{"a slow thumb, a loaded M15", "1,2,3", "player-0.40-0.30", {{"banditZombie", 1, 0.35f}}, 2},
+        // A thumb as quick as the M15's pause gets more from it than from the hammer.
+        Choice{"a quick thumb, a loaded M15", "1,2,3", "skilled", {{"banditZombie", 1, 0.35f}}, 2},
         // One shell on one zombie is two hits a second, less than the M15 at 0.4 s.
         Choice{"a shell on a lone zombie", "1,2,4", "player-0.40-0.30", {{"banditZombie", 1, 0.6f}}, 2},
         // Three in neighbouring rows: each in the wide blast, the one it lands on twice.
