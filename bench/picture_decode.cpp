@@ -8,17 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "RepetitionStats.h"
 #include "eng/Image.h"
 
 namespace {
 
 const std::string kAssets = std::string(ZD_DEFAULT_ASSET_DIR) + "/";
-
-double p90(const std::vector<double>& runs) {
-    std::vector<double> sorted = runs;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted.empty() ? 0.0 : sorted[(sorted.size() - 1) * 9 / 10];
-}
 
 void BM_PictureDecode(benchmark::State& state, const char* file) {
     std::string error;
@@ -32,10 +27,10 @@ void BM_PictureDecode(benchmark::State& state, const char* file) {
     }
 }
 BENCHMARK_CAPTURE(BM_PictureDecode, victory_backdrop, "game_win_bg.png")
-    ->Unit(benchmark::kMillisecond)->ComputeStatistics("p90", p90);
+    ->Unit(benchmark::kMillisecond)->ComputeStatistics("p90", bench::p90OfRuns);
 BENCHMARK_CAPTURE(BM_PictureDecode, home_backdrop, "home_bg.png")
-    ->Unit(benchmark::kMillisecond)->ComputeStatistics("p90", p90);
+    ->Unit(benchmark::kMillisecond)->ComputeStatistics("p90", bench::p90OfRuns);
 BENCHMARK_CAPTURE(BM_PictureDecode, atlas_page, "skeleton/zombie_bulldozer.png")
-    ->Unit(benchmark::kMillisecond)->ComputeStatistics("p90", p90);
+    ->Unit(benchmark::kMillisecond)->ComputeStatistics("p90", bench::p90OfRuns);
 
 }  // namespace
