@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "RepetitionStats.h"
 #include "web/SoundSamples.h"
 #include "web/VorbisStream.h"
 
@@ -16,19 +17,13 @@ namespace {
 
 const std::string kAudios = std::string(ZD_DEFAULT_ASSET_DIR) + "/audios/";
 
-double p90(const std::vector<double>& runs) {
-    std::vector<double> sorted = runs;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted.empty() ? 0.0 : sorted[(sorted.size() - 1) * 9 / 10];
-}
-
 void BM_BattleMusicDecodedWhole(benchmark::State& state) {
     for (auto _ : state) {
         eng::SoundSamples s = eng::SoundSamples::readFile(kAudios + "gameplay.ogg");
         benchmark::DoNotOptimize(s.interleaved.data());
     }
 }
-BENCHMARK(BM_BattleMusicDecodedWhole)->Unit(benchmark::kMillisecond)->ComputeStatistics("p90", p90);
+BENCHMARK(BM_BattleMusicDecodedWhole)->Unit(benchmark::kMillisecond)->ComputeStatistics("p90", bench::p90OfRuns);
 
 void BM_BattleMusicOneStreamPiece(benchmark::State& state) {
     auto stream = eng::VorbisStream::open(kAudios + "gameplay.ogg", true);
@@ -40,7 +35,7 @@ void BM_BattleMusicOneStreamPiece(benchmark::State& state) {
     std::vector<int16_t> piece(frames * static_cast<size_t>(stream->channels()));
     for (auto _ : state) benchmark::DoNotOptimize(stream->read(piece.data(), frames));
 }
-BENCHMARK(BM_BattleMusicOneStreamPiece)->Unit(benchmark::kMillisecond)->ComputeStatistics("p90", p90);
+BENCHMARK(BM_BattleMusicOneStreamPiece)->Unit(benchmark::kMillisecond)->ComputeStatistics("p90", bench::p90OfRuns);
 
 void BM_ShotDecodedWhole(benchmark::State& state) {
     for (auto _ : state) {
@@ -48,6 +43,6 @@ void BM_ShotDecodedWhole(benchmark::State& state) {
         benchmark::DoNotOptimize(s.interleaved.data());
     }
 }
-BENCHMARK(BM_ShotDecodedWhole)->Unit(benchmark::kMillisecond)->ComputeStatistics("p90", p90);
+BENCHMARK(BM_ShotDecodedWhole)->Unit(benchmark::kMillisecond)->ComputeStatistics("p90", bench::p90OfRuns);
 
 }  // namespace

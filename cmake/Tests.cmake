@@ -40,6 +40,8 @@ zd_test_suite(zd_engine_tests tests/engine)
 # The software blend's test switches between its eight- and four-pixel paths, which only the
 # backend's own header offers.
 target_include_directories(zd_engine_tests PRIVATE engine/backends)
+# Interlaced picture files, which SDL_image cannot write, are written with libpng.
+target_link_libraries(zd_engine_tests PRIVATE PkgConfig::PNG)
 # The browser's sound decoders are plain C++ over stb_vorbis, so they are tested here on the
 # generated files too.
 target_sources(zd_engine_tests PRIVATE ${CMAKE_SOURCE_DIR}/engine/backends/web/SoundSamples.cpp

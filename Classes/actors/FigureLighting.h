@@ -13,4 +13,6 @@ public:
     static eng::RefPtr<eng::SkeletonAnimation> create(const std::string& stem);
     // The battle about to be fought is by night (the profile's day-or-night choice).
     static bool isNight();
+    // The picture of the page create(stem) draws from (the atlas's page named as the atlas).
+    static std::string pagePicture(const std::string& stem);
 };

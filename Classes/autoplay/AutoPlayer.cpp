@@ -50,13 +50,17 @@ constexpr int AIR_STRIKE_CROWD = 5;
 constexpr int BOMB_CROWD = 3;
 // A target needing more shots than this of the weapon in hand is worth heavy ammunition.
 constexpr int TOUGH_TARGET_SHOTS = 3;
-// Another weapon must fire this much harder to be worth the tap on its button.
+// Another weapon must fire this much harder to be worth the tap on its button (and clearly so:
+// two guns dealing the same, one of them by a rounding error more, must not change hands).
 constexpr float SWITCH_GAIN = 1.2f;
+constexpr float SWITCH_MARGIN = 0.5f;  // damage a second
 // A ranged zombie dealing this much a second is worth the air strike on its own.
 constexpr float STRIKE_WORTHY_DPS = 40.f;
 // The blast of the bomb, in columns and row bands around where it lands.
 constexpr float BOMB_AREA_COLUMNS = 2.f;
 constexpr float BOMB_AREA_ROWS = 4.f;
+// The lobbed shell's wide blast, in columns and row bands around where it lands.
+constexpr float LOBBED_BLAST_CELLS = 3.f;
 // Room kept around an innocent when judging whether a shot's line passes her.
 constexpr float INNOCENT_MARGIN_IN_ROWS = 0.3f;
 
@@ -93,22 +97,30 @@ float firePause(int hero, int weapon) {
     return static_cast<float>(HeroTable::get(hero).firePauseBase) * WeaponTable::get(weapon).firePauseFactor / 100.f;
 }
 
-float damagePerSecond(int hero, int weapon) {
-    const WeaponInfo& w = WeaponTable::get(weapon);
-    return static_cast<float>(w.damage * w.projectilesPerShot) / std::max(0.05f, firePause(hero, weapon));
+// Seconds between shots of one weapon in this player's hands. A player who times its taps to
+// the fire pause fires every pause (or every tap, if slower); one tapping at its own pace loses
+// the taps that fall inside the pause, so a pause a little longer than its tap costs it a whole
+// second tap. Counting the fire pause alone made a hard-hitting gun with a long pause look twice
+// as good to a slow thumb as it is.
+float shotInterval(int hero, int weapon, const AutoPlaySkill& skill) {
+    const float pause = firePause(hero, weapon);
+    const float tap = std::max(0.05f, skill.reactionSeconds);
+    if (skill.waitsForFirePause) return std::max(pause, tap);
+    return tap * std::max(1.f, std::ceil(pause / tap - 1e-3f));
 }
 
-// What a weapon of the bar gives now: nothing without a round, and an empty clip still fires
-// a bullet per reload step, since a tap on it loads one at once. A weapon with its clip empty
-// but rounds in reserve is still worth taking up: left out, a hero whose weapon in hand ran
-// dry stayed with the black witch while hundreds of M15 rounds waited unloaded.
-float rateNow(const WeaponIconMenuItemImage& button, int hero, float reaction) {
+// What a weapon of the bar deals a second now: nothing without a round. A weapon with its clip
+// empty but rounds in reserve is still worth taking up: a tap on it loads a round at once and
+// the next tap fires it, so it fires every second tap while the player keeps firing (the clip
+// refills only in a pause). Left out, a hero whose weapon in hand ran dry stayed with the black
+// witch while hundreds of M15 rounds waited unloaded.
+float rateNow(const WeaponIconMenuItemImage& button, int hero, const AutoPlaySkill& skill) {
     if (button.getNumberOfRemainingWeapons() < 1) return 0.f;
     const int id = button.getWeaponType();
-    if (button.getNumberOfRemainingClipAmmo() > 0) return damagePerSecond(hero, id);
     const WeaponInfo& w = WeaponTable::get(id);
-    const float step = std::max(firePause(hero, id), WeaponTable::reloadInterval(id) + reaction);
-    return static_cast<float>(w.damage * w.projectilesPerShot) / step;
+    float interval = shotInterval(hero, id, skill);
+    if (button.getNumberOfRemainingClipAmmo() < 1) interval = std::max(interval, 2.f * skill.reactionSeconds);
+    return static_cast<float>(w.damage * w.projectilesPerShot) / interval;
 }
 }  // namespace
 
@@ -318,12 +330,16 @@ bool AutoPlayer::crossesInnocent(const _GamePlayLayer& battle, const eng::Vec2& 
     // The projectile's own length counts: it hits with its whole box.
     const float margin = INNOCENT_MARGIN_IN_ROWS * battle.getRowBandHeight() +
                          WeaponTable::get(battle.getSelectedWeapon()).projectileWidth * hero->getBoundingBox().size.width;
+    // A shell hurts everyone inside its wide blast, not only where it lands.
+    const float blastWidth = LOBBED_BLAST_CELLS * battle.getColumnWidth();
+    const float blastHeight = LOBBED_BLAST_CELLS * battle.getRowBandHeight();
+    const eng::Rect blast(aim.x - blastWidth / 2.f, aim.y - blastHeight / 2.f, blastWidth, blastHeight);
     for (const auto& z : battle.getActiveZombies()) {
         if (!mustSpare(*z)) continue;
         eng::Rect box = z->getBoundingBox();
         const eng::Vec2 corner = battle.getGridLayer()->convertToWorldSpace(box.origin);
         box = eng::Rect(corner.x - margin, corner.y - margin, box.size.width + 2.f * margin, box.size.height + 2.f * margin);
-        if (lobbed ? box.containsPoint(aim) : segmentMeetsRect(from, to, box)) return true;
+        if (lobbed ? box.intersectsRect(blast) : segmentMeetsRect(from, to, box)) return true;
     }
     return false;
 }
@@ -401,14 +417,15 @@ bool AutoPlayer::throwArea(_GamePlayLayer& battle, int item, const eng::Vec2& po
 bool AutoPlayer::trySwitchWeapon(_GamePlayLayer& battle, const Target& target) {
     const WeaponIconMenuItemImage* current = battle.getSelectedWeaponButton();
     const int hero = battle.getHero()->heroType;
-    const float inHand = current ? rateNow(*current, hero, skill_->reactionSeconds) : 0.f;
+    const float inHand =
+        current ? rateNow(*current, hero, *skill_) * hitsAShot(battle, current->getWeaponType(), target) : 0.f;
     // Heavy ammunition is kept for tough targets.
     const bool tough = target.zombie->health > TOUGH_TARGET_SHOTS * (current ? WeaponTable::get(current->getWeaponType()).damage : 1);
     WeaponIconMenuItemImage* best = nullptr;
-    float bestRate = inHand * SWITCH_GAIN;
+    float bestRate = inHand * SWITCH_GAIN + SWITCH_MARGIN;
     for (WeaponIconMenuItemImage* button : BattleView::weaponButtons(battle)) {
         if (button == current) continue;
-        const float rate = rateNow(*button, hero, skill_->reactionSeconds);
+        const float rate = rateNow(*button, hero, *skill_) * hitsAShot(battle, button->getWeaponType(), target);
         const bool heavy = WeaponTable::get(button->getWeaponType()).damage > WeaponTable::get(WeaponTable::DEFAULT_WEAPON).damage * 2;
         if (heavy && !tough) continue;
         if (rate > bestRate) {
@@ -420,6 +437,32 @@ bool AutoPlayer::trySwitchWeapon(_GamePlayLayer& battle, const Target& target) {
     plan(TapKind::Button, BattleView::middleOnScreen(*best), skill_->reactionSeconds);
     nextDecision_ = now_ + skill_->reactionSeconds + BUTTON_SETTLE;
     return true;
+}
+
+float AutoPlayer::hitsAShot(const _GamePlayLayer& battle, int weapon, const Target& target) const {
+    const WeaponInfo& gun = WeaponTable::get(weapon);
+    if (!gun.lobbed) {
+        // A spread of pellets: the outer ones pass above and below a zombie far enough away.
+        const int pairs = gun.projectilesPerShot / 2;
+        if (pairs < 1) return 1.f;
+        const float halfHeight = BattleView::zombieHeight(*target.zombie) / 2.f;
+        int hitting = gun.projectilesPerShot - 2 * pairs;
+        for (int k = 1; k <= pairs; ++k)
+            if (target.distance * std::tan(static_cast<float>(k) * WeaponTable::SPREAD_DEGREES * std::numbers::pi_v<float> / 180.f) < halfHeight)
+                hitting += 2;
+        return static_cast<float>(hitting) / static_cast<float>(gun.projectilesPerShot);
+    }
+    // The shell's small blast and then its wide one: the zombie it lands on is hit twice, every
+    // other one inside the wide blast once. On a lone zombie that is two hits; on a group across
+    // neighbouring rows, one more for each.
+    const eng::Vec2 at = target.zombie->getPosition();
+    const float halfWidth = LOBBED_BLAST_CELLS / 2.f * battle.getColumnWidth();
+    const float halfHeight = LOBBED_BLAST_CELLS / 2.f * battle.getRowBandHeight();
+    float hits = 1.f;
+    for (const auto& z : battle.getActiveZombies())
+        if (isTarget(*z) && std::abs(z->getPositionX() - at.x) < halfWidth && std::abs(z->getPositionY() - at.y) < halfHeight)
+            hits += 1.f;
+    return hits;
 }
 
 bool AutoPlayer::holdsForReload(const _GamePlayLayer& battle, const Target& target) {

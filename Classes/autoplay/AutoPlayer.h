@@ -66,6 +66,9 @@ private:
     bool innocentWithin(const _GamePlayLayer& battle, const eng::Rect* area) const;
     bool throwArea(_GamePlayLayer& battle, int item, const eng::Vec2& point);
     bool trySwitchWeapon(_GamePlayLayer& battle, const Target& target);
+    // What one shot of the weapon is worth aimed at the target, in shots landing as planned: a
+    // shell's blast hits several zombies, a far zombie lets the outer pellets of a spread by.
+    float hitsAShot(const _GamePlayLayer& battle, int weapon, const Target& target) const;
     bool holdsForReload(const _GamePlayLayer& battle, const Target& target);
     bool tryCollectCoin(_GamePlayLayer& battle, const Target& target);
     // With no round left in any weapon (and no power-up it would use) the battle cannot be

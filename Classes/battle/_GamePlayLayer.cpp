@@ -2,6 +2,7 @@
 
 #include "actors/ArjunLayer.h"
 #include "actors/CustomBodyObj.h"
+#include "actors/FigureLighting.h"
 #include "actors/ZombieLayer.h"
 #include "battle/BattleHelpers.h"
 #include "battle/BattleLoot.h"
@@ -16,7 +17,9 @@
 #include "battle/ZombieHorde.h"
 #include "battle/popups/GamePauseLayer.h"
 #include "common/ErrorMessageLayer.h"
+#include "common/HeroTable.h"
 #include "common/LayerScene.h"
+#include "common/LoadingLayer.h"
 #include "common/MarginFill.h"
 #include "common/TouchDisableLayer.h"
 #include "eng/SceneRegistry.h"
@@ -75,6 +78,9 @@ bool _GamePlayLayer::init() {
     setKeypadEnabled(true);
     setTag(Common::BATTLE_LAYER_TAG);
     Common::showLoadingLayerScreen(this);
+    // The hero comes on after the lead-in; its page is read ahead with the battle's own.
+    if (auto* loading = dynamic_cast<LoadingLayer*>(getChildByTag(Common::LOADING_LAYER_TAG)))
+        loading->readAhead(FigureLighting::pagePicture(HeroTable::BATTLE_SKELETON));
     setTouchEnabled(true);
 
     initializeComponents();

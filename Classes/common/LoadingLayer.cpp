@@ -5,7 +5,6 @@
 
 #include "common/Common.h"
 #include "common/CustomProgressTimer.h"
-#include "common/HeroTable.h"
 #include "common/ProfileKeys.h"
 #include "eng/Engine.h"
 
@@ -38,11 +37,14 @@ constexpr float BAR_Y = 0.51f;
 constexpr float BAR_WIDTH = 0.5f;
 constexpr float BAR_HEIGHT = 0.045f;
 
-// Every sprite's picture under the node, once each.
+// Every picture under the node, once each: its sprites' and its figures' atlas pages.
 void collectPictures(eng::Node* node, std::set<eng::Texture*>& seen, std::vector<eng::RefPtr<eng::Texture>>& out) {
     if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) {
         eng::Texture* texture = sprite->getTexture();
         if (texture && seen.insert(texture).second) out.emplace_back(texture);
+    } else if (auto* figure = dynamic_cast<eng::SkeletonAnimation*>(node)) {
+        for (eng::Texture* page : figure->getPages())
+            if (seen.insert(page).second) out.emplace_back(page);
     }
     for (const eng::RefPtr<eng::Node>& child : node->getChildren()) collectPictures(child.get(), seen, out);
 }
@@ -59,8 +61,7 @@ const std::vector<std::string>& LoadingLayer::battlePictures() {
         "nitro_button.png", "air_strike.png", "health_button.png", "power_ups_select.png", "muzzle_flash.png",
         "hit_spark.png", "ice_crust.png", "ice_ball.png", "game_play_missile.png", "missile_fire.png",
         "missile_smoke.png", "bone.png", "bone_half.png", "mass.png", "mass_bone.png", "ear.png",
-        "eye_ball_01.png", "eye_ball_02.png", "hand.png", "potli.png", "gems.png", "red_score.png",
-        std::string(HeroTable::BATTLE_SKELETON) + ".png"};
+        "eye_ball_01.png", "eye_ball_02.png", "hand.png", "potli.png", "gems.png", "red_score.png"};
     return names;
 }
 
@@ -75,7 +76,9 @@ void LoadingLayer::listPictures() {
     // What the battle has built by now (its field, its night) is drawn the moment this goes.
     if (getParent()) collectPictures(getParent(), seen, pictures_);
     eng::Files& files = eng::Files::getInstance();
-    for (const std::string& name : battlePictures()) {
+    std::vector<std::string> names = battlePictures();
+    names.insert(names.end(), extraPictures_.begin(), extraPictures_.end());
+    for (const std::string& name : names) {
         if (!files.isFileExist(name)) continue;
         eng::RefPtr<eng::Texture> texture = eng::TextureCache::getInstance().addImage(name);
         if (seen.insert(texture.get()).second) pictures_.push_back(texture);
@@ -195,7 +198,16 @@ void LoadingLayer::removeLoadingLayer() {
     setTouchEnabled(false);
     presenter_.detach();
     textStrip_ = nullptr;
+    bar_ = nullptr;
+    // What only this screen drew (the talking person's page alone is 6.5 MB) does not stay
+    // decoded for the rest of the battle; what the battle shows too stays, and so do the
+    // battle's pictures read ahead, which nothing on the screen holds yet.
+    std::set<eng::Texture*> seen;
+    std::vector<eng::RefPtr<eng::Texture>> own;
+    collectPictures(this, seen, own);
     removeFromParentAndCleanup(true);
+    removeAllChildrenWithCleanup(true);
+    eng::TextureCache::getInstance().removeUnused(std::move(own));
 }
 
 void LoadingLayer::registerWithTouchDispatcher() {

@@ -26,11 +26,15 @@ public:
     // The tip for the product selectedLevel x currentSelectedTheme; empty outside the table.
     static std::string tipForProduct(int product);
     // Pictures are read from their files the first time they are drawn. The battle's own
-    // (its head-up display, power-ups, effects, gore, the hero's skeleton) are read while this
-    // screen is up, a few a frame, with what the battle has already put on the screen, so
-    // the first shots and zombies do not wait for them.
+    // (its head-up display, power-ups, effects, gore) are read while this screen is up, a few
+    // a frame, with what the battle has already built (its field, its night) and what it asks
+    // for, so the first shots and zombies do not wait for them. As it goes, the pictures only
+    // this screen showed leave memory.
     static constexpr int PICTURES_PER_FRAME = 3;
     static const std::vector<std::string>& battlePictures();
+    // One more picture of the battle's to read ahead with those (a figure the battle builds
+    // only after its lead-in, drawn from the page for the time of day).
+    void readAhead(const std::string& picture) { extraPictures_.push_back(picture); }
     // Share of those pictures read so far, 0..1; what the bar shows.
     float getLoadedShare() const;
     CustomProgressTimer* getProgressBar() const { return bar_; }
@@ -59,6 +63,7 @@ private:
     eng::ColorLayer* textStrip_ = nullptr;
     CustomProgressTimer* bar_ = nullptr;
     std::vector<eng::RefPtr<eng::Texture>> pictures_;
+    std::vector<std::string> extraPictures_;
     size_t loaded_ = 0;
     bool listed_ = false;
     TalkingPersonPresenter presenter_;

@@ -9,6 +9,7 @@
 #include "eng/Renderer.h"
 #include "eng/Scene.h"
 #include "eng/Scheduler.h"
+#include "eng/Texture.h"
 #include "eng/Touch.h"
 
 namespace eng {
@@ -155,6 +156,8 @@ void Director::swapScenes() {
     }
     impl_->running = incoming;
     old = nullptr;  // the old tree goes now, before the new one enters
+    // With it go the pictures only it showed; the new scene's own are held by its nodes.
+    TextureCache::getInstance().removeUnused();
     incoming->onEnter();
     incoming->onEnterTransitionDidFinish();
 }

@@ -217,6 +217,14 @@ void SkeletonAnimation::forgetReadFiles() { sharedFiles().clear(); }
 
 bool SkeletonAnimation::isLoaded() const { return state_ && state_->loaded(); }
 
+std::vector<Texture*> SkeletonAnimation::getPages() {
+    std::vector<Texture*> pages;
+    if (!isLoaded() || !state_->files.atlas) return pages;
+    for (size_t i = 0; i < state_->files.atlas->pages.size(); ++i)
+        if (Texture* page = state_->page(static_cast<int>(i))) pages.push_back(page);
+    return pages;
+}
+
 namespace {
 
 bool reportTrack(std::set<int>& reported, int track) {

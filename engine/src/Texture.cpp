@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <map>
 #include <set>
 
@@ -13,6 +16,17 @@ namespace eng {
 
 namespace {
 Image makePlaceholder(int width, int height);
+
+// A screen's pictures are megabytes each, and the allocator keeps what they leave between the
+// blocks still in use: without handing those pages back, the next screen's pictures would be
+// laid on top of the last one's in the process's memory. Less than about a backdrop is not
+// worth a walk through the allocator's pages. (The page's allocator hands nothing back.)
+void handPagesBack([[maybe_unused]] size_t freedBytes) {
+#if defined(__GLIBC__)
+    constexpr size_t TRIM_BYTES = 4u << 20;
+    if (freedBytes >= TRIM_BYTES) malloc_trim(0);
+#endif
+}
 }  // namespace
 
 Texture::Texture(Image pixels, std::string name, bool placeholder)
@@ -32,6 +46,10 @@ Size Texture::getContentSize() const {
 
 int Texture::getPixelsWide() const { return width_; }
 int Texture::getPixelsHigh() const { return height_; }
+
+size_t Texture::decodedBytes() const {
+    return static_cast<size_t>(image_.width()) * static_cast<size_t>(image_.height()) * sizeof(uint32_t);
+}
 
 const Image& Texture::getImage() const {
     if (!path_.empty()) decode();
@@ -135,6 +153,41 @@ RefPtr<Texture> TextureCache::addImage(const std::string& fileName) {
 
 RefPtr<Texture> TextureCache::addPixels(Image pixels, const std::string& name) {
     return RefPtr<Texture>(new Texture(std::move(pixels), name, false));
+}
+
+namespace {
+
+// Forgets the pictures the test picks among those only the cache holds, and hands the pages
+// back when that was worth it.
+template <typename Picks>
+size_t forgetUnused(Picks picks) {
+    CacheState& s = state();
+    size_t removed = 0;
+    size_t bytes = 0;
+    for (auto it = s.byKey.begin(); it != s.byKey.end();) {
+        if (it->second->getReferenceCount() > 1 || !picks(it->second.get())) {
+            ++it;
+            continue;
+        }
+        bytes += it->second->decodedBytes();
+        it = s.byKey.erase(it);
+        ++removed;
+    }
+    handPagesBack(bytes);
+    return removed;
+}
+
+}  // namespace
+
+size_t TextureCache::removeUnused() {
+    return forgetUnused([](const Texture*) { return true; });
+}
+
+size_t TextureCache::removeUnused(std::vector<RefPtr<Texture>> among) {
+    std::set<const Texture*> given;
+    for (const RefPtr<Texture>& texture : among) given.insert(texture.get());
+    among.clear();
+    return forgetUnused([&given](const Texture* texture) { return given.count(texture) != 0; });
 }
 
 void TextureCache::removeAll() {

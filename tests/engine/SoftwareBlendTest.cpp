@@ -1,7 +1,8 @@
 // The software renderer blends copies and fills into its frame itself: upright copies and
 // fills must come out byte for byte as SDL's own blending draws them, whatever the frame's
 // format, tint, clip or place; stretched, turned and skewed pictures, sampled by our own
-// spans, where SDL puts them, with every pixel inside covered once.
+// spans, where SDL puts them (within a pixel: the page's GL is what they follow now), with
+// every pixel inside covered once.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -163,8 +164,11 @@ TEST_P(SoftwareSampleTest, OwnSamplingLandsWhereSdlsDoes) {
             far += most > 40;
         }
         const size_t pixels = sdl.size() / 4;
-        // SDL puts a stretched copy at the whole pixel its corner truncates to, we where the
-        // corner is: up to most of a pixel apart, seen mostly along the edges.
+        // SDL puts a stretched copy at the whole pixel its corner truncates to, and its two
+        // passes (stretch, then turn) round twice; we land pictures where the page's GL does
+        // (upright ones on whole pixels in a box about their centre, turned ones at their
+        // exact corners), reading past a part's edge as GL's filter does: up to most of a
+        // pixel apart, seen mostly along the edges.
         EXPECT_LT(sum / (3.0 * static_cast<double>(pixels)), 3.0);
         EXPECT_LT(far, static_cast<int>(pixels) / 30);
     }
@@ -203,6 +207,31 @@ const Case SAMPLED[] = {
 INSTANTIATE_TEST_SUITE_P(Sampled, SoftwareSampleTest, ::testing::ValuesIn(SAMPLED),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+class SoftwareLevelTest : public ::testing::TestWithParam<Case> {};
+
+// A stretched picture neither turned nor skewed lands on the same whole pixels whether its
+// stretched part is made once and kept or sampled straight into the frame (the first frame a
+// picture is drawn and every later one look alike), and both where the page draws it.
+TEST_P(SoftwareLevelTest, KeptAndStraightSampledLandAlike) {
+    eng::RefPtr<eng::Texture> picture = eng::TextureCache::getInstance().addPixels(everyAlpha(), "every-alpha");
+    std::vector<uint8_t> own[2];
+    for (const bool kept : {false, true}) {
+        eng::TurnedPictureCache::keepParts = kept;
+        own[kept] = drawBoth(GetParam(), picture.get()).second;
+    }
+    eng::TurnedPictureCache::keepParts = true;
+    expectSameBytes(own[0], own[1]);
+}
+
+const Case LEVEL[] = {
+    {"Stretched", SDL_PIXELFORMAT_ARGB8888, 20.7f, 8.3f, 1.6f, 0.f, WHITE, std::nullopt},
+    {"StretchedByAQuarter", SDL_PIXELFORMAT_ARGB8888, 11.45f, 6.8f, 1.25f, 0.f, eng::Color4B(255, 120, 120, 200), std::nullopt},
+    {"ShrunkAndHalfTurned", SDL_PIXELFORMAT_RGB888, 70.6f, 50.2f, 0.7f, 3.14159265f, WHITE, std::nullopt},
+    {"StretchedAndClipped", SDL_PIXELFORMAT_ARGB8888, 20.3f, 10.6f, 1.4f, 0.f, WHITE, eng::Rect(25, 15, 30, 21)},
+};
+INSTANTIATE_TEST_SUITE_P(Level, SoftwareLevelTest, ::testing::ValuesIn(LEVEL),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
 // A half-clear picture of one colour, placed any way at all, and the same picture as two
 // halves side by side (two parts meeting): every pixel well inside takes the colour blended
 // once, with neither a hole nor a seam where the halves meet, and every pixel well outside
@@ -223,7 +252,8 @@ TEST_P(SoftwarePlaceTest, EveryPixelInsideIsCoveredOnce) {
     for (const bool kept : {true, false}) for (const bool halves : {false, true}) {
         // A part made once lands at the whole pixel its place truncates to, so two halves made
         // apart may overlap or part by a pixel: only those sampled into the frame share out
-        // their edge.
+        // their edge. (Upright halves sampled in land each on whole pixels, as on the page:
+        // these meet, but halves a fraction of a pixel wide may overlap or part by one.)
         if (kept && halves) continue;
         SCOPED_TRACE(halves ? "two halves" : "whole");
         SCOPED_TRACE(kept ? "parts made once" : "sampled into the frame");

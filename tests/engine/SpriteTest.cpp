@@ -11,6 +11,7 @@
 #include "LogCapture.h"
 #include "Picture.h"
 #include "TempFolder.h"
+#include "eng/Scene.h"
 #include "eng/Sprite.h"
 #include "eng/Texture.h"
 
@@ -107,6 +108,37 @@ TEST_F(SpriteTest, APictureDamagedAfterItsHeaderKeepsItsSizeAndDrawsThePlacehold
     EXPECT_TRUE(s->getTexture()->isPlaceholder());
     EXPECT_EQ(pixels.row(0)[0], eng::Image::argb(255, 0, 255, 255));
     EXPECT_EQ(logs.count("cut.png"), 1u);
+}
+
+// A screen's pictures are megabytes each: once the screen is gone, those only it showed leave
+// memory, while the next screen's, and any still held, stay decoded and are not read again.
+TEST_F(SpriteTest, ALeavingScenesOwnPicturesLeaveMemoryWithIt) {
+    Picture::writeTestImage(art / "both.png", 40, 30, Rgb{1, 2, 3}, Rgb{4, 5, 6});
+    Picture::writeTestImage(art / "kept.png", 20, 10, Rgb{7, 8, 9}, Rgb{9, 8, 7});
+    GameHarness game(options());
+    auto first = eng::Scene::create();
+    for (const char* name : {"box.png", "both.png", "kept.png"}) {
+        eng::RefPtr<eng::Sprite> sprite = eng::Sprite::create(name);
+        sprite->getTexture()->getImage();  // as its first draw does
+        first->addChild(sprite);
+    }
+    game.runScene(first.get());
+    game.step();
+    eng::RefPtr<eng::Texture> held = eng::TextureCache::getInstance().addImage("kept.png");
+    ASSERT_GT(held->decodedBytes(), 0u);
+
+    auto second = eng::Scene::create();
+    second->addChild(eng::Sprite::create("both.png"));
+    first = nullptr;
+    game.runScene(second.get());
+    game.step();
+
+    eng::TextureCache& cache = eng::TextureCache::getInstance();
+    EXPECT_EQ(cache.addImage("box.png")->decodedBytes(), 0u) << "only the first screen showed it";
+    EXPECT_EQ(cache.addImage("both.png")->decodedBytes(), 40u * 30u * 4u) << "the second screen shows it too";
+    EXPECT_EQ(cache.addImage("kept.png"), held) << "somebody still holds it";
+    const eng::Image& again = cache.addImage("box.png")->getImage();
+    EXPECT_EQ(again.width(), 120) << "a forgotten picture is read from its file again";
 }
 
 TEST_F(SpriteTest, EmptySpriteHasNoSize) {

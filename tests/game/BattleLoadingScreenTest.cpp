@@ -3,6 +3,7 @@
 
 #include "common/CustomProgressTimer.h"
 #include "common/LoadingLayer.h"
+#include "eng/Texture.h"
 #include "platform/DesktopPlatform.h"
 
 namespace {
@@ -73,6 +74,32 @@ TEST_F(BattleLoadingScreenTest, TheBarFillsAsTheBattlesPicturesAreRead) {
     harness().advance(2.0);
     EXPECT_FLOAT_EQ(loading()->getLoadedShare(), 1.f);
     EXPECT_FLOAT_EQ(loading()->getProgressBar()->getRangePercentage(), 100.f);
+}
+
+// By night the hero's night page is read ahead, not the day's; as the screen goes, its own
+// art (the talking person's page alone is 6.5 MB) leaves memory, the battle's stays.
+TEST_F(BattleLoadingScreenTest, AsItGoesThePicturesOnlyItShowedLeaveMemory) {
+    eng::TextureCache::getInstance().removeUnused();  // what earlier tests in this process read
+    finishTutorial();
+    night();
+    writeScript("banditZombie_0_500\n");
+    start();
+    harness().advance(2.0);
+    std::vector<std::uint8_t> rgb;
+    int width = 0, height = 0;
+    harness().captureRgb(rgb, width, height);  // the talking person drawn
+    eng::TextureCache& cache = eng::TextureCache::getInstance();
+    const std::string person = "skeleton/hero1_front_face.png";
+    ASSERT_GT(cache.addImage(person)->decodedBytes(), 0u);
+    EXPECT_GT(cache.addImage("skeleton/all_heroes_animation_american_night.png")->decodedBytes(), 0u);
+    EXPECT_EQ(cache.addImage("skeleton/all_heroes_animation_american.png")->decodedBytes(), 0u);
+
+    harness().advance(8.5);
+    ASSERT_EQ(loading(), nullptr);
+    EXPECT_EQ(cache.addImage(person)->decodedBytes(), 0u);
+    EXPECT_EQ(cache.addImage("loading_logo.png")->decodedBytes(), 0u);
+    EXPECT_GT(cache.addImage("bone.png")->decodedBytes(), 0u) << "gore read ahead stays for the first kill";
+    EXPECT_GT(cache.addImage("skeleton/all_heroes_animation_american_night.png")->decodedBytes(), 0u);
 }
 
 TEST_F(BattleLoadingScreenTest, NothingBehindItCanBeTouchedAndItLeavesAfterTenSeconds) {

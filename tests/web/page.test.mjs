@@ -33,15 +33,16 @@ const SIZE = '1136x640';
 const STEPS = 30;
 const PAGE_TIMEOUT_MS = 180000;
 
-// A pixel differs when a channel is off by more than this (edges of scaled pictures and the
-// glyphs of two rasterisers); the share of such pixels and the mean difference bound a screen.
-// The desktop samples stretched and turned pictures by its own spans while the page's GL
-// samples each fragment, so a stretched frame's or word's edge may land a pixel apart: up to
-// about 1.4 % of a screen's pixels and a mean of 2.2 on the map and the phone's training. A
-// panel, a figure or a page of the map missing or misplaced differs far more than that.
+// A pixel differs when a channel is off by more than this (edges of turned figures, whose
+// kept parts land on whole pixels on the desktop, and the glyphs of two rasterisers); the
+// share of such pixels and the mean difference bound a screen. Both place a picture by one
+// rule and sample it alike, so what is left is up to about a quarter of a percent of a
+// screen's pixels and a mean of 1.2 (the desktop's blending rounds down, a level darker under
+// the night's shade). A panel, a figure or a page of the map missing or misplaced differs far
+// more than that.
 const PIXEL_THRESHOLD = 48;
-const MAX_DIFFERING_SHARE = 0.015;
-const MAX_MEAN_DIFFERENCE = 2.5;
+const MAX_DIFFERING_SHARE = 0.01;
+const MAX_MEAN_DIFFERENCE = 2.0;
 // The platform side's notices ("Ad: ...", shown at the armoury's first visit) are drawn
 // nowhere, on the page as on the desktop: every screenshot is compared whole.
 

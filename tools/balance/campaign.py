@@ -13,6 +13,10 @@ import tables
 from game import FIRST_LAUNCH, NIGHT_AFTER_DAY, copy_profile
 
 PLAYER = report.MEDIAN
+# Purchases are weighed for the same thumb with and without power-ups: a gun is worth most to the
+# player who has no bomb left for the crowd it answers, and one measured only with a full stock of
+# bombs and nitro never looked worth buying.
+MEASURING = (PLAYER, report.player(0.40, 0.30, False))
 MAX_ATTEMPTS = 5
 # Minutes of the day between two campaign battles: the whole campaign stays within a morning
 # and afternoon, so it is played by day and collects the daily reward once.
@@ -50,7 +54,7 @@ class Counter:
         self.power_ups = tables.power_ups()
         self.heroes = tables.heroes()
 
-    def choices(self, profile, levels_left, rounds_a_battle):
+    def choices(self, profile, levels_left, rounds_a_battle, gold=None):
         """(label, orders, gold, gems, battles served) of each purchase worth measuring: an
         unlock serves every level left, rounds as many battles as they last, power-ups one."""
         unlocked = ids(profile.get("unlocked_weapons", "1"))
@@ -59,14 +63,23 @@ class Counter:
         for w, info in sorted(self.weapons.items()):
             if w in unlocked or w < 3:
                 continue
-            orders = ["unlock:%d" % w]
-            # Room in the bar: the weakest chosen weapon other than the first makes way.
+            # Room in the bar: one of the chosen weapons other than the first makes way, each
+            # measured (making way by the lowest number put the M15 out for the hammer's sake).
+            ways = [([], "")]
             if len(selected) >= 3:
-                orders.append("select:%d" % min(x for x in selected if x != 1))
-                orders.append("select:%d" % w)
-            qty, price = info["packs"][1]
-            orders.append("ammo:%d:2" % w)
-            out.append(("unlock %s + %d rounds" % (info["name"], qty), orders, info["unlock_gold"] + price, 0, levels_left))
+                ways = [(["select:%d" % x, "select:%d" % w], " for the %s" % self.weapons[x]["name"])
+                        for x in selected if x != 1]
+            # With the middle pack; with the smallest only when the middle is beyond the gold in
+            # hand (a dear gun with a few rounds may be within reach). Offered always, the
+            # smallest won on price where the middle one was as good, and the hammer's ten rounds
+            # were gone before the level's heavy zombie came.
+            packs = (2,) if gold is None or info["unlock_gold"] + info["packs"][1][1] <= gold else (2, 1)
+            for swap, instead in ways:
+                for pack in packs:
+                    qty, price = info["packs"][pack - 1]
+                    out.append(("unlock %s + %d rounds%s" % (info["name"], qty, instead),
+                                ["unlock:%d" % w] + swap + ["ammo:%d:%d" % (w, pack)],
+                                info["unlock_gold"] + price, 0, levels_left))
         for w in selected:
             qty, price = self.weapons[w]["packs"][1]
             lasts = max(1.0, qty / max(1, rounds_a_battle))
@@ -99,9 +112,11 @@ def measure_all(game, base, theme, level, clock, choices, jobs, seeds):
     with ThreadPoolExecutor(max_workers=jobs) as pool:
         list(pool.map(lambda t: game.shop(t[0], theme, level, clock, t[1], topped) if t[1] else None, trials))
         runs = [(n, seed) for n in range(len(trials)) for seed in range(1, seeds + 1)]
-        # Odd seeds by day, even by night; the same seeds for every choice.
+        # Odd seeds by day, even by night, and every other pair of them without power-ups; the
+        # same seeds for every choice.
         records = list(pool.map(lambda r: (r[0], game.play_on_copy(
-            trials[r[0]][0], theme, level, clock if r[1] % 2 else clock + NIGHT_AFTER_DAY, PLAYER, 7000 + r[1])), runs))
+            trials[r[0]][0], theme, level, clock if r[1] % 2 else clock + NIGHT_AFTER_DAY,
+            MEASURING[(r[1] // 2) % len(MEASURING)], 7000 + r[1])), runs))
     shutil.rmtree(folder, ignore_errors=True)
     wins = [0] * len(trials)
     for n, record in records:
@@ -118,7 +133,7 @@ def shop_by_counting(game, profile, theme, level, clock, jobs, log, income, leve
     for _ in range(rounds):
         state = game.read_profile(profile)
         gold, gems = int(state.get("gold_score", 0)), int(state.get("gems_score", 0))
-        options = counter.choices(state, levels_left, rounds_a_battle)
+        options = counter.choices(state, levels_left, rounds_a_battle, gold)
         rates = measure_all(game, profile, theme, level, clock, [[]] + [o[1] for o in options], jobs, seeds)
         base = rates[0]
         any_bought = False

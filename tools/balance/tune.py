@@ -4,6 +4,10 @@ with (build/balance/profiles): every player of the grid by day and by night, a f
 a copy of the assets, and prints the win rates. For tuning a script before a full run.
 
     tools/balance/tune.py 1-3 [--stretch 1.0,1.2] [--seeds 20] [--script FILE] [--from build/balance]
+                          [--orders "unlock:3 ammo:3:2"] [--players skilled,0.40-0.30-pu]
+
+--orders: armoury orders (ScreenPlayer's) carried out on the copy first, with gold and gems
+topped up, to see what a purchase would do for every player at that level.
 """
 import argparse
 import json
@@ -18,7 +22,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import balance  # noqa: E402
 import tables  # noqa: E402
-from game import NIGHT_AFTER_DAY, Game  # noqa: E402
+from game import NIGHT_AFTER_DAY, Game, copy_profile  # noqa: E402
 
 
 def stretched(text, factor):
@@ -40,6 +44,8 @@ def main():
     parser.add_argument("--program", default=str(tables.ROOT / "build/release/zombie-defence"))
     parser.add_argument("--from", dest="source", default=str(tables.ROOT / "build/balance"))
     parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
+    parser.add_argument("--orders", default="", help="armoury orders on the copy of the profile first")
+    parser.add_argument("--players", default="", help="comma-separated players (default: the grid's)")
     args = parser.parse_args()
     theme, level = (int(n) for n in args.level.split("-"))
     source = Path(args.source) / "profiles"
@@ -55,10 +61,16 @@ def main():
             shutil.copytree(assets, copy, symlinks=True)
             (copy / ("levels/theme_%d/level_%d.txt" % (theme, level))).write_text(stretched(script, factor))
             game = Game(args.program, work / "runs", assets=copy)
-            runs = [(day, p, s) for day in (True, False) for p in balance.players() for s in range(1, args.seeds + 1)]
+            template = source / ("level-%s.db" % args.level)
+            if args.orders:
+                template = copy_profile(template, work / "ordered.db")
+                game.shop(template, theme, level, clock, args.orders.split(),
+                          {"gold_score": "int:1000000", "gems_score": "int:1000000"})
+            players = args.players.split(",") if args.players else balance.players()
+            runs = [(day, p, s) for day in (True, False) for p in players for s in range(1, args.seeds + 1)]
             with ThreadPoolExecutor(max_workers=args.jobs) as pool:
                 results = list(pool.map(lambda r: (r, game.play_on_copy(
-                    source / ("level-%s.db" % args.level), theme, level, clock if r[0] else clock + NIGHT_AFTER_DAY,
+                    template, theme, level, clock if r[0] else clock + NIGHT_AFTER_DAY,
                     r[1], r[2])), runs))
             wins, ends = defaultdict(int), defaultdict(lambda: defaultdict(int))
             health = defaultdict(list)
@@ -69,9 +81,10 @@ def main():
                 if not rec.get("won"):
                     ends[day][rec.get("ended")] += 1
             for day in (True, False):
-                print("x%.2f %-5s %s  skilled health %.0f%%  %s" % (factor, "day" if day else "night", " ".join(
-                    "%3.0f" % (100 * wins[(day, p)] / args.seeds) for p in balance.players()),
-                    100 * sorted(health[day])[len(health[day]) // 2], dict(ends[day])))
+                skilled = ("  skilled health %.0f%%" % (100 * sorted(health[day])[len(health[day]) // 2])
+                           if health[day] else "")
+                print("x%.2f %-5s %s%s  %s" % (factor, "day" if day else "night", " ".join(
+                    "%3.0f" % (100 * wins[(day, p)] / args.seeds) for p in players), skilled, dict(ends[day])))
 
 
 if __name__ == "__main__":

@@ -29,7 +29,18 @@ constexpr std::int64_t HALF = std::int64_t{1} << (FRACTION_BITS - 1);
 // difference and a fraction inside a signed 16-bit lane.
 inline int fractionOf(std::int64_t at) { return static_cast<int>((at >> (FRACTION_BITS - 7)) & 127); }
 
-inline int lerp(int from, int to, int f) { return from + (((to - from) * f) >> 7); }
+// Rounded to the nearest, as GL's filter is: cut down, every step lost half a level on
+// average and a stretched picture came out a level or more darker than the page's.
+constexpr int ROUNDING = 64;
+inline int lerp(int from, int to, int f) { return from + (((to - from) * f + ROUNDING) >> 7); }
+
+#if defined(__SSE2__)
+// The same in each 16-bit lane.
+inline __m128i lerpLanes(__m128i from, __m128i to, __m128i f) {
+    const __m128i scaled = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(to, from), f), _mm_set1_epi16(ROUNDING));
+    return _mm_add_epi16(from, _mm_srai_epi16(scaled, 7));
+}
+#endif
 
 #if defined(__SSE2__)
 // The same sum as between(), for a pixel whose four neighbours all lie inside the picture:
@@ -38,9 +49,9 @@ inline std::uint32_t betweenInside(const std::uint32_t* topLeft, int pitch, int 
     const __m128i zero = _mm_setzero_si128();
     const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(topLeft)), zero);
     const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(topLeft + pitch)), zero);
-    const __m128i down = _mm_add_epi16(top, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi16(static_cast<short>(fy))), 7));
+    const __m128i down = lerpLanes(top, bottom, _mm_set1_epi16(static_cast<short>(fy)));
     const __m128i right = _mm_srli_si128(down, 8);
-    const __m128i across = _mm_add_epi16(down, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, down), _mm_set1_epi16(static_cast<short>(fx))), 7));
+    const __m128i across = lerpLanes(down, right, _mm_set1_epi16(static_cast<short>(fx)));
     return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(across, across)));
 }
 #else
@@ -111,6 +122,12 @@ void sampleInsideNarrow(const std::uint32_t* part, int pitch, std::int64_t su, s
 #define ZD_WIDE_SAMPLE 1
 #include <immintrin.h>
 
+// The same with the fraction given in 32768ths (f << 8): the multiply's own rounding,
+// ((d * f << 8) + 16384) >> 15, is exactly (d * f + 64) >> 7, in one instruction.
+__attribute__((target("avx2"))) inline __m256i lerpLanes(__m256i from, __m256i to, __m256i fShifted) {
+    return _mm256_add_epi16(from, _mm256_mulhrs_epi16(_mm256_sub_epi16(to, from), fShifted));
+}
+
 // The same, two pixels at a time in the two halves of a 256-bit register, for processors that
 // have them; the sums are those of betweenInside, so both give the same bytes.
 __attribute__((target("avx2"))) void sampleInsideWide(const std::uint32_t* part, int pitch, std::int64_t su,
@@ -124,13 +141,13 @@ __attribute__((target("avx2"))) void sampleInsideWide(const std::uint32_t* part,
         auto two = [](const std::uint32_t* at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)); };
         const __m256i top = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(two(p), two(q)));
         const __m256i bottom = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(two(p + pitch), two(q + pitch)));
-        const __m256i fy = _mm256_set_m128i(_mm_set1_epi16(static_cast<short>(fractionOf(qv))),
-                                            _mm_set1_epi16(static_cast<short>(fractionOf(sv))));
-        const __m256i fx = _mm256_set_m128i(_mm_set1_epi16(static_cast<short>(fractionOf(qu))),
-                                            _mm_set1_epi16(static_cast<short>(fractionOf(su))));
-        const __m256i down = _mm256_add_epi16(top, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(bottom, top), fy), 7));
+        const __m256i fy = _mm256_set_m128i(_mm_set1_epi16(static_cast<short>(fractionOf(qv) << 8)),
+                                            _mm_set1_epi16(static_cast<short>(fractionOf(sv) << 8)));
+        const __m256i fx = _mm256_set_m128i(_mm_set1_epi16(static_cast<short>(fractionOf(qu) << 8)),
+                                            _mm_set1_epi16(static_cast<short>(fractionOf(su) << 8)));
+        const __m256i down = lerpLanes(top, bottom, fy);
         const __m256i right = _mm256_srli_si256(down, 8);
-        const __m256i across = _mm256_add_epi16(down, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(right, down), fx), 7));
+        const __m256i across = lerpLanes(down, right, fx);
         const __m256i packed = _mm256_packus_epi16(across, across);
         out[i] = static_cast<std::uint32_t>(_mm256_extract_epi32(packed, 0));
         out[i + 1] = static_cast<std::uint32_t>(_mm256_extract_epi32(packed, 4));
@@ -158,14 +175,14 @@ void acrossNarrow(const std::int16_t* blended, const int* lefts, const int* righ
         auto pixel = [&](int at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + 4 * at)); };
         const __m128i a = _mm_unpacklo_epi64(pixel(lefts[i]), pixel(lefts[i + 1]));
         const __m128i b = _mm_unpacklo_epi64(pixel(rights[i]), pixel(rights[i + 1]));
-        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(steps + i));
-        const __m128i mixed = _mm_add_epi16(a, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(b, a), f), 7));
+        const __m128i f = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(steps + i)), 8);
+        const __m128i mixed = lerpLanes(a, b, f);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(mixed, mixed));
 #else
         for (std::size_t k = i; k < i + 2; ++k) {
             const std::int16_t* left = blended + 4 * lefts[k];
             const std::int16_t* right = blended + 4 * rights[k];
-            const int f = static_cast<int>(steps[k] & 0xFF);
+            const int f = static_cast<int>((steps[k] >> 8) & 0xFF);
             std::uint32_t pixel = 0;
             for (int c = 0; c < 4; ++c) pixel |= static_cast<std::uint32_t>(lerp(left[c], right[c], f)) << (8 * c);
             out[k] = pixel;
@@ -190,7 +207,7 @@ __attribute__((target("avx2"))) void acrossWide(const std::int16_t* blended, con
             b = _mm256_set_epi64x(pixel(rights[i + 3]), pixel(rights[i + 2]), pixel(rights[i + 1]), pixel(rights[i]));
         }
         const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(steps + i));
-        const __m256i mixed = _mm256_add_epi16(a, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b, a), f), 7));
+        const __m256i mixed = lerpLanes(a, b, f);
         // Packing works in each half: pixels 0 1 0 1 | 2 3 2 3, the first of each half kept.
         const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(mixed, mixed), 0x08);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
@@ -241,8 +258,15 @@ void QuadSampler::emit(int y, int x, int count, std::uint32_t tint) {
     std::copy(row_.begin(), row_.begin() + count, target_.box + static_cast<std::ptrdiff_t>(y) * target_.pitch + x);
 }
 
-void QuadSampler::run(const PixelView& picture, const DrawQuad& quad) {
+// Placed and sampled as the page's GL draws the same quad: the quad's corners where both
+// renderers land them, a frame pixel drawn when its centre lies inside, its centre's place in
+// the picture carried linearly from the corners, and read between the four texels nearest to
+// it (texel centres at half pixels). Those may lie past the part's edge in the rest of the
+// picture (an atlas's clear margin), as GL's filter reads them; only past the picture's own
+// edge does its edge pixel repeat.
+void QuadSampler::run(const PixelView& picture, const DrawQuad& given) {
     if (!picture.pixels || picture.width <= 0 || picture.height <= 0) return;
+    const DrawQuad quad = placedOnPixels(given);
     const DrawVertex& o = quad.corners[3];
     const DrawVertex& right = quad.corners[2];
     const DrawVertex& bottom = quad.corners[0];
@@ -260,16 +284,15 @@ void QuadSampler::run(const PixelView& picture, const DrawQuad& quad) {
     const int leftEnd = std::clamp(static_cast<int>(std::lround(std::max(o.u, right.u) * pw)), 0, picture.width);
     const int top = std::clamp(static_cast<int>(std::lround(std::min(o.v, bottom.v) * ph)), 0, picture.height);
     const int topEnd = std::clamp(static_cast<int>(std::lround(std::max(o.v, bottom.v) * ph)), 0, picture.height);
-    const int w = leftEnd - left, h = topEnd - top;
-    if (w <= 0 || h <= 0) return;
+    if (leftEnd <= left || topEnd <= top) return;
 
-    // The picture's x and y (less half a pixel, where the filter reads from, and relative to
-    // the part) at the frame's pixel centre (x + 0.5, y + 0.5): u0 + ux * x + uy * y.
+    // The picture's x and y less half a pixel (where the filter reads from) at the frame's
+    // pixel centre (x + 0.5, y + 0.5): u0 + ux * x + uy * y.
     const double du = (right.u - o.u) * pw, dv = (bottom.v - o.v) * ph;
     const double ux = du * downY / det, uy = -du * downX / det;
     const double vx = -dv * acrossY / det, vy = dv * acrossX / det;
-    const double u0 = o.u * pw - left - 0.5 + ux * (0.5 - o.x) + uy * (0.5 - o.y);
-    const double v0 = o.v * ph - top - 0.5 + vx * (0.5 - o.x) + vy * (0.5 - o.y);
+    const double u0 = o.u * pw - 0.5 + ux * (0.5 - o.x) + uy * (0.5 - o.y);
+    const double v0 = o.v * ph - 0.5 + vx * (0.5 - o.x) + vy * (0.5 - o.y);
 
     const SDL_Rect& clip = target_.clip;
     float minY = o.y, maxY = o.y;
@@ -278,10 +301,11 @@ void QuadSampler::run(const PixelView& picture, const DrawQuad& quad) {
         maxY = std::max(maxY, c.y);
     }
     Mapping m;
-    m.part = picture.pixels + static_cast<std::ptrdiff_t>(top) * picture.pitch + left;
+    m.pixels = picture.pixels;
     m.pitch = picture.pitch;
-    m.w = w;
-    m.h = h;
+    m.w = picture.width;
+    m.h = picture.height;
+    m.left = left, m.right = leftEnd, m.top = top, m.bottom = topEnd;
     m.u0 = u0, m.ux = ux, m.uy = uy, m.v0 = v0, m.vx = vx, m.vy = vy;
     m.y0 = std::max(clip.y, static_cast<int>(std::floor(minY)) - 1);
     m.y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(maxY)) + 1);
@@ -299,29 +323,33 @@ void QuadSampler::run(const PixelView& picture, const DrawQuad& quad) {
 void QuadSampler::drawAny(const Mapping& m) {
     const SDL_Rect& clip = target_.clip;
     const int w = m.w, h = m.h, pitch = m.pitch;
-    const std::uint32_t* part = m.part;
-    // Past its edge the part reads as its edge pixel, as a texture clamped to its edge does.
+    const std::uint32_t* pixels = m.pixels;
+    // Past its edge the picture reads as its edge pixel, as a texture clamped to its edge does.
     auto at = [&](int x, int y) {
-        return part[static_cast<std::ptrdiff_t>(std::clamp(y, 0, h - 1)) * pitch + std::clamp(x, 0, w - 1)];
+        return pixels[static_cast<std::ptrdiff_t>(std::clamp(y, 0, h - 1)) * pitch + std::clamp(x, 0, w - 1)];
     };
     const std::int64_t stepU = fixed(m.ux), stepV = fixed(m.vx);
-    const std::int64_t uEnd = (static_cast<std::int64_t>(w) << FRACTION_BITS) - HALF;
-    const std::int64_t vEnd = (static_cast<std::int64_t>(h) << FRACTION_BITS) - HALF;
+    // The samples of the pixels whose centres lie inside the part.
+    const std::int64_t uBegin = (static_cast<std::int64_t>(m.left) << FRACTION_BITS) - HALF;
+    const std::int64_t uEnd = (static_cast<std::int64_t>(m.right) << FRACTION_BITS) - HALF;
+    const std::int64_t vBegin = (static_cast<std::int64_t>(m.top) << FRACTION_BITS) - HALF;
+    const std::int64_t vEnd = (static_cast<std::int64_t>(m.bottom) << FRACTION_BITS) - HALF;
     const double inverseU = inverseOf(m.ux), inverseV = inverseOf(m.vx);
 
     for (int y = m.y0; y < m.y1; ++y) {
         const double rowU = m.u0 + m.uy * y, rowV = m.v0 + m.vy * y;
         const Along u{rowU, m.ux, inverseU}, v{rowV, m.vx, inverseV};
         double lo = clip.x, hi = clip.x + clip.w;
-        narrow(u, -0.5, w - 0.5, lo, hi);
-        narrow(v, -0.5, h - 0.5, lo, hi);
+        narrow(u, m.left - 0.5, m.right - 0.5, lo, hi);
+        narrow(v, m.top - 0.5, m.bottom - 0.5, lo, hi);
         if (hi <= lo) continue;
         const int x0 = static_cast<int>(lo), count = static_cast<int>(hi) - x0;
         if (row_.size() < static_cast<std::size_t>(count)) row_.resize(static_cast<std::size_t>(count));
-        // The pixels whose samples have all four neighbours inside the part, a pixel to spare.
+        // The pixels surely inside the part whose samples have all four neighbours inside the
+        // picture, a pixel to spare.
         double inLo = lo, inHi = hi;
-        within(u, 0.0, w - 1.0, inLo, inHi);
-        within(v, 0.0, h - 1.0, inLo, inHi);
+        within(u, std::max(0.0, m.left - 0.5), std::min(w - 1.0, m.right - 0.5), inLo, inHi);
+        within(v, std::max(0.0, m.top - 0.5), std::min(h - 1.0, m.bottom - 0.5), inLo, inHi);
         const int inside0 = inHi > inLo ? static_cast<int>(inLo) - x0 : count;
         const int inside1 = inHi > inLo ? static_cast<int>(inHi) - x0 : count;
         const std::int64_t su = fixed(rowU + m.ux * x0), sv = fixed(rowV + m.vx * x0);
@@ -329,7 +357,7 @@ void QuadSampler::drawAny(const Mapping& m) {
             for (int i = from; i < to; ++i) {
                 const std::int64_t pu = su + stepU * i, pv = sv + stepV * i;
                 std::uint32_t& out = row_[static_cast<std::size_t>(i)];
-                if (pu < -HALF || pu >= uEnd || pv < -HALF || pv >= vEnd) {
+                if (pu < uBegin || pu >= uEnd || pv < vBegin || pv >= vEnd) {
                     out = 0;
                     continue;
                 }
@@ -338,58 +366,65 @@ void QuadSampler::drawAny(const Mapping& m) {
             }
         };
         edge(0, inside0);
-        sampleInside(part, pitch, su + stepU * inside0, sv + stepV * inside0, stepU, stepV, row_.data() + inside0,
+        sampleInside(pixels, pitch, su + stepU * inside0, sv + stepV * inside0, stepU, stepV, row_.data() + inside0,
                      inside1 - inside0);
         edge(inside1, count);
         emit(y, x0, count, m.tint);
     }
 }
-
 // Upright, every row reads the same columns with the same fractions, found once; each row
-// blends its two picture rows into one (over the picture's width, not the frame's), and each
-// pixel is then one step between two of its pixels, two pixels at a time.
+// blends its two picture rows into one (over the columns read, not the frame's width), and
+// each pixel is then one step between two of its pixels, two pixels at a time.
 void QuadSampler::drawUpright(const Mapping& m) {
     const SDL_Rect& clip = target_.clip;
-    const int w = m.w, h = m.h;
     double lo = clip.x, hi = clip.x + clip.w;
-    narrow(Along{m.u0, m.ux, inverseOf(m.ux)}, -0.5, w - 0.5, lo, hi);
+    narrow(Along{m.u0, m.ux, inverseOf(m.ux)}, m.left - 0.5, m.right - 0.5, lo, hi);
     if (hi <= lo) return;
     const int x0 = static_cast<int>(lo), count = static_cast<int>(hi) - x0;
     // Rounded up to fours; a column outside the quad reads the clear pixel kept past the end.
     const auto pairs = static_cast<std::size_t>(count + 3) / 4 * 4;
-    lefts_.assign(pairs, w);
-    rights_.assign(pairs, w);
+    constexpr int OUTSIDE = -1;
+    lefts_.assign(pairs, OUTSIDE);
+    rights_.assign(pairs, OUTSIDE);
     steps_.assign(pairs, 0);
     const std::int64_t stepU = fixed(m.ux);
-    const std::int64_t uEnd = (static_cast<std::int64_t>(w) << FRACTION_BITS) - HALF;
-    const std::int64_t vEnd = (static_cast<std::int64_t>(h) << FRACTION_BITS) - HALF;
+    const std::int64_t uBegin = (static_cast<std::int64_t>(m.left) << FRACTION_BITS) - HALF;
+    const std::int64_t uEnd = (static_cast<std::int64_t>(m.right) << FRACTION_BITS) - HALF;
+    const std::int64_t vBegin = (static_cast<std::int64_t>(m.top) << FRACTION_BITS) - HALF;
+    const std::int64_t vEnd = (static_cast<std::int64_t>(m.bottom) << FRACTION_BITS) - HALF;
     std::int64_t su = fixed(m.u0 + m.ux * x0);
-    int first = w, last = -1;
+    int first = m.w, last = -1;
     for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i, su += stepU) {
-        if (su < -HALF || su >= uEnd) continue;
+        if (su < uBegin || su >= uEnd) continue;
         const auto ix = static_cast<int>(su >> FRACTION_BITS);
-        lefts_[i] = std::clamp(ix, 0, w - 1);
-        rights_[i] = std::clamp(ix + 1, 0, w - 1);
-        // The fraction in each of a pixel's four 16-bit channels.
-        steps_[i] = static_cast<std::uint64_t>(fractionOf(su)) * 0x0001000100010001ull;
+        lefts_[i] = std::clamp(ix, 0, m.w - 1);
+        rights_[i] = std::clamp(ix + 1, 0, m.w - 1);
+        // The fraction in 32768ths in each of a pixel's four 16-bit channels.
+        steps_[i] = static_cast<std::uint64_t>(fractionOf(su) << 8) * 0x0001000100010001ull;
         first = std::min(first, lefts_[i]);
         last = std::max(last, rights_[i]);
     }
     if (last < first) return;
+    // Columns counted from the first read; the clear pixel just past the last.
+    const int clear = last - first + 1;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        lefts_[i] = lefts_[i] == OUTSIDE ? clear : lefts_[i] - first;
+        rights_[i] = rights_[i] == OUTSIDE ? clear : rights_[i] - first;
+    }
     // Stretched to several times its width, four frame columns in a row often read the same
     // two picture columns.
     sameFour_.assign(pairs / 4, 0);
     for (std::size_t i = 0; i < pairs; i += 4)
         sameFour_[i / 4] = lefts_[i] == lefts_[i + 3] && rights_[i] == rights_[i + 3];
     if (row_.size() < pairs) row_.resize(pairs);
-    blended_.assign(static_cast<std::size_t>(w + 1) * 4, 0);
+    blended_.assign(static_cast<std::size_t>(clear + 1) * 4, 0);
     for (int y = m.y0; y < m.y1; ++y) {
         const std::int64_t sv = fixed(m.v0 + m.vy * y);
-        if (sv < -HALF || sv >= vEnd) continue;
+        if (sv < vBegin || sv >= vEnd) continue;
         const auto iy = static_cast<int>(sv >> FRACTION_BITS);
-        const std::uint32_t* upper = m.part + static_cast<std::ptrdiff_t>(std::clamp(iy, 0, h - 1)) * m.pitch;
-        const std::uint32_t* lower = m.part + static_cast<std::ptrdiff_t>(std::clamp(iy + 1, 0, h - 1)) * m.pitch;
-        blendRows(upper, lower, first, last + 1, fractionOf(sv));
+        const std::uint32_t* upper = m.pixels + static_cast<std::ptrdiff_t>(std::clamp(iy, 0, m.h - 1)) * m.pitch + first;
+        const std::uint32_t* lower = m.pixels + static_cast<std::ptrdiff_t>(std::clamp(iy + 1, 0, m.h - 1)) * m.pitch + first;
+        blendRows(upper, lower, 0, clear, fractionOf(sv));
         acrossRow(pairs);
         emit(y, x0, count, m.tint);
     }
@@ -406,7 +441,7 @@ void QuadSampler::blendRows(const std::uint32_t* upper, const std::uint32_t* low
     for (; x + 2 <= to; x += 2) {
         const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + x)), zero);
         const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + x)), zero);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_add_epi16(a, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(b, a), f), 7)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), lerpLanes(a, b, f));
     }
 #endif
     for (; x < to; ++x)

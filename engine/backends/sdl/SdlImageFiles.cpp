@@ -1,13 +1,20 @@
-// Picture files in the desktop build: SDL_image decodes and writes them.
+// Picture files in the desktop build: libpng reads the game's own kind of PNG, SDL_image
+// decodes every other and writes them.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include "eng/Image.h"
+#include "sdl/PngFile.h"
 #include "sdl/SurfaceImage.h"
 
 namespace eng {
 
 bool Image::load(const std::string& path, Image& out, std::string& error) {
+    switch (PngFile::read(path, out, error)) {
+    case PngFile::Read::Done: return true;
+    case PngFile::Read::Failed: return false;
+    case PngFile::Read::NotMine: break;
+    }
     if (takeSurfaceImage(IMG_Load(path.c_str()), out)) return true;
     error = IMG_GetError();
     return false;

@@ -59,8 +59,9 @@ bool mostlyInside(const DrawQuad& quad, const SDL_Rect& clip) {
     return 2.f * inside >= (x1 - x0) * (y1 - y0);
 }
 
-// The whole pixels the quad's corners reach; false when they are not all finite or lie past
-// any frame.
+// The whole pixels the quad's corners reach and a margin round them (the sampler puts a level
+// picture on whole pixels, which may take it a pixel past its corners); false when they are
+// not all finite or lie past any frame.
 bool cornersBox(const DrawQuad& quad, SDL_Rect& box) {
     float x0 = quad.corners[0].x, x1 = x0, y0 = quad.corners[0].y, y1 = y0;
     for (const DrawVertex& v : quad.corners) {
@@ -69,8 +70,9 @@ bool cornersBox(const DrawQuad& quad, SDL_Rect& box) {
     }
     constexpr float FAR = 1e6f;
     if (!(x0 >= -FAR && x1 <= FAR && y0 >= -FAR && y1 <= FAR)) return false;
-    const auto left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
-    box = SDL_Rect{left, top, static_cast<int>(std::ceil(x1)) - left, static_cast<int>(std::ceil(y1)) - top};
+    constexpr int MARGIN = 2;
+    const int left = static_cast<int>(std::floor(x0)) - MARGIN, top = static_cast<int>(std::floor(y0)) - MARGIN;
+    box = SDL_Rect{left, top, static_cast<int>(std::ceil(x1)) + MARGIN - left, static_cast<int>(std::ceil(y1)) + MARGIN - top};
     return true;
 }
 

@@ -184,6 +184,10 @@ bool TurnedPictureCache::make(const Key& key, const PixelView& source, Part& par
     quad.corners[1] = DrawVertex{cx + ax + dx, cy + ay + dy, Color4B(255, 255, 255, 255), u1, v1};
     quad.corners[2] = DrawVertex{cx + ax - dx, cy + ay - dy, Color4B(255, 255, 255, 255), u1, v0};
     quad.corners[3] = DrawVertex{cx - ax - dx, cy - ay - dy, Color4B(255, 255, 255, 255), u0, v0};
+    // As a copy, so that a level part lands in its box on the pixels the page draws it on.
+    quad.upright = true;
+    quad.copy = DrawCopy{{key.srcX, key.srcY, key.srcW, key.srcH}, cx - w / 2.f, cy - h / 2.f, w, h,
+                         static_cast<double>(key.halfDegrees) / 2.0, (key.flip & 1) != 0, (key.flip & 2) != 0};
     box_.assign(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height), 0);
     sampler_.sample(box_.data(), part.width, part.height, source, quad);
     pack(box_.data(), rows_, part);

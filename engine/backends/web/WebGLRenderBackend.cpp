@@ -13,9 +13,6 @@ namespace eng {
 
 namespace {
 
-// The largest picture side the desktop's software renderer keeps ready stretched.
-constexpr float STRETCHED_MAX_SIDE = 2048.f;
-
 const char* const VERTEX_SHADER = R"(
 attribute vec2 position;
 attribute vec2 texCoord;
@@ -65,41 +62,6 @@ GLuint uploadPixels(int w, int h, const std::uint8_t* rgba) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return id;
-}
-
-// Where SDL's software renderer, which the headless desktop draws with, puts a picture that is
-// not turned: on whole pixels, its corner and size cut to integers. A stretched one it first
-// draws into a texture of its own, a pixel wider all round and centred on the same point, and
-// places that; the same cuts then land its edges where the desktop has them.
-void wholePixels(const DrawCopy& c, float& x0, float& y0, float& x1, float& y1) {
-    bool stretched = std::fabs(c.w - static_cast<float>(c.src.w)) > 0.01f || std::fabs(c.h - static_cast<float>(c.src.h)) > 0.01f;
-    if (!stretched || c.w >= STRETCHED_MAX_SIDE || c.h >= STRETCHED_MAX_SIDE) {
-        x0 = std::trunc(c.x);
-        y0 = std::trunc(c.y);
-        x1 = x0 + std::trunc(c.w);
-        y1 = y0 + std::trunc(c.h);
-        return;
-    }
-    float w = std::round(c.w * 4.f) / 4.f, h = std::round(c.h * 4.f) / 4.f;
-    float outerW = std::ceil(w) + 2.f, outerH = std::ceil(h) + 2.f;
-    x0 = std::trunc(c.x + c.w / 2.f - outerW / 2.f) + std::trunc((outerW - w) / 2.f);
-    y0 = std::trunc(c.y + c.h / 2.f - outerH / 2.f) + std::trunc((outerH - h) / 2.f);
-    x1 = x0 + std::trunc(w);
-    y1 = y0 + std::trunc(h);
-}
-
-// Pictures that are neither turned nor skewed sit on the desktop's whole pixels; other quads
-// keep their exact corners.
-DrawVertex placed(const DrawQuad& quad, int corner) {
-    DrawVertex v = quad.corners[corner];
-    const DrawCopy& c = quad.copy;
-    bool level = std::fabs(std::remainder(c.angle, 180.0)) < 1e-3;
-    if (!quad.upright || !level) return v;
-    float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f;
-    wholePixels(c, x0, y0, x1, y1);
-    v.x = std::fabs(v.x - c.x) < std::fabs(v.x - (c.x + c.w)) ? x0 : x1;
-    v.y = std::fabs(v.y - c.y) < std::fabs(v.y - (c.y + c.h)) ? y0 : y1;
-    return v;
 }
 
 void* handleOf(GLuint id) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)); }
@@ -209,12 +171,15 @@ int WebGLRenderBackend::draw(const DrawList& list) {
     batchOpaque_.clear();
     for (const DrawBatch& batch : list.batches()) {
         bool opaque = isOpaque(batch.texture ? idOf(batch.texture) : white_);
-        for (std::size_t i = batch.first; i < batch.first + batch.count; ++i)
+        for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
+            // Pictures land on the pixels the desktop puts them on; fills keep their corners.
+            const DrawQuad quad = batch.texture ? placedOnPixels(quads[i]) : quads[i];
             for (int corner : DrawList::QUAD_INDICES) {
-                const DrawVertex v = batch.texture ? placed(quads[i], corner) : quads[i].corners[corner];
+                const DrawVertex& v = quad.corners[corner];
                 vertices_.push_back(Vertex{v.x, v.y, v.u, v.v, v.color.r, v.color.g, v.color.b, v.color.a});
                 opaque = opaque && v.color.a == 255;
             }
+        }
         batchOpaque_.push_back(opaque);
     }
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);

@@ -43,6 +43,13 @@ struct DrawQuad {
     DrawCopy copy;
 };
 
+// The quad where the frame's pixels take it, on the desktop and on the page alike: a picture
+// neither turned nor skewed (half turns and mirrors aside) sits on whole pixels, its corner and
+// size cut to integers as a plain copy's are, a stretched one centred in a box a pixel wider
+// all round (as the desktop's kept stretched parts are, whose boxes land on whole pixels);
+// any other quad keeps its exact corners.
+DrawQuad placedOnPixels(const DrawQuad& quad);
+
 // Consecutive quads with one texture (null: solid fills) and one clip.
 struct DrawBatch {
     void* texture = nullptr;  // the backend's handle

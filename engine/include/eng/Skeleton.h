@@ -13,6 +13,7 @@
 namespace eng {
 
 class SkeletonData;
+class Texture;
 
 // A bone of a posed skeleton. Local values are the pose (set-up plus animation); code may set
 // them, and a value set by code holds until an animation keys that bone.
@@ -58,6 +59,9 @@ public:
     bool isAnimationComplete() const;
     // True when the files loaded; false for the placeholder figure.
     bool isLoaded() const;
+    // The atlas pages the figure draws from; none for the placeholder figure. A page's pixels
+    // are read from its file at its first draw, or when first asked for.
+    std::vector<Texture*> getPages();
     // Runs when a non-looping animation ends (and at each loop end for looping ones).
     void setCompleteListener(std::function<void(const std::string& animation)> listener) {
         completeListener_ = std::move(listener);

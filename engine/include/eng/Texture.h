@@ -1,7 +1,9 @@
 #pragma once
 // A decoded image in memory. Textures are shared through the cache by resolved file name.
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "eng/Geometry.h"
 #include "eng/Image.h"
@@ -26,6 +28,8 @@ public:
     int getPixelsHigh() const;
     bool isPlaceholder() const { return placeholder_; }
     const Image& getImage() const;
+    // The pixels decoded so far: none while a picture file waits for its first draw.
+    size_t decodedBytes() const;
     // Renderer-side copy, created lazily by the renderer that draws it.
     void* rendererHandle = nullptr;
     const void* rendererOwner = nullptr;
@@ -49,6 +53,12 @@ public:
     RefPtr<Texture> addImage(const std::string& fileName);
     // Wraps pixels made in code (text, generated pictures) without caching them by name.
     RefPtr<Texture> addPixels(Image pixels, const std::string& name);
+    // Forgets every picture nothing but the cache holds (no node draws it any more), with its
+    // decoded pixels; one asked for again is read from its file again. Returns how many went.
+    size_t removeUnused();
+    // The same for the pictures given only (a layer's own, as it goes), once the caller's
+    // references to them are dropped here: the cache's other pictures stay, held or not.
+    size_t removeUnused(std::vector<RefPtr<Texture>> among);
     void removeAll();
 };
 
