@@ -124,8 +124,12 @@ const FrameCase FRAMES[] = {
      {"0:0-3,7-10;1:0-3,7-10", "whole"}},
     // Only the solid run covers; the translucent pixels around it do not.
     {"OnlyTheSolidRunCovers",
+     {box(0, 0, 10, 1, 0, 10, 0, 10, FRAME), box(1, 0, 8, 1, 0, 8, 2, 6, FRAME)},
+     {"0:0-3,7-10", "whole"}},
+    // Three quarters or more showing: cheaper drawn whole than round the pixels covered.
+    {"MostlyShowingIsDrawnWhole",
      {box(0, 0, 10, 1, 0, 10, 0, 10, FRAME), box(2, 0, 6, 1, 0, 6, 2, 4, FRAME)},
-     {"0:0-4,6-10", "whole"}},
+     {"whole", "whole"}},
     {"ATranslucentPartHidesNothing",
      {box(0, 0, 10, 2, 0, 10, 0, 10, FRAME), box(0, 0, 10, 2, 0, 10, 0, 0, FRAME)},
      {"whole", "whole"}},
@@ -150,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, HiddenSpansTest, ::testing::ValuesIn(FRAMES),
 
 // Crowds of random parts (ragged spans, some translucent, some clipped, some past the
 // frame's edges) against a count pixel by pixel: a pixel of a part shows when it is inside
-// its span and clip and no later part has it inside its solid run and clip. One draw after
+// its span and clip and no later part has it inside its solid run and clip; a part of which
+// three quarters or more shows is drawn whole. One draw after
 // another, as a renderer's are, so nothing covered in one may be left over for the next.
 TEST(HiddenSpansCrowdTest, WhatShowsIsWhatAPixelByPixelCountFinds) {
     std::mt19937 pick(27);
@@ -184,35 +189,43 @@ TEST(HiddenSpansCrowdTest, WhatShowsIsWhatAPixelByPixelCountFinds) {
             std::vector<std::string> want;
             for (std::size_t i = 0; i < parts.size(); ++i) {
                 const FakePart& p = parts[i];
-                std::string text;
-                int lastRow = -1;
-                for (int r = 0; r < p.height; ++r) {
-                    const int y = p.y + r;
-                    int runFrom = -1;
-                    auto shows = [&](int x) {
-                        if (x < p.x + p.spans[2 * r] || x >= p.x + p.spans[2 * r + 1] || !inside(p.clip, x, y)) return false;
-                        for (std::size_t j = i + 1; j < parts.size(); ++j) {
-                            const FakePart& q = parts[j];
-                            const int qr = y - q.y;
-                            if (qr < 0 || qr >= q.height || !inside(q.clip, x, y)) continue;
-                            if (x >= q.x + q.solid[2 * qr] && x < q.x + q.solid[2 * qr + 1] &&
-                                x >= q.x + q.spans[2 * qr] && x < q.x + q.spans[2 * qr + 1])
-                                return false;
-                        }
-                        return true;
-                    };
-                    for (int x = p.x + p.spans[2 * r]; x <= p.x + p.spans[2 * r + 1]; ++x) {
-                        const bool on = x < p.x + p.spans[2 * r + 1] && shows(x);
-                        if (on && runFrom < 0) runFrom = x;
-                        if (!on && runFrom >= 0) {
-                            text += (lastRow == y ? "," : (lastRow < 0 ? "" : ";") + std::to_string(y) + ":") +
-                                    std::to_string(runFrom) + "-" + std::to_string(x);
-                            lastRow = y;
-                            runFrom = -1;
+                // The runs of the part's pixels that pass the test, spelled as solveAll does.
+                auto spell = [&](auto passes, long& count) {
+                    std::string text;
+                    int lastRow = -1;
+                    for (int r = 0; r < p.height; ++r) {
+                        const int y = p.y + r;
+                        int runFrom = -1;
+                        for (int x = p.x + p.spans[2 * r]; x <= p.x + p.spans[2 * r + 1]; ++x) {
+                            const bool on = x < p.x + p.spans[2 * r + 1] && inside(p.clip, x, y) && passes(x, y, r);
+                            count += on;
+                            if (on && runFrom < 0) runFrom = x;
+                            if (!on && runFrom >= 0) {
+                                text += (lastRow == y ? "," : (lastRow < 0 ? "" : ";") + std::to_string(y) + ":") +
+                                        std::to_string(runFrom) + "-" + std::to_string(x);
+                                lastRow = y;
+                                runFrom = -1;
+                            }
                         }
                     }
-                }
-                want.push_back(text);
+                    return text;
+                };
+                auto uncovered = [&](int x, int y, int) {
+                    for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                        const FakePart& q = parts[j];
+                        const int qr = y - q.y;
+                        if (qr < 0 || qr >= q.height || !inside(q.clip, x, y)) continue;
+                        if (x >= q.x + q.solid[2 * qr] && x < q.x + q.solid[2 * qr + 1] &&
+                            x >= q.x + q.spans[2 * qr] && x < q.x + q.spans[2 * qr + 1])
+                            return false;
+                    }
+                    return true;
+                };
+                long shown = 0, all = 0;
+                const std::string visible = spell(uncovered, shown);
+                const std::string whole = spell([](int, int, int) { return true; }, all);
+                // A part three quarters of which shows is drawn whole.
+                want.push_back(shown * 4 >= all * 3 ? whole : visible);
             }
             ASSERT_EQ(solveAll(hidden, parts, frame.w, frame.h, true), want) << "frame " << frame.w << "x" << frame.h << ", crowd " << crowd;
         }

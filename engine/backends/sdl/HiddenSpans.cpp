@@ -64,11 +64,13 @@ int HiddenSpans::show(const PixelView& part, int x, int y, const SDL_Rect& clip,
     e.whole = false;
     e.first = static_cast<std::uint32_t>(runs_.size());
     bool whole = true;
+    std::int64_t pixels = 0;
     for (int row = box.y; row < box.y + box.h; ++row) {
         const auto r = static_cast<std::size_t>(row - y);
         const int x0 = std::max(box.x, x + part.rowSpans[2 * r]);
         const int x1 = std::min(box.x + box.w, x + part.rowSpans[2 * r + 1]);
         if (x1 <= x0) continue;
+        pixels += x1 - x0;
         // Most rows are wholly open or wholly covered: only a row that is neither is walked.
         const Cover seen = coverOf(row, x0, x1);
         if (seen == Cover::All) {
@@ -86,8 +88,12 @@ int HiddenSpans::show(const PixelView& part, int x, int y, const SDL_Rect& clip,
         if (s1 > s0) cover(row, s0, s1);
     }
     e.count = static_cast<std::uint32_t>(runs_.size() - e.first);
-    if (!whole) return number;
-    // Nothing covered: the part blends whole, and its runs are not kept.
+    std::int64_t shown = 0;
+    for (std::size_t i = e.first; !whole && i < runs_.size(); ++i) shown += runs_[i].x1 - runs_[i].x0;
+    if (!whole && shown * 4 < pixels * 3) return number;
+    // Nothing or little covered: the part blends whole (its solid runs copied rather than
+    // blended, which costs less than going round the few pixels covered), and its runs are
+    // not kept.
     runs_.resize(e.first);
     e = Entry{};
     return number;

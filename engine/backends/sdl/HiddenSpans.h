@@ -37,7 +37,7 @@ public:
     // runs cover what is under them (unless `covers` is false: nothing drawn before it is
     // asked about, as of the frame's background). Its number for whole() and runs().
     int show(const PixelView& part, int x, int y, const SDL_Rect& clip, bool covers = true);
-    // Nothing of the part is covered: it blends as it always would.
+    // Nothing or little of the part is covered: it blends as it always would.
     bool whole(int part) const { return entries_[static_cast<std::size_t>(part)].whole; }
     // Otherwise the runs of it to blend (none when it is hidden entirely), top row first.
     std::pair<const Run*, std::size_t> runs(int part) const;
