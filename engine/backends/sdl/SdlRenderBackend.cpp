@@ -9,6 +9,7 @@
 #include "eng/Log.h"
 #include "eng/Texture.h"
 #include "sdl/FrameBlitter.h"
+#include "sdl/HiddenSpans.h"
 #include "sdl/QuadFill.h"
 #include "sdl/QuadSampler.h"
 #include "sdl/TurnedPictureCache.h"
@@ -58,9 +59,35 @@ bool mostlyInside(const DrawQuad& quad, const SDL_Rect& clip) {
     return 2.f * inside >= (x1 - x0) * (y1 - y0);
 }
 
+// The whole pixels the quad's corners reach and a margin round them (the sampler puts a level
+// picture on whole pixels, which may take it a pixel past its corners); false when they are
+// not all finite or lie past any frame.
+bool cornersBox(const DrawQuad& quad, SDL_Rect& box) {
+    float x0 = quad.corners[0].x, x1 = x0, y0 = quad.corners[0].y, y1 = y0;
+    for (const DrawVertex& v : quad.corners) {
+        x0 = std::fmin(x0, v.x), x1 = std::fmax(x1, v.x);
+        y0 = std::fmin(y0, v.y), y1 = std::fmax(y1, v.y);
+    }
+    constexpr float FAR = 1e6f;
+    if (!(x0 >= -FAR && x1 <= FAR && y0 >= -FAR && y1 <= FAR)) return false;
+    constexpr int MARGIN = 2;
+    const int left = static_cast<int>(std::floor(x0)) - MARGIN, top = static_cast<int>(std::floor(y0)) - MARGIN;
+    box = SDL_Rect{left, top, static_cast<int>(std::ceil(x1)) + MARGIN - left, static_cast<int>(std::ceil(y1)) + MARGIN - top};
+    return true;
+}
+
 std::uint32_t argbOf(Color4B c) {
     return static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 |
            static_cast<std::uint32_t>(c.g) << 8 | c.b;
+}
+
+// The clip our blending uses for the batch: its rectangle within the frame.
+SDL_Rect clipOf(const DrawBatch& batch, const SDL_Surface& frame) {
+    const SDL_Rect whole{0, 0, frame.w, frame.h};
+    if (!batch.clipped) return whole;
+    const SDL_Rect asked{batch.clip.x, batch.clip.y, batch.clip.w, batch.clip.h};
+    SDL_Rect clip;
+    return SDL_IntersectRect(&asked, &whole, &clip) ? clip : SDL_Rect{0, 0, 0, 0};
 }
 
 }  // namespace
@@ -75,29 +102,24 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* sdl, SDL_Surface* frame) : sdl_
     blitter_ = std::make_unique<FrameBlitter>();
     sampler_ = std::make_unique<QuadSampler>();
     turned_ = std::make_unique<TurnedPictureCache>();
+    hidden_ = std::make_unique<HiddenSpans>();
 }
 
 SdlRenderBackend::~SdlRenderBackend() = default;
 
-// A plain copy is blended as it is; any other quad is sampled by our spans. Only into a frame
-// we cannot reach does SDL draw: its rectangle copy for an upright quad (its triangle path
-// mirrors quarter turns, stretches big pictures into a doubled image and can crash on them),
-// its triangles for a skewed one.
-void SdlRenderBackend::drawPicture(Picture& picture, const DrawQuad& quad) {
+// A plain copy is blended as it is; a kept part as planned; any other quad is sampled by our
+// spans. Only into a frame we cannot reach does SDL draw: its rectangle copy for an upright
+// quad (its triangle path mirrors quarter turns, stretches big pictures into a doubled image
+// and can crash on them), its triangles for a skewed one.
+void SdlRenderBackend::drawPicture(Picture& picture, const DrawQuad& quad, std::size_t index) {
     const DrawCopy& copy = quad.copy;
     if (isPlain(quad)) {
         if (blendItself(picture.pixels, copy.src.x, copy.src.y, copy.src.w, copy.src.h, copy.x, copy.y,
                         quad.corners[0].color))
             return;
     } else if (blending_ && picture.pixels.pixels) {
-        SDL_FRect place;
-        if (TurnedPictureCache::wants(quad) && mostlyInside(quad, blitter_->clip())) {
-            if (const TurnedPictureCache::Part* part = turned_->find(&picture, picture.pixels, quad, place)) {
-                const PixelView pixels = part->view();
-                blendItself(pixels, 0, 0, pixels.width, pixels.height, place.x, place.y, quad.corners[0].color);
-                return;
-            }
-        }
+        if (index < planned_.size() && planned_[index].covered) return;
+        if (index < planned_.size() && planned_[index].part) return drawPart(planned_[index], quad.corners[0].color);
         landQueued();
         sampler_->draw(*blitter_, picture.pixels, quad);
         return;
@@ -106,6 +128,74 @@ void SdlRenderBackend::drawPicture(Picture& picture, const DrawQuad& quad) {
     if (SDL_Texture* texture = sdlTexture(&picture)) {
         queued_ = true;
         sdlCopy(texture, quad);
+    }
+}
+
+// Before our blending draws the list, from its last quad to its first: a stretched or turned
+// quad whose box the quads after it cover with solid pixels is not drawn at all; otherwise
+// one that blends a kept part finds it (a part is made whole, so one mostly outside the clip,
+// such as a window's margin scenery reaching a pixel into the picture, is sampled straight in
+// instead), and what of each untinted part the quads after it cover is worked out.
+void SdlRenderBackend::planParts(const DrawList& list) {
+    planned_.assign(list.quads().size(), Planned{});
+    SDL_Surface* frame = blending_ ? frameSurface() : nullptr;
+    if (!frame) return;
+    hidden_->begin(frame->w, frame->h, list.quads().size());
+    const std::vector<DrawQuad>& quads = list.quads();
+    const std::vector<DrawBatch>& batches = list.batches();
+    // What the first quad looked at covers (the frame's background, mostly) matters to none.
+    std::size_t first = quads.size();
+    for (auto batch = batches.begin(); first == quads.size() && batch != batches.end(); ++batch) {
+        if (!batch->texture || !static_cast<Picture*>(batch->texture)->pixels.pixels) continue;
+        for (std::size_t i = batch->first; i < batch->first + batch->count; ++i)
+            if (!isPlain(quads[i])) {
+                first = i;
+                break;
+            }
+    }
+    for (auto batch = batches.rbegin(); batch != batches.rend(); ++batch) {
+        if (!batch->texture) continue;
+        auto& picture = *static_cast<Picture*>(batch->texture);
+        if (!picture.pixels.pixels) continue;
+        const SDL_Rect clip = clipOf(*batch, *frame);
+        for (std::size_t i = batch->first + batch->count; i-- > batch->first;) {
+            const DrawQuad& quad = quads[i];
+            if (isPlain(quad)) continue;
+            const bool kept = TurnedPictureCache::wants(quad) && mostlyInside(quad, clip);
+            SDL_Rect box;
+            if (kept ? !TurnedPictureCache::place(quad, box) : !cornersBox(quad, box)) continue;
+            Planned& plan = planned_[i];
+            if (hidden_->covered(box, clip)) {
+                plan.covered = true;
+                continue;
+            }
+            if (!kept) continue;
+            SDL_FRect place;
+            const TurnedPictureCache::Part* part = turned_->find(&picture, picture.pixels, quad, place);
+            if (!part) continue;
+            plan.part = part;
+            plan.x = static_cast<int>(place.x);
+            plan.y = static_cast<int>(place.y);
+            if (argbOf(quad.corners[0].color) == 0xFFFFFFFFu) plan.hidden = hidden_->show(part->view(), plan.x, plan.y, clip, i != first);
+        }
+    }
+}
+
+// A kept part lands at the whole pixels its corner truncates to, as a plain copy does; of a
+// part later ones cover, only the runs that show.
+void SdlRenderBackend::drawPart(const Planned& plan, Color4B tint) {
+    const PixelView pixels = static_cast<const TurnedPictureCache::Part*>(plan.part)->view();
+    if (plan.hidden < 0 || hidden_->whole(plan.hidden)) {
+        blendItself(pixels, 0, 0, pixels.width, pixels.height, static_cast<float>(plan.x), static_cast<float>(plan.y),
+                    tint);
+        return;
+    }
+    landQueued();
+    const auto [runs, count] = hidden_->runs(plan.hidden);
+    for (std::size_t i = 0; i < count; ++i) {
+        const HiddenSpans::Run& run = runs[i];
+        const std::uint32_t* row = pixels.pixels + pixels.rowStarts[run.y - plan.y];
+        blitter_->blendRowAt(run.y, run.x0, row + (run.x0 - plan.x), run.x1 - run.x0, 0xFFFFFFFFu);
     }
 }
 
@@ -310,11 +400,12 @@ int SdlRenderBackend::draw(const DrawList& list) {
     int calls = 0;
     startBlending();
     if (clearPending_ && !list.batches().empty()) clearAround(list);
+    planParts(list);
     const std::vector<DrawQuad>& quads = list.quads();
     for (const DrawBatch& batch : list.batches()) {
         applyClip(batch.clipped, batch.clip);
         for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
-            if (batch.texture && software_) drawPicture(*static_cast<Picture*>(batch.texture), quads[i]);
+            if (batch.texture && software_) drawPicture(*static_cast<Picture*>(batch.texture), quads[i], i);
             else if (batch.texture && quads[i].upright) sdlCopy(static_cast<SDL_Texture*>(batch.texture), quads[i]);
             else drawTriangles(batch.texture, quads[i]);
             ++calls;

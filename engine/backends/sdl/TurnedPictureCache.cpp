@@ -1,7 +1,9 @@
 #include "sdl/TurnedPictureCache.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #if defined(__GLIBC__)
@@ -18,49 +20,67 @@ constexpr std::uint64_t KEEP_FRAMES = 300;
 
 constexpr double PI = 3.14159265358979323846;
 
+// The cosine and sine of each half degree a part may be turned by, worked out once.
+struct Turn {
+    float c, s;
+};
+const Turn& turnOf(int halfDegrees) {
+    static const std::array<Turn, 720> turns = [] {
+        std::array<Turn, 720> all{};
+        for (int i = 0; i < 720; ++i) {
+            const double radians = static_cast<double>(i) / 2.0 * PI / 180.0;
+            all[static_cast<std::size_t>(i)] = Turn{static_cast<float>(std::cos(radians)), static_cast<float>(std::sin(radians))};
+        }
+        return all;
+    }();
+    return turns[static_cast<std::size_t>(halfDegrees)];
+}
+
 int flipOf(const DrawCopy& copy) { return (copy.flipX ? 1 : 0) | (copy.flipY ? 2 : 0); }
 
 // Keeps of the turned box (width x height, rows `box` pixels apart) only each row's span that
-// is not clear, packed.
-void pack(const std::uint32_t* box, TurnedPictureCache::Part& part) {
-    part.spans.assign(static_cast<std::size_t>(part.height) * 2, 0);
-    part.solid.assign(static_cast<std::size_t>(part.height) * 2, 0);
-    part.starts.assign(static_cast<std::size_t>(part.height), 0);
+// is not clear, packed, with the rows' spans, solid runs and starts after the pixels; `rows`
+// holds those while the pixels are counted.
+void pack(const std::uint32_t* box, std::vector<std::int32_t>& rows, TurnedPictureCache::Part& part) {
+    const auto height = static_cast<std::size_t>(part.height);
+    rows.assign(height * 5, 0);
+    std::int32_t* spans = rows.data();
+    std::int32_t* solidRuns = spans + 2 * height;
+    std::int32_t* starts = spans + 4 * height;
     std::size_t kept = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        std::size_t at = 0;
-        for (int y = 0; y < part.height; ++y) {
-            const std::uint32_t* row = box + static_cast<std::ptrdiff_t>(y) * part.width;
-            const auto index = static_cast<std::size_t>(y);
-            if (pass == 0) {
-                int first = 0, last = part.width;
-                while (first < last && (row[first] >> 24) == 0) ++first;
-                while (last > first && (row[last - 1] >> 24) == 0) --last;
-                part.spans[2 * index] = first;
-                part.spans[2 * index + 1] = last;
-                kept += static_cast<std::size_t>(last - first);
-                int best0 = first, best1 = first;
-                for (int x = first; x < last;) {
-                    if ((row[x] >> 24) != 0xFF) {
-                        ++x;
-                        continue;
-                    }
-                    int end = x;
-                    while (end < last && (row[end] >> 24) == 0xFF) ++end;
-                    if (end - x > best1 - best0) best0 = x, best1 = end;
-                    x = end;
-                }
-                part.solid[2 * index] = best0;
-                part.solid[2 * index + 1] = best1;
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint32_t* row = box + static_cast<std::ptrdiff_t>(y) * part.width;
+        int first = 0, last = part.width;
+        while (first < last && (row[first] >> 24) == 0) ++first;
+        while (last > first && (row[last - 1] >> 24) == 0) --last;
+        spans[2 * y] = first;
+        spans[2 * y + 1] = last;
+        kept += static_cast<std::size_t>(last - first);
+        int best0 = first, best1 = first;
+        for (int x = first; x < last;) {
+            if ((row[x] >> 24) != 0xFF) {
+                ++x;
                 continue;
             }
-            const int first = part.spans[2 * index], last = part.spans[2 * index + 1];
-            part.starts[index] = static_cast<std::int32_t>(at) - first;
-            std::copy(row + first, row + last, part.pixels.begin() + static_cast<std::ptrdiff_t>(at));
-            at += static_cast<std::size_t>(last - first);
+            int end = x;
+            while (end < last && (row[end] >> 24) == 0xFF) ++end;
+            if (end - x > best1 - best0) best0 = x, best1 = end;
+            x = end;
         }
-        if (pass == 0) part.pixels.resize(kept);
+        solidRuns[2 * y] = best0;
+        solidRuns[2 * y + 1] = best1;
     }
+    part.pixelCount = static_cast<std::int32_t>(kept);
+    part.data.assign(kept + rows.size(), 0);
+    std::size_t at = 0;
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint32_t* row = box + static_cast<std::ptrdiff_t>(y) * part.width;
+        const int first = spans[2 * y], last = spans[2 * y + 1];
+        starts[y] = static_cast<std::int32_t>(at) - first;
+        std::copy(row + first, row + last, part.data.begin() + static_cast<std::ptrdiff_t>(at));
+        at += static_cast<std::size_t>(last - first);
+    }
+    std::memcpy(part.data.data() + kept, rows.data(), rows.size() * sizeof(std::int32_t));
     // The box less the filtered edge around it, when all of it is solid.
     const SDL_Rect inside{2, 2, part.width - 4, part.height - 4};
     bool solid = inside.w > 0 && inside.h > 0;
@@ -92,14 +112,45 @@ bool TurnedPictureCache::wants(const DrawQuad& quad) {
     return (turned || stretched) && box <= 2.0 * MAX_PART_PIXELS;
 }
 
-const TurnedPictureCache::Part* TurnedPictureCache::find(const void* picture, const PixelView& source,
-                                                         const DrawQuad& quad, SDL_FRect& place) {
+bool TurnedPictureCache::keyOf(const void* picture, const DrawQuad& quad, Key& key) {
     const DrawCopy& copy = quad.copy;
     int halfDegrees = static_cast<int>(std::lround(copy.angle * 2.0)) % 720;
     if (halfDegrees < 0) halfDegrees += 720;
-    Key key{picture, copy.src.x, copy.src.y, copy.src.w, copy.src.h, static_cast<int>(std::lround(copy.w * 4.f)),
-            static_cast<int>(std::lround(copy.h * 4.f)), halfDegrees, flipOf(copy)};
-    if (key.quarterW <= 0 || key.quarterH <= 0) return nullptr;
+    key = Key{picture, copy.src.x, copy.src.y, copy.src.w, copy.src.h, static_cast<int>(std::lround(copy.w * 4.f)),
+              static_cast<int>(std::lround(copy.h * 4.f)), halfDegrees, flipOf(copy)};
+    return key.quarterW > 0 && key.quarterH > 0;
+}
+
+void TurnedPictureCache::sizeOf(const Key& key, int& width, int& height) {
+    const float w = static_cast<float>(key.quarterW) / 4.f, h = static_cast<float>(key.quarterH) / 4.f;
+    const auto [c, s] = turnOf(key.halfDegrees);
+    width = static_cast<int>(std::ceil(w * std::fabs(c) + h * std::fabs(s))) + 2;
+    height = static_cast<int>(std::ceil(w * std::fabs(s) + h * std::fabs(c))) + 2;
+}
+
+namespace {
+// A part's box centred on the quad's centre, in frame pixels.
+SDL_FRect centredOn(const DrawCopy& copy, int width, int height) {
+    const float cx = copy.x + copy.w / 2.f, cy = copy.y + copy.h / 2.f;
+    return SDL_FRect{cx - static_cast<float>(width) / 2.f, cy - static_cast<float>(height) / 2.f,
+                     static_cast<float>(width), static_cast<float>(height)};
+}
+}  // namespace
+
+bool TurnedPictureCache::place(const DrawQuad& quad, SDL_Rect& box) {
+    Key key;
+    if (!keyOf(nullptr, quad, key)) return false;
+    int width = 0, height = 0;
+    sizeOf(key, width, height);
+    const SDL_FRect at = centredOn(quad.copy, width, height);
+    box = SDL_Rect{static_cast<int>(at.x), static_cast<int>(at.y), width, height};
+    return true;
+}
+
+const TurnedPictureCache::Part* TurnedPictureCache::find(const void* picture, const PixelView& source,
+                                                         const DrawQuad& quad, SDL_FRect& place) {
+    Key key;
+    if (!keyOf(picture, quad, key)) return nullptr;
     auto found = parts_.find(key);
     if (found == parts_.end()) {
         Part made;
@@ -108,9 +159,7 @@ const TurnedPictureCache::Part* TurnedPictureCache::find(const void* picture, co
     }
     Part& part = found->second;
     part.lastUsed = frame_;
-    float cx = copy.x + copy.w / 2.f, cy = copy.y + copy.h / 2.f;
-    place = SDL_FRect{cx - static_cast<float>(part.width) / 2.f, cy - static_cast<float>(part.height) / 2.f,
-                      static_cast<float>(part.width), static_cast<float>(part.height)};
+    place = centredOn(quad.copy, part.width, part.height);
     return &part;
 }
 
@@ -120,10 +169,8 @@ const TurnedPictureCache::Part* TurnedPictureCache::find(const void* picture, co
 bool TurnedPictureCache::make(const Key& key, const PixelView& source, Part& part) {
     if (!source.pixels || source.width <= 0 || source.height <= 0) return false;
     const float w = static_cast<float>(key.quarterW) / 4.f, h = static_cast<float>(key.quarterH) / 4.f;
-    const double radians = static_cast<double>(key.halfDegrees) / 2.0 * PI / 180.0;
-    const auto c = static_cast<float>(std::cos(radians)), s = static_cast<float>(std::sin(radians));
-    part.width = static_cast<int>(std::ceil(w * std::fabs(c) + h * std::fabs(s))) + 2;
-    part.height = static_cast<int>(std::ceil(w * std::fabs(s) + h * std::fabs(c))) + 2;
+    const auto [c, s] = turnOf(key.halfDegrees);
+    sizeOf(key, part.width, part.height);
     // Across the picture and down it, on the screen (y down, turned clockwise).
     const float ax = c * w / 2.f, ay = s * w / 2.f, dx = -s * h / 2.f, dy = c * h / 2.f;
     const float cx = static_cast<float>(part.width) / 2.f, cy = static_cast<float>(part.height) / 2.f;
@@ -143,14 +190,15 @@ bool TurnedPictureCache::make(const Key& key, const PixelView& source, Part& par
                          static_cast<double>(key.halfDegrees) / 2.0, (key.flip & 1) != 0, (key.flip & 2) != 0};
     box_.assign(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height), 0);
     sampler_.sample(box_.data(), part.width, part.height, source, quad);
-    pack(box_.data(), part);
+    pack(box_.data(), rows_, part);
     makeRoomFor(part.kept());
     pixels_ += part.kept();
     return true;
 }
 
 // The parts drawn longest ago go until the new one fits with a quarter of the room to spare,
-// so that a full cache does not sort itself on every new part.
+// so that a full cache does not sort itself on every new part. Parts this frame has asked for
+// stay, past the limit if need be: the draw holds them until it is done.
 void TurnedPictureCache::makeRoomFor(std::int64_t pixels) {
     if (pixels_ + pixels <= MAX_PIXELS) return;
     std::vector<std::pair<std::uint64_t, const Key*>> byAge;
@@ -160,7 +208,7 @@ void TurnedPictureCache::makeRoomFor(std::int64_t pixels) {
     std::vector<Key> going;
     std::int64_t left = pixels_;
     for (const auto& [used, key] : byAge) {
-        if (left + pixels <= MAX_PIXELS * 3 / 4) break;
+        if (left + pixels <= MAX_PIXELS * 3 / 4 || used == frame_) break;
         left -= parts_.at(*key).kept();
         going.push_back(*key);
     }
@@ -174,7 +222,7 @@ void TurnedPictureCache::makeRoomFor(std::int64_t pixels) {
 void TurnedPictureCache::drop(Part& part) {
     pixels_ -= part.kept();
     droppedSinceTrim_ += part.kept();
-    part.pixels.clear();
+    part.data.clear();
 }
 
 void TurnedPictureCache::forget(const void* picture) {

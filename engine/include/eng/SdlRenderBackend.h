@@ -20,6 +20,7 @@ namespace eng {
 class QuadSampler;
 class TurnedPictureCache;
 class FrameBlitter;
+class HiddenSpans;
 struct PixelView;
 
 class SdlRenderBackend : public RenderBackend {
@@ -41,8 +42,18 @@ public:
 
 private:
     struct Picture;
+    // A quad that blends a kept part: the part, where it lands, and its number among the
+    // draw's parts that may be covered (-1 when tinted); or that quads after it cover wholly.
+    struct Planned {
+        const void* part = nullptr;
+        int x = 0, y = 0;
+        int hidden = -1;
+        bool covered = false;
+    };
     void applyClip(bool clipped, const PixelRect& clip);
-    void drawPicture(Picture& picture, const DrawQuad& quad);
+    void drawPicture(Picture& picture, const DrawQuad& quad, std::size_t index);
+    void planParts(const DrawList& list);
+    void drawPart(const Planned& plan, Color4B tint);
     void sdlCopy(SDL_Texture* texture, const DrawQuad& quad);
     void drawTriangles(void* handle, const DrawQuad& quad);
     // Blends a picture ourselves when we can reach the frame; false otherwise.
@@ -70,6 +81,8 @@ private:
     // draws again and again made once, the rest sampled straight into the frame.
     std::unique_ptr<QuadSampler> sampler_;
     std::unique_ptr<TurnedPictureCache> turned_;
+    std::unique_ptr<HiddenSpans> hidden_;
+    std::vector<Planned> planned_;  // by quad, for the draw under way
     bool clipped_ = false;
     PixelRect clip_;
     // A clear asked for and not yet done (software only).
